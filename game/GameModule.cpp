@@ -1,0 +1,4 @@
+#include "game/GameModule.h"
+namespace game {
+void RegisterGameTypes() {}
+}
