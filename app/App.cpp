@@ -1,5 +1,164 @@
 #include "app/App.h"
-#include <cstdio>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/ContentError.h"
+#include "game/GameModule.h"
+
 namespace app {
-int Run(int, const char* const*) { std::puts("skyhunt " SKYHUNT_VERSION); return 0; }
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* START_SCENE = "ApplicationStartup";
+
+std::atomic<bool> gInterrupted{false};
+
+extern "C" void OnInterrupt(int) { gInterrupted = true; }
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "skyhunt").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "skyhunt").string();
+    return (fs::current_path() / "skyhunt-data").string();
 }
+
+std::string DefaultContentDir() {
+    if (const char* dir = std::getenv("SKYHUNT_CONTENT"); dir && *dir) return dir;
+    return SKYHUNT_SOURCE_CONTENT;
+}
+
+struct PlayOptions {
+    bool headless = false;
+    long frames = 0;
+    std::string script;
+    std::string trace;
+    std::string dataDir;
+    std::string contentDir;
+    std::string clock;
+    std::string lang;
+};
+
+int Play(const PlayOptions& aOptions) {
+    if (!aOptions.headless)
+        eng::Log::Warning("This build has no desktop window yet; running headless.");
+
+    game::RegisterGameTypes();
+    std::unique_ptr<eng::Content> content;
+    try {
+        content = eng::Content::Load(aOptions.contentDir);
+    } catch (const eng::ContentError& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+
+    std::unique_ptr<eng::Trace> trace;
+    if (!aOptions.trace.empty()) {
+        trace = std::make_unique<eng::Trace>(aOptions.trace);
+        if (!trace->Ok()) {
+            std::cerr << "error: cannot write the trace file " << aOptions.trace << "\n";
+            return 2;
+        }
+        trace->FollowLog();
+    }
+
+    eng::WorldOptions worldOptions;
+    worldOptions.content = content.get();
+    worldOptions.trace = trace.get();
+    worldOptions.headless = true;
+    worldOptions.dataDir = aOptions.dataDir;
+    eng::World world(worldOptions);
+
+    if (!aOptions.clock.empty()) {
+        const auto ticks = eng::calendar::ParseIso8601(aOptions.clock);
+        if (!ticks) {
+            std::cerr << "error: --clock needs a local date and time such as 2026-12-20T18:00:00\n";
+            return 2;
+        }
+        world.GetClock().Set(*ticks);
+    }
+
+    std::unique_ptr<eng::ScriptRunner> runner;
+    if (!aOptions.script.empty()) {
+        runner = std::make_unique<eng::ScriptRunner>(world);
+        std::string error;
+        if (!runner->LoadFile(aOptions.script, error)) {
+            std::cerr << "error: " << error << "\n";
+            return 2;
+        }
+        world.AddInputPoller([r = runner.get()] { r->Tick(); });
+    }
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    if (content->FindScene(START_SCENE)) world.LoadScene(START_SCENE);
+    if (runner) runner->Tick();  // commands before the first frame run at time 0
+
+    // Without a bound the headless game runs at the frame rate until interrupted.
+    const bool bounded = aOptions.frames > 0 || runner;
+    auto next = std::chrono::steady_clock::now();
+    while (!world.IsQuitRequested() && !gInterrupted) {
+        if (aOptions.frames > 0 && world.GetTime().frameCount >= aOptions.frames) break;
+        world.Frame();
+        if (runner && runner->IsFinished() && aOptions.frames == 0) world.RequestQuit();
+        if (!bounded) {
+            next += std::chrono::microseconds(1'000'000 / eng::Time::HEADLESS_FRAME_RATE);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    world.Quit();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (runner && runner->FailureCount() > 0) {
+        std::cerr << "error: " << runner->FailureCount() << " script command(s) failed\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Run(int argc, const char* const* argv) {
+    CLI::App cli{"skyhunt: a night-sky constellation hunt", "skyhunt"};
+    cli.set_version_flag("--version", std::string("skyhunt ") + SKYHUNT_VERSION);
+    cli.require_subcommand(0, 1);
+
+    PlayOptions play;
+    play.dataDir = DefaultDataDir();
+    play.contentDir = DefaultContentDir();
+    auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
+    for (CLI::App* target : {&cli, playCommand}) {
+        target->add_flag("--headless", play.headless, "No window; virtual time, exactly 1/30 s a frame");
+        target->add_option("--frames", play.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+        target->add_option("--script", play.script, "Automation script to run")->check(CLI::ExistingFile);
+        target->add_option("--trace", play.trace, "Write a JSON-lines trace of the run to this file");
+        target->add_option("--data-dir", play.dataDir, "Persistent data folder")->capture_default_str();
+        target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
+        target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
+        target->add_option("--lang", play.lang, "Language (en or fr)");
+    }
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return Play(play);
+}
+
+}  // namespace app

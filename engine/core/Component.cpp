@@ -1,0 +1,48 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+World& Component::GetWorld() const { return mObject->GetWorld(); }
+
+const std::string& Component::GetName() const { return mObject->GetName(); }
+
+std::string_view Component::TypeName() const { return mType ? std::string_view(mType->name) : std::string_view(); }
+
+void Component::SetEnabled(bool aEnabled) {
+    if (mEnabled == aEnabled) return;
+    mEnabled = aEnabled;
+    World& world = GetWorld();
+    if (world.mBuildDepth > 0 || !mObject->IsActiveInHierarchy()) {
+        RefreshRunsUpdate();
+        return;
+    }
+    if (aEnabled)
+        world.ActivateComponent(this);
+    else
+        world.DeactivateComponent(this);  // a disabled component keeps its routines
+}
+
+bool Component::IsActiveAndEnabled() const { return mEnabled && mObject->IsActiveInHierarchy() && mEnableNotified; }
+
+void Component::RefreshRunsUpdate() { mRunsUpdate = mStarted && mEnabled && mEnableNotified && mObject->IsActiveInHierarchy(); }
+
+bool Component::CanStartRoutine() const {
+    if (mObject->IsActiveInHierarchy() && !mDestroyPending) return true;
+    Log::Error("Routine couldn't be started because the object '" + mObject->GetName() + "' is inactive");
+    return false;
+}
+
+RoutineScheduler& Component::RoutineSchedulerOf() const { return GetWorld().Routines(); }
+
+void Component::StopRoutine(const RoutineHandle& aHandle) {
+    if (aHandle.IsValid()) GetWorld().Routines().Stop(aHandle.Id());
+}
+
+void Component::StopAllRoutines() { GetWorld().Routines().StopAllOf(this); }
+
+}  // namespace eng

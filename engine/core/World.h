@@ -1,0 +1,180 @@
+#pragma once
+// The world: every live object, the frame loop, time, the clock, routines and
+// scenes. One world runs at a time; World::Current() reaches it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+class Content;
+class Template;
+class SceneTemplate;
+class Trace;
+struct TemplateNode;
+
+struct WorldOptions {
+    Content* content = nullptr;  // not owned; may be null for code-only worlds
+    Trace* trace = nullptr;      // not owned
+    bool headless = true;        // fixed 1/30 s frames and virtual real time
+    std::string dataDir;         // the persistent data folder
+};
+
+class World {
+public:
+    explicit World(WorldOptions aOptions = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+
+    // Time and clock.
+    const Time& GetTime() const { return mTime; }
+    void SetTimeScale(float aScale) { mTime.timeScale = aScale; }
+    void SetTargetFrameRate(int aFps) { mTime.targetFrameRate = aFps; }
+    void SetSleepTimeout(int aSeconds) { mTime.sleepTimeout = aSeconds; }
+    Clock& GetClock() { return mClock; }
+    bool IsHeadless() const { return mOptions.headless; }
+    // Desktop mode: the backend measures each frame's real duration.
+    void SetNextFrameDuration(double aSeconds) { mNextFrameDuration = aSeconds; }
+
+    Content* GetContent() const { return mOptions.content; }
+    const std::string& PersistentDataPath() const { return mOptions.dataDir; }
+    Trace* GetTrace() const { return mOptions.trace; }
+
+    // Objects.
+    SceneObject* CreateObject(std::string aName, SceneObject* aParent = nullptr);
+    // Copies a template under aParent (or at the root of the active scene).
+    SceneObject* Instantiate(const Template& aTemplate, SceneObject* aParent = nullptr);
+    void Destroy(SceneObject* aObject);   // at the end of the frame
+    void Destroy(Component* aComponent);  // at the end of the frame
+    // Builds a template node without running hooks (content checks use it).
+    SceneObject* BuildUnhooked(const TemplateNode& aNode, SceneObject* aParent, bool aStrict);
+    void DestroyImmediate(SceneObject* aObject);
+    void DestroyImmediate(Component* aComponent);
+    void MarkSurvivesSceneLoads(SceneObject* aObject);  // root objects only, as the engines do
+
+    // Lookups over the loaded scenes, in hierarchy order.
+    SceneObject* FindObject(std::string_view aPath) const;  // "Root/Child", active objects only
+    template <class T>
+    T* FindObjectOfType(bool aIncludeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool aIncludeInactive = false) const;
+    std::vector<SceneObject*> RootObjects() const;  // of every loaded scene, scenes in load order
+
+    // Scenes.
+    std::shared_ptr<SceneOperation> LoadSceneAsync(std::string_view aName);
+    bool LoadScene(std::string_view aName);  // at once; false when the scene is unknown
+    std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string_view aName);
+    bool IsSceneLoaded(std::string_view aName) const;
+    Scene* GetScene(std::string_view aName) const;
+    Scene* GetActiveScene() const { return mActiveScene; }
+    bool SetActiveScene(std::string_view aName);
+    std::vector<Scene*> LoadedScenes() const;
+
+    // The frame (see engine/README.md for the order).
+    void Frame();
+    void AddInputPoller(std::function<void()> aPoll) { mInputPollers.push_back(std::move(aPoll)); }
+    // Engine systems that run at their point of the frame (animation, for one).
+    enum class Phase { AfterRoutines, AfterLateUpdate };
+    void AddSystem(Phase aPhase, std::function<void()> aRun);
+    void SetRenderer(std::function<void()> aRender) { mRenderer = std::move(aRender); }
+    void SetApplicationPaused(bool aPaused);
+    void RequestQuit() { mQuitRequested = true; }
+    bool IsQuitRequested() const { return mQuitRequested; }
+    // OnApplicationQuit for every component, then the world is torn down.
+    void Quit();
+    bool HasQuit() const { return mHasQuit; }
+
+    RoutineScheduler& Routines() { return mRoutines; }
+    std::size_t ObjectCount() const { return mObjects.size(); }
+    std::size_t ComponentCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class InstanceBuilder;
+
+    SceneObject* NewObject(std::string aName, Scene* aScene);
+    void AddRoot(Scene* aScene, SceneObject* aObject);
+    void RemoveRoot(SceneObject* aObject);
+    void RegisterComponent(Component* aComponent);
+    void UpdateActiveInHierarchy(SceneObject* aObject);
+    void ActivateComponent(Component* aComponent);
+    void DeactivateComponent(Component* aComponent);
+    void RunCreateHooks(SceneObject* aObject);
+    void FreeObject(SceneObject* aObject);
+    void FreeComponent(Component* aComponent);
+    void DestroyHooks(SceneObject* aObject);
+    void FlushDestroys();
+    void AdvanceSceneOperations();
+    void InstantiateScene(Scene* aScene, const SceneTemplate& aTemplate);
+    void DestroySceneObjects(Scene* aScene);
+    void Compact();
+    void TraceScene(std::string_view aOp, std::string_view aName);
+
+    template <class T, class F>
+    void VisitComponents(bool aIncludeInactive, F&& aVisit) const;
+
+    WorldOptions mOptions;
+    Time mTime;
+    Clock mClock;
+    double mNextFrameDuration = 0;
+    double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
+    RoutineScheduler mRoutines;
+
+    std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
+    std::vector<Component*> mComponents;  // creation order; null slots compacted at the end of a frame
+    bool mNeedsCompaction = false;
+    std::vector<Component*> mPendingStart;
+    std::vector<Ref<SceneObject>> mObjectsToDestroy;
+    std::vector<Ref<Component>> mComponentsToDestroy;
+
+    std::vector<std::unique_ptr<Scene>> mScenes;  // loaded scenes, in load order
+    Scene* mActiveScene = nullptr;
+    Scene* mPersistentScene = nullptr;  // objects that survive scene loads
+    std::vector<std::shared_ptr<SceneOperation>> mSceneOperations;
+
+    std::vector<std::function<void()>> mInputPollers;
+    std::vector<std::function<void()>> mAfterRoutineSystems;
+    std::vector<std::function<void()>> mAfterLateUpdateSystems;
+    int mBuildDepth = 0;  // while building a template, hooks wait
+    World* mPrevious = nullptr;
+    std::function<void()> mRenderer;
+    bool mQuitRequested = false;
+    bool mHasQuit = false;
+    bool mPaused = false;
+};
+
+template <class T, class F>
+void World::VisitComponents(bool aIncludeInactive, F&& aVisit) const {
+    for (const auto& scene : mScenes)
+        for (SceneObject* root : scene->mRoots)
+            if (root->template VisitDepthFirst<T>(aIncludeInactive, aVisit)) return;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool aIncludeInactive) const {
+    T* found = nullptr;
+    VisitComponents<T>(aIncludeInactive, [&](T* t) { found = t; return true; });
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool aIncludeInactive) const {
+    std::vector<T*> out;
+    VisitComponents<T>(aIncludeInactive, [&](T* t) { out.push_back(t); return false; });
+    return out;
+}
+
+}  // namespace eng
