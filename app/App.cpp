@@ -95,6 +95,7 @@ int Play(const PlayOptions& aOptions) {
     std::unique_ptr<eng::ScriptRunner> runner;
     if (!aOptions.script.empty()) {
         runner = std::make_unique<eng::ScriptRunner>(world);
+        game::RegisterScriptCommands(*runner, world);
         std::string error;
         if (!runner->LoadFile(aOptions.script, error)) {
             std::cerr << "error: " << error << "\n";
