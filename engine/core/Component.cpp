@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -29,7 +30,14 @@ void Component::SetEnabled(bool aEnabled) {
 
 bool Component::IsActiveAndEnabled() const { return mEnabled && mObject->IsActiveInHierarchy() && mEnableNotified; }
 
-void Component::RefreshRunsUpdate() { mRunsUpdate = mStarted && mEnabled && mEnableNotified && mObject->IsActiveInHierarchy(); }
+void Component::RefreshRunsUpdate() {
+    const bool runs = mStarted && mEnabled && mEnableNotified && mObject->IsActiveInHierarchy();
+    const bool update = runs && mType->hasUpdate;
+    const bool late = runs && mType->hasLateUpdate;
+    if (update != mRunsUpdate || late != mRunsLateUpdate) GetWorld().mRunListsDirty = true;
+    mRunsUpdate = update;
+    mRunsLateUpdate = late;
+}
 
 bool Component::CanStartRoutine() const {
     if (mObject->IsActiveInHierarchy() && !mDestroyPending) return true;

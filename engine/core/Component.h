@@ -69,8 +69,9 @@ private:
     bool mStarted = false;       // OnStart ran
     bool mEnableNotified = false;// OnEnable ran without a matching OnDisable yet
     bool mDestroyPending = false;
-    bool mRunsUpdate = false;    // started, enabled and active: cached for the frame loop
-    std::size_t mUpdateIndex = 0;
+    bool mRunsUpdate = false;    // started, enabled and active, with an OnUpdate: cached for the frame loop
+    bool mRunsLateUpdate = false;
+    std::size_t mUpdateIndex = 0;  // in the world's creation-order list
 };
 
 }  // namespace eng

@@ -243,6 +243,10 @@ void World::FreeComponent(Component* aComponent) {
     if (aComponent->mUpdateIndex < mComponents.size() && mComponents[aComponent->mUpdateIndex] == aComponent)
         mComponents[aComponent->mUpdateIndex] = nullptr;
     std::replace(mPendingStart.begin(), mPendingStart.end(), aComponent, static_cast<Component*>(nullptr));
+    // The run lists may be walked right now: clear the slot, rebuild later.
+    std::replace(mUpdateList.begin(), mUpdateList.end(), aComponent, static_cast<Component*>(nullptr));
+    std::replace(mLateUpdateList.begin(), mLateUpdateList.end(), aComponent, static_cast<Component*>(nullptr));
+    mRunListsDirty = true;
     mNeedsCompaction = true;
     auto& list = aComponent->mObject->mComponents;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == aComponent; });
@@ -295,6 +299,18 @@ void World::MarkSurvivesSceneLoads(SceneObject* aObject) {
         stack.pop_back();
         o->mScene = mPersistentScene;
         stack.insert(stack.end(), o->mChildren.begin(), o->mChildren.end());
+    }
+}
+
+void World::RebuildRunLists() {
+    if (!mRunListsDirty) return;
+    mRunListsDirty = false;
+    mUpdateList.clear();
+    mLateUpdateList.clear();
+    for (Component* c : mComponents) {
+        if (!c) continue;
+        if (c->mRunsUpdate) mUpdateList.push_back(c);
+        if (c->mRunsLateUpdate) mLateUpdateList.push_back(c);
     }
 }
 
@@ -487,9 +503,9 @@ void World::Frame() {
     }
 
     // 3. updates, in creation order; components added now start next frame
-    const std::size_t count = mComponents.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = mComponents[i];
+    RebuildRunLists();
+    for (std::size_t i = 0, count = mUpdateList.size(); i < count; ++i) {
+        Component* c = mUpdateList[i];
         if (c && c->mRunsUpdate) c->OnUpdate();
     }
 
@@ -498,10 +514,10 @@ void World::Frame() {
     for (auto& system : mAfterRoutineSystems) system();
 
     // 6. late updates
-    const std::size_t lateCount = mComponents.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = mComponents[i];
-        if (c && c->mRunsUpdate) c->OnLateUpdate();
+    RebuildRunLists();
+    for (std::size_t i = 0, count = mLateUpdateList.size(); i < count; ++i) {
+        Component* c = mLateUpdateList[i];
+        if (c && c->mRunsLateUpdate) c->OnLateUpdate();
     }
     for (auto& system : mAfterLateUpdateSystems) system();
 

@@ -23,6 +23,9 @@ class Trace;
 struct TemplateNode;
 
 struct WorldOptions {
+    WorldOptions() = default;
+    explicit WorldOptions(Content* aContent, Trace* aTrace = nullptr) : content(aContent), trace(aTrace) {}
+
     Content* content = nullptr;  // not owned; may be null for code-only worlds
     Trace* trace = nullptr;      // not owned
     bool headless = true;        // fixed 1/30 s frames and virtual real time
@@ -121,6 +124,7 @@ private:
     void InstantiateScene(Scene* aScene, const SceneTemplate& aTemplate);
     void DestroySceneObjects(Scene* aScene);
     void Compact();
+    void RebuildRunLists();
     void TraceScene(std::string_view aOp, std::string_view aName);
 
     template <class T, class F>
@@ -136,6 +140,11 @@ private:
     std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
     std::vector<Component*> mComponents;  // creation order; null slots compacted at the end of a frame
     bool mNeedsCompaction = false;
+    // The components that run OnUpdate / OnLateUpdate, in creation order,
+    // rebuilt when a component starts or stops running.
+    std::vector<Component*> mUpdateList;
+    std::vector<Component*> mLateUpdateList;
+    bool mRunListsDirty = false;
     std::vector<Component*> mPendingStart;
     std::vector<Ref<SceneObject>> mObjectsToDestroy;
     std::vector<Ref<Component>> mComponentsToDestroy;
