@@ -83,6 +83,11 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.dataDir = aOptions.dataDir;
     eng::World world(worldOptions);
 
+    if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
+        std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
+        return 2;
+    }
+
     if (!aOptions.clock.empty()) {
         const auto ticks = eng::calendar::ParseIso8601(aOptions.clock);
         if (!ticks) {

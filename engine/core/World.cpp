@@ -18,6 +18,8 @@ World::World(WorldOptions aOptions) : mOptions(aOptions), mRoutines(mTime) {
     mPrevious = gCurrent;
     gCurrent = this;
     if (mOptions.headless) mClock.Set(calendar::SystemLocalNow());
+    if (mOptions.content) mLocalization = mOptions.content->GetLocalization();
+    mLocalization.SetCurrentLanguage(Localization::SystemLanguageCode());
 }
 
 World::~World() {

@@ -12,6 +12,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/loc/Localization.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -53,6 +54,8 @@ public:
 
     Content* GetContent() const { return mOptions.content; }
     const std::string& PersistentDataPath() const { return mOptions.dataDir; }
+    // The content's tables, with this run's current language.
+    Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
 
     // Objects.
@@ -133,6 +136,7 @@ private:
     WorldOptions mOptions;
     Time mTime;
     Clock mClock;
+    Localization mLocalization;
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;

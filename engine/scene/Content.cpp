@@ -151,6 +151,7 @@ std::unique_ptr<Content> Content::Load(const fs::path& aRoot) {
         data.emplace_back(&asset, source, std::move(json));
     }
     for (auto& [asset, source, json] : data) content->FillData(*asset, source, json);
+    content->mLocalization.Load(*content);
     content->Validate();
     return content;
 }
