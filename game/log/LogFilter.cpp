@@ -1,0 +1,19 @@
+#include "game/log/LogFilter.h"
+
+#include "engine/log/Log.h"
+
+namespace game {
+
+void LogFilter::Initialize() {
+    if (!m_Configuration) {
+        eng::Log::Error("LogFilter::Error -> Configuration hasn't been set!");
+        return;
+    }
+    m_Configuration->Initialize();
+}
+
+LogFilterData* LogFilter::GetLogFilterDataByType(ELogFilterType aFilterType) const {
+    return m_Configuration ? m_Configuration->GetFilterDataByType(aFilterType) : nullptr;
+}
+
+}  // namespace game
