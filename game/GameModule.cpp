@@ -1,8 +1,10 @@
 #include "game/GameModule.h"
 
+#include "game/log/LogRegistration.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() { RegisterLogTypes(); }
 
 void RegisterScriptCommands(eng::ScriptRunner&, eng::World&) {}
 

@@ -46,7 +46,8 @@ CorvidLogger::CorvidLogger(std::filesystem::path aPersistentDataPath)
 CorvidLogger::~CorvidLogger() {
     eng::Log::Unsubscribe(mEngineLogToken);
     // Final flushes may still report through this logger, so they run while it is whole.
-    for (auto& writer : mOwnedWriters) writer->Shutdown();
+    for (auto& [filter, writer] : m_LogWritterByLogFilter) writer->Shutdown();
+    m_LogWritterByLogFilter.clear();
     mOwnedWriters.clear();
 }
 
@@ -144,23 +145,23 @@ void CorvidLogger::LogLine(ELogFilterType aFilterType, LogFilterData* aFilter, e
 
 LogFileWriter* CorvidLogger::GetWriter(const LogFilterData* aFilter) const {
     const auto it = m_LogWritterByLogFilter.find(aFilter);
-    return it == m_LogWritterByLogFilter.end() ? nullptr : it->second;
+    return it == m_LogWritterByLogFilter.end() ? nullptr : it->second.get();
 }
 
 LogFileWriter* CorvidLogger::WriterFor(const LogFilterData& aFilter) {
     if (LogFileWriter* existing = GetWriter(&aFilter)) return existing;
-    LogFileWriter* writer = nullptr;
+    std::shared_ptr<LogFileWriter> writer;
     if (mWriterFactory) {
         writer = mWriterFactory(aFilter);
     } else {
-        mOwnedWriters.push_back(std::make_unique<LogFileWriter>(mPersistentDataPath));
-        writer = mOwnedWriters.back().get();
+        writer = std::make_shared<LogFileWriter>(mPersistentDataPath);
+        mOwnedWriters.push_back(writer);
     }
     if (!writer) return nullptr;
     // Known before it initialises: its reports may come back through this filter.
     m_LogWritterByLogFilter[&aFilter] = writer;
     writer->Initialize(this, aFilter.Name(), LOG_FILE_FOLDER, true);
-    return writer;
+    return writer.get();
 }
 
 void CorvidLogger::OnEndOfFrame() {

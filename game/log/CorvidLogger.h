@@ -30,8 +30,8 @@ public:
     using ErrorDoneListener =
         std::function<void(ELogType aLogType, const std::string& aMessage, const std::string& aStackTrace)>;
     using Clock = std::function<LogTime()>;
-    // Makes the file writer of a filter; the default keeps it inside the logger.
-    using WriterFactory = std::function<LogFileWriter*(const LogFilterData& aFilter)>;
+    // Makes the file writer of a filter (uninitialised); the default makes a plain one.
+    using WriterFactory = std::function<std::shared_ptr<LogFileWriter>(const LogFilterData& aFilter)>;
 
     // Subscribes to the engine log at once; aPersistentDataPath is where log files go.
     explicit CorvidLogger(std::filesystem::path aPersistentDataPath);
@@ -71,8 +71,10 @@ public:
 
     // The writer of a filter once it has been used, or none.
     LogFileWriter* GetWriter(const LogFilterData* aFilter) const;
-    // Advances the writers the logger keeps itself (those of the default factory).
+    // Advances the writers made by the default factory (a factory's writers run themselves).
     void OnEndOfFrame();
+    // Expires when the logger is destroyed; writers check it before reporting.
+    std::weak_ptr<const void> Lifeline() const { return mLifeline; }
 
 private:
     void LogLine(ELogFilterType aFilterType, LogFilterData* aFilter, eng::LogLevel aLevel, std::string_view aLogFormat,
@@ -87,15 +89,16 @@ private:
     LogFilterData* m_ErrorFilterData = nullptr;
     LogFilterData* m_WarningFilterData = nullptr;
     LogFilterData* m_SimpleLogFilterData = nullptr;
-    std::map<const LogFilterData*, LogFileWriter*> m_LogWritterByLogFilter;
+    std::map<const LogFilterData*, std::shared_ptr<LogFileWriter>> m_LogWritterByLogFilter;
     BracketTagFormatUtility mOwnBracketTagFormatHelper;
     BracketTagFormatUtility* m_BracketTagFormatHelper = &mOwnBracketTagFormatHelper;
 
     std::filesystem::path mPersistentDataPath;
     Clock mClock;
     WriterFactory mWriterFactory;
-    std::vector<std::unique_ptr<LogFileWriter>> mOwnedWriters;
+    std::vector<std::shared_ptr<LogFileWriter>> mOwnedWriters;
     std::uint64_t mEngineLogToken = 0;
+    std::shared_ptr<const int> mLifeline = std::make_shared<const int>(0);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/log/Format.h"
 #include "engine/log/Log.h"
+#include "game/log/CorvidLogger.h"
 #include "game/log/ICorvidLogger.h"
 
 namespace game {
@@ -51,6 +52,10 @@ void LogFileWriter::Initialize(ICorvidLogger* aLogger, std::string_view aLogFile
     if (m_IsInitialised) return;
     // Kept first so that a folder failure is reported rather than dropped.
     m_Logger = aLogger;
+    if (const auto* corvid = dynamic_cast<const CorvidLogger*>(aLogger)) {
+        mLoggerLifeline = corvid->Lifeline();
+        mLoggerHasLifeline = true;
+    }
 
     std::string folderName(aLogFileFolderName);
     if (!IsSafeFolder(folderName)) {
@@ -212,7 +217,8 @@ std::string LogFileWriter::PendingText() const {
 
 void LogFileWriter::Report(const std::string& aText) const {
     // The text goes in as an argument so that braces in paths or messages stay literal.
-    if (m_Logger) m_Logger->Log(nullptr, "{0}", {aText});
+    if (!m_Logger || (mLoggerHasLifeline && mLoggerLifeline.expired())) return;
+    m_Logger->Log(nullptr, "{0}", {aText});
 }
 
 bool LogFileWriter::AppendToFile(const std::string& aText, std::string& aError) const {

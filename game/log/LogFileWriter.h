@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -85,6 +86,8 @@ private:
     std::string m_LogFileName{DEFAULT_LOG_FILE_NAME};
     bool m_IsInitialised = false;
     ICorvidLogger* m_Logger = nullptr;
+    std::weak_ptr<const void> mLoggerLifeline;  // set when the logger offers one
+    bool mLoggerHasLifeline = false;
     std::uint32_t m_WriteToFileFrameInterval = 1;
 
     bool mRoutineRunning = false;

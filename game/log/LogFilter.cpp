@@ -4,6 +4,16 @@
 
 namespace game {
 
+void ReadField(const eng::Json& aValue, std::optional<LogFilterConfiguration>& aOut, eng::FieldContext& aContext) {
+    if (eng::JsonIsNull(aValue)) {
+        aOut.reset();
+        return;
+    }
+    LogFilterConfiguration configuration;
+    eng::ReadField(aValue, configuration, aContext);
+    aOut = std::move(configuration);
+}
+
 void LogFilter::Initialize() {
     if (!m_Configuration) {
         eng::Log::Error("LogFilter::Error -> Configuration hasn't been set!");

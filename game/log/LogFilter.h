@@ -3,13 +3,24 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/scene/DataAsset.h"
 #include "game/log/ILogFilter.h"
 #include "game/log/LogFilterConfiguration.h"
 
 namespace game {
 
-class LogFilter : public ILogFilter {
+// An absent or null configuration reads as none.
+void ReadField(const eng::Json& aValue, std::optional<LogFilterConfiguration>& aOut, eng::FieldContext& aContext);
+
+class LogFilter : public eng::DataAsset, public ILogFilter {
 public:
+    static void Describe(eng::Fields<LogFilter>& f) {
+        f.Field("m_EnabledFilterBitFlags", &LogFilter::m_EnabledFilterBitFlags);
+        f.Field("m_Configuration", &LogFilter::m_Configuration);
+    }
+    // Loaded assets register their filters at once.
+    void OnAfterLoad() override { Initialize(); }
+
     static constexpr std::uint32_t ALL_FILTERS = 0xFFFFFFFFu;
 
     void Initialize() override;

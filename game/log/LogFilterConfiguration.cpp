@@ -4,6 +4,13 @@
 
 namespace game {
 
+void ReadField(const eng::Json& aValue, std::shared_ptr<LogFilterData>& aOut, eng::FieldContext& aContext) {
+    auto filter = std::make_shared<LogFilterData>();
+    eng::ReadRecord(aValue, filter.get(), eng::FieldTable<LogFilterData>(), "LogFilterData", aContext);
+    filter->OnAfterRead();
+    aOut = std::move(filter);
+}
+
 void LogFilterConfiguration::Initialize() {
     if (m_LogTypeByBitFlag.size() == m_LogFilterList.size() || m_LogFilterList.empty()) return;
     const auto list = m_LogFilterList;  // registering may append to the list

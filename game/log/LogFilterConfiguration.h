@@ -10,8 +10,15 @@
 
 namespace game {
 
+// Authored filters: a record of LogFilterData fields each.
+void ReadField(const eng::Json& aValue, std::shared_ptr<LogFilterData>& aOut, eng::FieldContext& aContext);
+
 class LogFilterConfiguration {
 public:
+    static void Describe(eng::Fields<LogFilterConfiguration>& f) {
+        f.Field("m_LogFilterList", &LogFilterConfiguration::m_LogFilterList);
+    }
+
     // Registers every listed filter, unless that was done already or the list is empty.
     void Initialize();
     bool IsInitialized() const { return m_LogTypeByBitFlag.size() == m_LogFilterList.size(); }

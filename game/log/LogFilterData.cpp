@@ -28,6 +28,21 @@ LogFilterData::LogFilterData(ELogFilterType aType, std::uint32_t aBitFlag, bool 
     ChangeDisplayColor(aDisplayColor);
 }
 
+void LogFilterData::Describe(eng::Fields<LogFilterData>& f) {
+    f.Field("m_Type", &LogFilterData::m_Type);
+    f.Field("m_Name", &LogFilterData::m_Name);
+    f.Field("m_BitFlag", &LogFilterData::m_BitFlag);
+    f.Field("m_UseCustomLogFile", &LogFilterData::m_UseCustomLogFile);
+    f.Field("m_CustomLogFileName", &LogFilterData::m_CustomLogFileName);
+    f.Field("m_IsTimeStampEnable", &LogFilterData::m_IsTimeStampEnable);
+    f.Field("m_LogDisplayColor", &LogFilterData::m_LogDisplayColor);
+}
+
+void LogFilterData::OnAfterRead() {
+    if (m_Name.empty()) m_Name = ToString(m_Type);
+    ChangeDisplayColor(m_LogDisplayColor);
+}
+
 void LogFilterData::ClonePropertiesFrom(const LogFilterData& aSource) {
     m_UseCustomLogFile = aSource.m_UseCustomLogFile;
     m_CustomLogFileName = aSource.m_CustomLogFileName;

@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
+#include "engine/scene/Fields.h"
 #include "game/log/LogTypes.h"
 
 namespace game {
 
 // What the time stamp of a line shows.
 struct LogTime {
-    std::uint64_t frame = 0;
+    std::int64_t frame = 0;
     float seconds = 0.0f;  // real time since start-up
 };
 
@@ -22,6 +23,8 @@ public:
     static constexpr eng::Color DEFAULT_COLOR{0.0f, 0.0f, 0.0f, 0.0f};
     static constexpr std::uint32_t DEFAULT_BIT_FLAG = 0xFFFFFFFFu;
 
+    // For authoring: the name stays empty until OnAfterRead sets it from the type.
+    LogFilterData() : LogFilterData(ELogFilterType::SimpleLog, false, false, DEFAULT_COLOR) { m_Name.clear(); }
     LogFilterData(ELogFilterType aType, bool aUseCustomLogFile, bool aIsTimeStampEnable, eng::Color aDisplayColor);
     LogFilterData(ELogFilterType aType, std::uint32_t aBitFlag, bool aUseCustomLogFile, bool aIsTimeStampEnable,
                   eng::Color aDisplayColor);
@@ -54,6 +57,11 @@ public:
     bool IsTimeStampEnable() const { return m_IsTimeStampEnable; }
     eng::Color LogDisplayColor() const { return m_LogDisplayColor; }
     const std::array<std::uint8_t, 3>& ConvertedColor() const { return m_ConvertedColor; }
+
+    static void Describe(eng::Fields<LogFilterData>& f);
+    // After authored fields are read: the name follows the type unless authored,
+    // the byte colour follows the display colour.
+    void OnAfterRead();
 
 private:
     ELogFilterType m_Type;

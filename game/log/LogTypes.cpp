@@ -1,5 +1,11 @@
 #include "game/log/LogTypes.h"
 
+const std::vector<std::string_view>& eng::EnumNames<game::ELogFilterType>::Get() {
+    static const std::vector<std::string_view> names = {"Assertion", "Error",   "Exception", "Warning",
+                                                        "SimpleLog", "AppFlow", "count"};
+    return names;
+}
+
 namespace game {
 
 std::string_view ToString(ELogFilterType aType) {

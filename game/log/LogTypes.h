@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log/Format.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 class Object;
@@ -24,6 +25,16 @@ std::string_view ToString(ELogType aType);
 constexpr std::uint32_t BitFlagOf(ELogFilterType aType) {
     return std::uint32_t{1} << (static_cast<std::uint32_t>(aType) % 32u);
 }
+
+}  // namespace game
+
+// Authored by name as well as by number.
+template <>
+struct eng::EnumNames<game::ELogFilterType> {
+    static const std::vector<std::string_view>& Get();
+};
+
+namespace game {
 
 // Values for the format items of a log line.
 using LogArgs = std::vector<eng::FormatArg>;
