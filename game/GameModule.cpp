@@ -1,8 +1,14 @@
 #include "game/GameModule.h"
 
+#include "engine/scene/ComponentRegistry.h"
+#include "game/events/EventManager.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+    auto& registry = eng::ComponentRegistry::Get();
+    registry.Register<EventManager>("EventManager");
+}
 
 void RegisterScriptCommands(eng::ScriptRunner&, eng::World&) {}
 
