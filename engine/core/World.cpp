@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -29,10 +30,16 @@ World::~World() {
     }
     mRoutines.StopAll();
     mObjects.clear();
+    mLocals.clear();
     gCurrent = mPrevious;
 }
 
 World* World::Current() { return gCurrent; }
+
+std::size_t World::NewLocalSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 std::size_t World::ComponentCount() const {
     return static_cast<std::size_t>(std::count_if(mComponents.begin(), mComponents.end(), [](Component* c) { return c; }));

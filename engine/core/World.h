@@ -104,6 +104,12 @@ public:
 
     RoutineScheduler& Routines() { return mRoutines; }
     std::size_t ObjectCount() const { return mObjects.size(); }
+
+    // State that lasts as long as this world, one value per type T, made on
+    // first use and destroyed after the world's objects. Class-wide state of
+    // the game (its singletons) lives here, so every world starts afresh.
+    template <class T>
+    T& Local();
     std::size_t ComponentCount() const;
 
 private:
@@ -132,6 +138,7 @@ private:
 
     template <class T, class F>
     void VisitComponents(bool aIncludeInactive, F&& aVisit) const;
+    static std::size_t NewLocalSlot();
 
     WorldOptions mOptions;
     Time mTime;
@@ -167,7 +174,17 @@ private:
     bool mQuitRequested = false;
     bool mHasQuit = false;
     bool mPaused = false;
+    std::vector<std::shared_ptr<void>> mLocals;  // indexed by the type's slot
 };
+
+template <class T>
+T& World::Local() {
+    static const std::size_t slot = NewLocalSlot();
+    if (slot >= mLocals.size()) mLocals.resize(slot + 1);
+    std::shared_ptr<void>& value = mLocals[slot];
+    if (!value) value = std::make_shared<T>();
+    return *static_cast<T*>(value.get());
+}
 
 template <class T, class F>
 void World::VisitComponents(bool aIncludeInactive, F&& aVisit) const {
