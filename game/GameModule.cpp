@@ -1,8 +1,10 @@
 #include "game/GameModule.h"
 
+#include "engine/scene/EngineTypes.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() { eng::RegisterEngineTypes(); }
 
 void RegisterScriptCommands(eng::ScriptRunner&, eng::World&) {}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
@@ -14,7 +15,10 @@ constexpr const char* PERSISTENT_SCENE = "DontDestroyOnLoad";
 constexpr int SCENE_LOAD_FRAMES = 2;  // frames a scene takes to load before activation
 }  // namespace
 
-World::World(WorldOptions aOptions) : mOptions(aOptions), mRoutines(mTime) {
+World::World(WorldOptions aOptions)
+    : mOptions(aOptions),
+      mRoutines(mTime),
+      mAnimation(std::make_unique<AnimationSystem>()) {
     mPrevious = gCurrent;
     gCurrent = this;
     if (mOptions.headless) mClock.Set(calendar::SystemLocalNow());
@@ -513,6 +517,7 @@ void World::Frame() {
 
     // 4. routines; 5. animation and other systems
     mRoutines.ResumeFramePhase();
+    mAnimation->Update(mTime.deltaTime, mTime.unscaledDeltaTime);
     for (auto& system : mAfterRoutineSystems) system();
 
     // 6. late updates

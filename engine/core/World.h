@@ -17,6 +17,7 @@
 
 namespace eng {
 
+class AnimationSystem;
 class Content;
 class Template;
 class SceneTemplate;
@@ -57,6 +58,8 @@ public:
     // The content's tables, with this run's current language.
     Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
+    // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
+    AnimationSystem& GetAnimation() { return *mAnimation; }
 
     // Objects.
     SceneObject* CreateObject(std::string aName, SceneObject* aParent = nullptr);
@@ -140,6 +143,7 @@ private:
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;
+    std::unique_ptr<AnimationSystem> mAnimation;
 
     std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
     std::vector<Component*> mComponents;  // creation order; null slots compacted at the end of a frame
