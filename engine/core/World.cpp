@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/InstanceBuilder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
@@ -18,6 +20,8 @@ constexpr int SCENE_LOAD_FRAMES = 2;  // frames a scene takes to load before act
 World::World(WorldOptions aOptions)
     : mOptions(aOptions),
       mRoutines(mTime),
+      mInput(std::make_unique<Input>()),
+      mUi(std::make_unique<UiSystem>(*this)),
       mAnimation(std::make_unique<AnimationSystem>()) {
     mPrevious = gCurrent;
     gCurrent = this;
@@ -496,6 +500,8 @@ void World::Frame() {
     if (mClock.IsVirtual()) mClock.Advance(unscaled);
     if (mOptions.trace) mOptions.trace->SetFrame(mTime.frameCount, mTime.time);
     for (auto& poll : mInputPollers) poll();
+    mInput->BeginFrame();
+    mUi->ProcessInput();
 
     // 2. first runs
     for (std::size_t i = 0; i < mPendingStart.size(); ++i) {

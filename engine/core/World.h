@@ -19,7 +19,9 @@ namespace eng {
 
 class AnimationSystem;
 class Content;
+class Input;
 class Template;
+class UiSystem;
 class SceneTemplate;
 class Trace;
 struct TemplateNode;
@@ -58,6 +60,11 @@ public:
     // The content's tables, with this run's current language.
     Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
+    // The frame's pointer and key input (engine/input/Input.h).
+    Input& GetInput() { return *mInput; }
+    // Canvases, hit testing and pointer dispatch (engine/ui/UiSystem.h).
+    UiSystem& GetUi() { return *mUi; }
+    const UiSystem& GetUi() const { return *mUi; }
     // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
     AnimationSystem& GetAnimation() { return *mAnimation; }
 
@@ -143,6 +150,8 @@ private:
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;
+    std::unique_ptr<Input> mInput;
+    std::unique_ptr<UiSystem> mUi;
     std::unique_ptr<AnimationSystem> mAnimation;
 
     std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
