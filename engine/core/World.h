@@ -17,8 +17,11 @@
 
 namespace eng {
 
+class AnimationSystem;
 class Content;
+class Input;
 class Template;
+class UiSystem;
 class SceneTemplate;
 class Trace;
 struct TemplateNode;
@@ -57,6 +60,13 @@ public:
     // The content's tables, with this run's current language.
     Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
+    // The frame's pointer and key input (engine/input/Input.h).
+    Input& GetInput() { return *mInput; }
+    // Canvases, hit testing and pointer dispatch (engine/ui/UiSystem.h).
+    UiSystem& GetUi() { return *mUi; }
+    const UiSystem& GetUi() const { return *mUi; }
+    // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
+    AnimationSystem& GetAnimation() { return *mAnimation; }
 
     // Objects.
     SceneObject* CreateObject(std::string aName, SceneObject* aParent = nullptr);
@@ -147,6 +157,9 @@ private:
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;
+    std::unique_ptr<Input> mInput;
+    std::unique_ptr<UiSystem> mUi;
+    std::unique_ptr<AnimationSystem> mAnimation;
 
     std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
     std::vector<Component*> mComponents;  // creation order; null slots compacted at the end of a frame
