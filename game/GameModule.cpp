@@ -4,6 +4,7 @@
 #include "engine/scene/EngineTypes.h"
 #include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
+#include "game/screens/ScreenRegistration.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterGameTypes() {
     auto& registry = eng::ComponentRegistry::Get();
     registry.Register<EventManager>("EventManager");
     RegisterLogTypes();
+    RegisterScreenTypes();
 }
 
 void RegisterScriptCommands(eng::ScriptRunner&, eng::World&) {}

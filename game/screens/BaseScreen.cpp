@@ -1,0 +1,116 @@
+#include "game/screens/BaseScreen.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/log/Trace.h"
+#include "game/screens/AnimatedScreenTransition.h"
+#include "game/screens/ScreenStateBehaviours.h"
+
+namespace game {
+
+eng::CanvasGroup* BaseScreen::TakeCanvasGroup() {
+    if (!mCanvasGroup) {
+        eng::CanvasGroup* group = GetComponent<eng::CanvasGroup>();
+        mCanvasGroup = group ? group : GetObject().AddComponent<eng::CanvasGroup>();
+    }
+    return mCanvasGroup.Get();
+}
+
+void BaseScreen::Init(EScreen aScreenId, EScreenHistory aHistory, EScreenLayers aLayer, std::any aParameter) {
+    if (!mScreenTransition) mScreenTransition = GetComponent<AnimatedScreenTransition>();
+    TakeCanvasGroup();
+    mScreenId = aScreenId;
+    mHistory = aHistory;
+    mParameters = std::move(aParameter);
+    mLayer = aLayer;
+    mIsInitialized = true;
+    OnInit(mParameters);
+}
+
+bool BaseScreen::CanUseTransition() const { return mScreenTransition != nullptr; }
+
+bool BaseScreen::IsInteractable() const { return mCanvasGroup && mCanvasGroup->IsInteractable(); }
+
+void BaseScreen::Show() {
+    if (AnimatedScreenTransition* transition = mScreenTransition.Get()) {
+        OnBeforeShow();
+        mIsTransitionning = true;
+        transition->PlayScreenAnimationIn();
+    } else {
+        OnShow(false);
+        VisibleStateChanged.Invoke(true);
+    }
+}
+
+void BaseScreen::Hide() {
+    if (AnimatedScreenTransition* transition = mScreenTransition.Get()) {
+        OnBeforeHide();
+        mIsTransitionning = true;
+        transition->PlayScreenAnimationOut();
+    } else {
+        OnHide(false);
+        VisibleStateChanged.Invoke(false);
+    }
+}
+
+void BaseScreen::Activate() {
+    if (CanUseTransition()) {
+        mIsTransitionning = false;
+        VisibleStateChanged.Invoke(true);
+        OnAfterShow();
+    }
+    OnActivate();
+    ActivatedStateChanged.Invoke(true);
+}
+
+void BaseScreen::Deactivate() {
+    if (CanUseTransition()) {
+        mIsTransitionning = false;
+        VisibleStateChanged.Invoke(false);
+        OnAfterHide();
+    }
+    OnDeactivate();
+    ActivatedStateChanged.Invoke(false);
+}
+
+void BaseScreen::PreDeactivate() {
+    SetInteractable(false);
+    OnBeforeDeactivate();
+}
+
+void BaseScreen::SetInteractable(bool aInteractable) {
+    eng::CanvasGroup* group = TakeCanvasGroup();
+    if (group->IsInteractable() == aInteractable) return;
+    group->SetInteractable(aInteractable);
+    OnInteractableStateChanged(aInteractable);
+}
+
+void BaseScreen::OnDestroy() {
+    if (mCreatedAs == EScreen::Last) return;
+    if (eng::Trace* trace = GetWorld().GetTrace())
+        trace->Write("screen", {{"op", "destroyed"}, {"id", ScreenName(mCreatedAs)}});
+}
+
+void AnimatedScreenTransition::PlayScreenAnimationIn() {
+    eng::Animator* animator = m_Animator.Get();
+    if (!animator || !animator->HasController()) return;
+    animator->SetTrigger(m_InTriggerName);
+    OnTransitionIn();
+}
+
+void AnimatedScreenTransition::PlayScreenAnimationOut() {
+    eng::Animator* animator = m_Animator.Get();
+    if (!animator || !animator->HasController()) return;
+    animator->SetTrigger(m_OutTriggerName);
+    OnTransitionOut();
+}
+
+void ScreenActivate::OnStateExit(eng::Animator& aAnimator, int) {
+    if (BaseScreen* screen = aAnimator.GetObject().GetComponent<BaseScreen>()) screen->Activate();
+}
+
+void ScreenDeactivate::OnStateExit(eng::Animator& aAnimator, int) {
+    if (BaseScreen* screen = aAnimator.GetObject().GetComponent<BaseScreen>()) screen->Deactivate();
+}
+
+}  // namespace game
