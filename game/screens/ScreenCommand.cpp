@@ -4,7 +4,7 @@
 
 namespace game {
 
-ScreenCommand::ScreenCommand(EScreenCommand aCommand, EScreen aScreenId) : mCommand(aCommand) {
+ScreenCommand::ScreenCommand(EScreenCommand aCommand, EScreen aScreenId) : mCommand(aCommand), mIsReady(true) {
     mScreenNeeded.insert(aScreenId);
 }
 
@@ -25,12 +25,9 @@ void ScreenCommand::AddToGroup(EScreen aScreenId) { mScreenNeeded.insert(aScreen
 void ScreenCommand::LinkScreen(BaseScreen* aScreen) {
     if (!aScreen || !mScreenNeeded.erase(aScreen->ScreenId())) return;
     mSubScreenList.emplace_back(aScreen);
-    if (mScreenNeeded.empty()) mIsReady = true;
 }
 
-void ScreenCommand::GiveUp(EScreen aScreenId) {
-    if (mScreenNeeded.erase(aScreenId) && mScreenNeeded.empty()) mIsReady = true;
-}
+void ScreenCommand::GiveUp(EScreen aScreenId) { mScreenNeeded.erase(aScreenId); }
 
 bool ScreenCommand::IsTransitionEnd() const {
     for (const auto& ref : mSubScreenList)

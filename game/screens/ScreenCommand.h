@@ -22,7 +22,7 @@ public:
     BaseScreen* Screen() const { return mScreen.Get(); }
     // The screens still alive, in the order they were attached.
     std::vector<BaseScreen*> ScreenList() const;
-    bool IsReady() const { return mIsReady; }
+    bool IsReady() const { return mIsReady && mScreenNeeded.empty(); }
 
     void AddToGroup(EScreen aScreenId);
     // Attaches a screen the group waits for; ignored otherwise.
@@ -37,7 +37,7 @@ private:
     eng::Ref<BaseScreen> mScreen;
     std::vector<eng::Ref<BaseScreen>> mSubScreenList;
     std::set<EScreen> mScreenNeeded;
-    bool mIsReady = false;
+    bool mIsReady = false;  // together with nothing awaited: every screen is there
 };
 
 }  // namespace game

@@ -279,8 +279,19 @@ void ScreenManager::OnCommandHide(BaseScreen* aScreen) {
 void ScreenManager::OnScreenVisibleStateChanged(BaseScreen* aScreen, bool aVisible) {
     if (aVisible) return;
     const EScreenLayers layerId = aScreen->Layer();
-    if (const ScreenLayer* layer = Layer(layerId); layer && layer->GetObject().GetChildCount() <= 1)
-        SetScreensBelowInteractable(layerId, !AreInputsBlockedByAboveLayers(layerId));
+    if (const ScreenLayer* layer = Layer(layerId); layer && layer->GetObject().GetChildCount() <= 1) {
+        const bool blockedAbove = AreInputsBlockedByAboveLayers(layerId);
+        SetScreensBelowInteractable(layerId, !blockedAbove);
+        // A blocking layer below the one that empties still keeps the screens under it from input.
+        if (!blockedAbove) {
+            const TopToBottomLayerScreenCollection under = mTopToBottomScreenCollection.Under(layerId);
+            for (const ScreenLayer* below : under.Layers())
+                if (below->LayerData().m_BlockInput && below->HaveScreen()) {
+                    SetScreensBelowInteractable(below->LayerId(), false);
+                    break;
+                }
+        }
+    }
     GetWorld().Destroy(&aScreen->GetObject());
 }
 
