@@ -5,6 +5,7 @@
 #include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
 #include "game/screens/ScreenRegistration.h"
+#include "game/ui/UiRegistration.h"
 
 namespace game {
 
@@ -14,8 +15,11 @@ void RegisterGameTypes() {
     registry.Register<EventManager>("EventManager");
     RegisterLogTypes();
     RegisterScreenTypes();
+    RegisterUiTypes();
 }
 
-void RegisterScriptCommands(eng::ScriptRunner&, eng::World&) {}
+void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
+    RegisterScreenScriptCommands(aRunner, aWorld);
+}
 
 }  // namespace game

@@ -8,7 +8,7 @@ const std::vector<std::string_view>& EnumNames<game::EScreen>::Get() {
         "DadIvuvAR",              "HUDCollectionMenu",  "GenerateQRCode",       "QRCodeTimeoutPopUp",
         "QuitPopUp",              "InvalidQRCodePopUp", "TutoPopup",            "TransitionLoading",
         "SmallContestBriefPopUp", "BigContestBriefPopUp", "BigContestCompletedPopUp", "BigContestRulesPopUp",
-        "IncreaseYourChances",    "ContestFirstAccess", "ContestReminder",      "Last"};
+        "IncreaseYourChances",    "ContestFirstAccess", "ContestReminder"};
     return names;
 }
 

@@ -55,6 +55,7 @@ std::string_view ScreenLayerName(EScreenLayers aLayer);
 }  // namespace game
 
 namespace eng {
+// The screens' names; Last is a count, not a screen, so it has none.
 template <>
 struct EnumNames<game::EScreen> {
     static const std::vector<std::string_view>& Get();

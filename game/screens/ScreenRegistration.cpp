@@ -1,11 +1,16 @@
 #include "game/screens/ScreenRegistration.h"
 
 #include "engine/anim/StateBehaviour.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/screens/AnimatedScreenTransition.h"
 #include "game/screens/BaseAppScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenStateBehaviours.h"
+#include "game/menus/TitleLoadingScreen.h"
 
 namespace game {
 
@@ -16,10 +21,65 @@ void RegisterScreenTypes() {
     registry.Register<BaseAppScreen>("BaseAppScreen");
     registry.Register<AnimatedScreenTransition>("AnimatedScreenTransition");
     registry.Register<ScreenLayer>("ScreenLayer");
+    registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
     registry.RegisterDataAsset<ScreenMap>("ScreenMap");
     registry.RegisterDataAsset<ScreenLayerMap>("ScreenLayerMap");
     eng::StateBehaviourRegistry::Get().Register<ScreenActivate>("ScreenActivate");
     eng::StateBehaviourRegistry::Get().Register<ScreenDeactivate>("ScreenDeactivate");
+}
+
+}  // namespace game
+
+namespace game {
+namespace {
+
+std::string LiveScreens(const ScreenManager& aManager) {
+    std::string out;
+    for (int i = 0; i < SCREEN_COUNT; ++i)
+        if (aManager.HaveScreen(static_cast<EScreen>(i))) {
+            if (!out.empty()) out += ", ";
+            out += ScreenName(static_cast<EScreen>(i));
+        }
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
+    eng::World* world = &aWorld;
+    // tap MainMenu/BtnScan: a press and a release at the element's centre, as a finger would.
+    aRunner.AddCommand("tap", 1, 1, "tap SCREEN/PATH", [world](const eng::ScriptCommand& c) {
+        const std::string& path = c.args[0];
+        const std::string screenName = path.substr(0, path.find('/'));
+        const auto id = ScreenFromName(screenName);
+        if (!id) return eng::ScriptStep::Fail("tap: '" + screenName + "' is not a screen");
+        if (!ScreenManager::IsInstantiated()) return eng::ScriptStep::Fail("tap: there is no screen manager");
+        BaseScreen* screen = ScreenManager::Instance()->GetScreen(*id);
+        if (!screen) return eng::ScriptStep::Fail("tap: screen " + screenName + " is not live");
+        eng::SceneObject* target = &screen->GetObject();
+        if (path.size() > screenName.size() + 1) {
+            target = target->Find(std::string_view(path).substr(screenName.size() + 1));
+            if (!target) return eng::ScriptStep::Fail("tap: no object " + path);
+        }
+        std::string whyNot;
+        if (!world->GetUi().CanTap(*target, whyNot)) return eng::ScriptStep::Fail("tap: " + whyNot);
+        const eng::Vector2 point = world->GetUi().ScreenCentreOf(*target);
+        world->GetInput().QueuePointerPress(point);
+        world->GetInput().QueuePointerRelease(point);
+        return eng::ScriptStep::Done();
+    });
+    aRunner.AddCommand("back", 0, 0, "back", [world](const eng::ScriptCommand&) {
+        world->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
+        return eng::ScriptStep::Done();
+    });
+    aRunner.AddCommand("expect screen", 1, 1, "expect screen ID", [](const eng::ScriptCommand& c) {
+        const auto id = ScreenFromName(c.args[0]);
+        if (!id) return eng::ScriptStep::Fail("expect screen: '" + c.args[0] + "' is not a screen");
+        if (!ScreenManager::IsInstantiated()) return eng::ScriptStep::Fail("expect screen: there is no screen manager");
+        const ScreenManager& manager = *ScreenManager::Instance();
+        if (manager.HaveScreen(*id)) return eng::ScriptStep::Done();
+        return eng::ScriptStep::Fail("expect screen: " + c.args[0] + " is not live (live: " + LiveScreens(manager) + ")");
+    });
 }
 
 }  // namespace game

@@ -73,7 +73,7 @@ protected:
         for (int i = 0; i < game::SCREEN_COUNT; ++i) {
             const auto id = static_cast<game::EScreen>(i);
             const std::string name(game::ScreenName(id));
-            content.AddTemplate("templates/S/" + name, ScreenTemplate(name, ANIMATED.count(id) != 0));
+            content.AddTemplate("templates/S/" + name, ScreenTemplate(name, ANIMATED.count(id) != 0, ScreenType(id)));
             keys += (i ? ", \"" : "\"") + name + "\"";
             values += std::string(i ? ", " : "") + R"({"m_Screen": "templates/S/)" + name + R"(", "m_DefaultLayer": ")" +
                       std::string(game::ScreenLayerName(LayerOf(id))) + "\"}";
@@ -112,8 +112,11 @@ protected:
         }
     }
 
-    static std::string ScreenTemplate(const std::string& aName, bool aAnimated) {
-        std::string components = R"({"type": "TestScreen", "m_BtnBack": "BtnBack"}, {"type": "Canvas"}, {"type": "Image"})";
+    // The screen component of a screen's template.
+    virtual std::string ScreenType(game::EScreen) const { return R"({"type": "TestScreen", "m_BtnBack": "BtnBack"})"; }
+
+    static std::string ScreenTemplate(const std::string& aName, bool aAnimated, const std::string& aScreenType) {
+        std::string components = aScreenType + R"(, {"type": "Canvas"}, {"type": "Image"})";
         if (aAnimated)
             components += R"(, {"type": "Animator", "m_Controller": "data/ui/InOut"},
                              {"type": "AnimatedScreenTransition", "m_Animator": ""})";

@@ -1,0 +1,15 @@
+#include "game/ui/UiRegistration.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/ui/SmartButton.h"
+#include "game/ui/SmartToggle.h"
+
+namespace game {
+
+void RegisterUiTypes() {
+    auto& registry = eng::ComponentRegistry::Get();
+    registry.Register<SmartButton>("SmartButton");
+    registry.Register<SmartToggle>("SmartToggle");
+}
+
+}  // namespace game

@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The toolkit's buttons and toggles.
+void RegisterUiTypes();
+}  // namespace game
