@@ -1,10 +1,8 @@
 #include "game/screens/BaseScreen.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/log/Trace.h"
 #include "game/screens/AnimatedScreenTransition.h"
-#include "game/screens/ScreenStateBehaviours.h"
 
 namespace game {
 
@@ -89,28 +87,6 @@ void BaseScreen::OnDestroy() {
     if (mCreatedAs == EScreen::Last) return;
     if (eng::Trace* trace = GetWorld().GetTrace())
         trace->Write("screen", {{"op", "destroyed"}, {"id", ScreenName(mCreatedAs)}});
-}
-
-void AnimatedScreenTransition::PlayScreenAnimationIn() {
-    eng::Animator* animator = m_Animator.Get();
-    if (!animator || !animator->HasController()) return;
-    animator->SetTrigger(m_InTriggerName);
-    OnTransitionIn();
-}
-
-void AnimatedScreenTransition::PlayScreenAnimationOut() {
-    eng::Animator* animator = m_Animator.Get();
-    if (!animator || !animator->HasController()) return;
-    animator->SetTrigger(m_OutTriggerName);
-    OnTransitionOut();
-}
-
-void ScreenActivate::OnStateExit(eng::Animator& aAnimator, int) {
-    if (BaseScreen* screen = aAnimator.GetObject().GetComponent<BaseScreen>()) screen->Activate();
-}
-
-void ScreenDeactivate::OnStateExit(eng::Animator& aAnimator, int) {
-    if (BaseScreen* screen = aAnimator.GetObject().GetComponent<BaseScreen>()) screen->Deactivate();
 }
 
 }  // namespace game
