@@ -109,7 +109,7 @@ float Animator::GetNormalizedTime(int aLayer) const {
     return layer.time / length;
 }
 
-bool Animator::StillMine(const Ref<Animator>& aSelf, const AnimationController* aController) const {
+bool Animator::StillMine(const Ref<Animator>& aSelf, const AnimationController* aController) {
     return aSelf && aSelf->m_Controller == aController && aSelf->mBound;
 }
 

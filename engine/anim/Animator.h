@@ -73,7 +73,8 @@ private:
     bool EnterState(int aLayer, int aState);
     bool FireEvents(const AnimatorState& aState, float aFrom, float aTo, bool aIncludeFrom);
     void ApplyTracks(const AnimatorState& aState, float aTime);
-    bool StillMine(const Ref<Animator>& aSelf, const AnimationController* aController) const;
+    // Static: it is asked after callbacks that may have destroyed this animator.
+    static bool StillMine(const Ref<Animator>& aSelf, const AnimationController* aController);
 
     std::vector<int> mValues;  // per parameter: bool / trigger as 0 or 1, or the int
     std::vector<LayerState> mLayers;
