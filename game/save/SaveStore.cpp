@@ -9,6 +9,8 @@ namespace game {
 
 std::string DescribeFailure(const std::exception& aError) {
     std::string text = aError.what();
+    if (const auto* argument = dynamic_cast<const ArgumentError*>(&aError))
+        text += " (parameter " + argument->ParamName() + ")";
     const auto* wrapped = dynamic_cast<const SerializationException*>(&aError);
     if (!wrapped || !wrapped->Inner()) return text;
     try {
