@@ -55,15 +55,19 @@ std::optional<std::string> FindSavePassKey(const PassKeySources& aSources, eng::
 }
 
 std::string GetOrCreateSavePassKey(const PassKeySources& aSources, eng::FileSystem& aFileSystem) {
-    if (std::optional<std::string> key = FindSavePassKey(aSources, aFileSystem)) return *key;
+    if (aSources.variable && !aSources.variable->empty()) return *aSources.variable;
     if (aSources.configHome.empty())
         throw std::runtime_error("no config folder for the save pass key (set XDG_CONFIG_HOME or HOME)");
     const std::string path = SavePassKeyPath(aSources.configHome);
+    const bool existed = aFileSystem.Exists(path);
+    if (existed) {
+        if (std::optional<std::string> key = ReadKeyFile(path, aFileSystem)) return *key;
+    }
     aFileSystem.CreateDirectories(eng::ParentPath(path), 0700);
     const std::string fresh = NewRandomKey();
     const std::string text = fresh + "\n";
     const std::vector<std::uint8_t> data(text.begin(), text.end());
-    if (aFileSystem.Exists(path)) {
+    if (existed) {
         // Present but empty: no save can have been written with it.
         aFileSystem.WriteAtomic(path, data, 0600);
         return fresh;
