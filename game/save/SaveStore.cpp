@@ -43,6 +43,13 @@ SaveStore::SaveStore(SaveSettings aSettings, SaveListener aListener, eng::FileSy
     mSaveGame.SetGetSaveSizeInBytes([](StorageFile&) { return 1280; });
 }
 
+std::string SaveStore::FilePathFor(const SaveSettings& aSettings) {
+    const StorageFile file(aSettings.dataDir, aSettings.savePath, aSettings.fileName + std::string(FILE_EXTENSION),
+                           SAVE_VERSION, [](StorageFile&, BinaryReader&, std::int32_t) {},
+                           [](StorageFile&, BinaryWriter&) {});
+    return file.FullPathFile();
+}
+
 void SaveStore::WriteRecord(BinaryWriter& aWriter) {
     SerializerClass<UserSave>::Write(aWriter, *mSaveData);
 }

@@ -45,6 +45,9 @@ public:
         FreshNotSaved,  // as Fresh, but writing it failed (logged); the game goes on with it
     };
 
+    // The save file these settings lead to (for `save dump --data-dir`).
+    static std::string FilePathFor(const SaveSettings& aSettings);
+
     explicit SaveStore(SaveSettings aSettings, SaveListener aListener = {},
                        eng::FileSystem& aFileSystem = eng::FileSystem::Native());
 

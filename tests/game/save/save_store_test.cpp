@@ -93,6 +93,7 @@ TEST_F(SaveStoreTest, FirstLaunchWritesADefaultSaveThenAnnouncesTheLoad) {
         EXPECT_EQ(events, (std::vector<std::string>{"trace fresh 0", "onSave", "trace write " + size, "onLoad"}));
         EXPECT_EQ(eng::FileSystem::Native().ReadAll(fresh / "Save/GameData.foo").size(), std::stoul(size));
         EXPECT_EQ(store.Path(), fresh / "Save");
+        EXPECT_EQ(SaveStore::FilePathFor(settings), fresh / "Save/GameData.foo");
 
         const UserSave& save = store.GetUserSave();
         EXPECT_FALSE(save.SetupCompleted() || save.TutoAlreadyShown() || save.SmallContestDescriptionShown() ||
