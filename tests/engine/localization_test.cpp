@@ -2,6 +2,7 @@
 
 #include "engine/loc/Localization.h"
 #include "engine/scene/Content.h"
+#include "game/GameModule.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ TEST(Localization, CurrentLanguageThenEnglishThenEmpty) {
 }
 
 TEST(Localization, ShippedTablesTranslateTheGameTerms) {
+    game::RegisterGameTypes();
     auto content = eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
     eng::Localization english = content->GetLocalization();
     eng::Localization french = content->GetLocalization();
