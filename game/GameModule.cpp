@@ -4,6 +4,7 @@
 #include "engine/scene/EngineTypes.h"
 #include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
+#include "game/save/SaveManager.h"
 #include "game/screens/ScreenRegistration.h"
 #include "game/ui/UiRegistration.h"
 
@@ -13,6 +14,7 @@ void RegisterGameTypes() {
     eng::RegisterEngineTypes();
     auto& registry = eng::ComponentRegistry::Get();
     registry.Register<EventManager>("EventManager");
+    registry.Register<SaveManager>("SaveManager");
     RegisterLogTypes();
     RegisterScreenTypes();
     RegisterUiTypes();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "app/App.h"
 
 namespace {
@@ -73,6 +75,19 @@ TEST_F(CliTest, FramesBoundTheRunAndClockStartsTheLocalTime) {
               0);  // the run ends at frame 3, before the failing line
     EXPECT_EQ(RunApp({"play", "--headless", "--frames", "3", "--clock", "yesterday"}), 2);
     testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliSave, DumpOfAMissingSaveSaysNotFoundWithStatus2) {
+    const fs::path dir = fs::temp_directory_path() / ("skyhunt-cli-dump-" + std::to_string(::getpid()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApp({"save", "dump", "--data-dir", dir.string()}), 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\"kind\":\"not-found\""), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir));  // reading never creates anything
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(Localization, CurrentLanguageThenEnglishThenEmpty) {
 }
 
 TEST(Localization, ShippedTablesTranslateTheGameTerms) {
-    game::RegisterGameTypes();  // the shipped content names the game's types
+    game::RegisterGameTypes();
     auto content = eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
     eng::Localization english = content->GetLocalization();
     eng::Localization french = content->GetLocalization();
