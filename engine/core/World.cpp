@@ -20,6 +20,7 @@ World::World(WorldOptions aOptions) : mOptions(aOptions), mRoutines(mTime) {
     if (mOptions.headless) mClock.Set(calendar::SystemLocalNow());
     if (mOptions.content) mLocalization = mOptions.content->GetLocalization();
     mLocalization.SetCurrentLanguage(Localization::SystemLanguageCode());
+    mGyroscope.SetPresent(mOptions.hasGyroscope);
 }
 
 World::~World() {
@@ -491,6 +492,7 @@ void World::Frame() {
     mTime.deltaTime = static_cast<float>(unscaled * mTime.timeScale);
     if (mClock.IsVirtual()) mClock.Advance(unscaled);
     if (mOptions.trace) mOptions.trace->SetFrame(mTime.frameCount, mTime.time);
+    mPhone.Step(static_cast<float>(unscaled));
     for (auto& poll : mInputPollers) poll();
 
     // 2. first runs

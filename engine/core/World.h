@@ -12,7 +12,10 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/device/SimulatedPhone.h"
 #include "engine/loc/Localization.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -31,6 +34,7 @@ struct WorldOptions {
     Trace* trace = nullptr;      // not owned
     bool headless = true;        // fixed 1/30 s frames and virtual real time
     std::string dataDir;         // the persistent data folder
+    bool hasGyroscope = true;    // false: the device has none
 };
 
 class World {
@@ -57,6 +61,13 @@ public:
     // The content's tables, with this run's current language.
     Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
+
+    // Devices. The simulated phone feeds the gyroscope; it turns at the start
+    // of each frame, before input.
+    Gyroscope& GetGyroscope() { return mGyroscope; }
+    SimulatedPhone& GetSimulatedPhone() { return mPhone; }
+    // The colliders that ray casts see.
+    PhysicsScene& GetPhysics() { return mPhysics; }
 
     // Objects.
     SceneObject* CreateObject(std::string aName, SceneObject* aParent = nullptr);
@@ -137,6 +148,9 @@ private:
     Time mTime;
     Clock mClock;
     Localization mLocalization;
+    Gyroscope mGyroscope;
+    SimulatedPhone mPhone{mGyroscope};
+    PhysicsScene mPhysics;
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;
