@@ -2,11 +2,13 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/log/LogRegistration.h"
 #include "game/sky/ConstellationFigure.h"
 
 namespace game {
 
 void RegisterGameTypes() {
+    RegisterLogTypes();
     eng::RegisterPhysicsTypes();
     auto& registry = eng::ComponentRegistry::Get();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
