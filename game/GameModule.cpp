@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/log/LogRegistration.h"
 #include "game/sky/ConstellationFigure.h"
+#include "game/sky/SkyCommands.h"
 
 namespace game {
 
@@ -14,6 +15,6 @@ void RegisterGameTypes() {
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
 }
 
-void RegisterScriptCommands(eng::ScriptRunner&, eng::World&) {}
+void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) { RegisterSkyCommands(aRunner, aWorld); }
 
 }  // namespace game

@@ -71,3 +71,51 @@ TEST(ConstellationFigure, ShippedFiguresLoadAndBadOnesAreContentErrors) {
 }
 
 }  // namespace
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/World.h"
+#include "game/sky/SkyCommands.h"
+
+namespace {
+
+TEST(SkyCommands, LookTurnsThePhoneAndWaitsForIt) {
+    eng::World world;
+    world.GetGyroscope().SetEnabled(true);
+    eng::ScriptRunner runner(world);
+    game::RegisterSkyCommands(runner, world);
+    std::string error;
+    ASSERT_TRUE(runner.LoadText("look 40 90 0.5\nlook -20 180 0\nquit\n", "s", error)) << error;
+    world.AddInputPoller([&] { runner.Tick(); });
+    runner.Tick();
+    float halfWay = 0;
+    while (!world.IsQuitRequested() && world.GetTime().frameCount < 100) {
+        world.Frame();
+        if (world.GetTime().frameCount == 8) halfWay = world.GetSimulatedPhone().Elevation();
+    }
+    EXPECT_GT(halfWay, 10);
+    EXPECT_LT(halfWay, 30);
+    EXPECT_EQ(world.GetTime().frameCount, 15);  // half a second of turning, then the rest at once
+    EXPECT_EQ(world.GetGyroscope().Attitude(), eng::SimulatedPhone::ViewRotation(-20, 180));
+    EXPECT_EQ(runner.FailureCount(), 0);
+
+    for (const char* bad : {"look 91 0\n", "look 10 x\n", "look 10 0 -1\n", "look nan 0\n"}) {
+        eng::World fresh;
+        eng::ScriptRunner other(fresh);
+        game::RegisterSkyCommands(other, fresh);
+        if (other.LoadText(bad, "s", error)) {
+            other.Tick();
+            EXPECT_EQ(other.FailureCount(), 1) << bad;
+        }
+    }
+    EXPECT_FALSE(runner.LoadText("look 10\n", "s", error));
+    eng::WorldOptions none;
+    none.hasGyroscope = false;
+    eng::World flat(none);
+    eng::ScriptRunner flatRunner(flat);
+    game::RegisterSkyCommands(flatRunner, flat);
+    ASSERT_TRUE(flatRunner.LoadText("look 10 0\n", "s", error));
+    flatRunner.Tick();
+    EXPECT_EQ(flatRunner.FailureCount(), 1);
+}
+
+}  // namespace
