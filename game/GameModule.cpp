@@ -1,7 +1,8 @@
 #include "game/GameModule.h"
 
-#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/EngineTypes.h"
+#include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
 #include "game/sky/ConstellationFigure.h"
 #include "game/sky/SkyCommands.h"
@@ -9,9 +10,10 @@
 namespace game {
 
 void RegisterGameTypes() {
-    RegisterLogTypes();
-    eng::RegisterPhysicsTypes();
+    eng::RegisterEngineTypes();
     auto& registry = eng::ComponentRegistry::Get();
+    registry.Register<EventManager>("EventManager");
+    RegisterLogTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
 }
 

@@ -12,6 +12,15 @@ World& Component::GetWorld() const { return mObject->GetWorld(); }
 
 const std::string& Component::GetName() const { return mObject->GetName(); }
 
+bool Component::HasOperation(std::string_view aName) const { return mType && mType->FindOperation(aName); }
+
+bool Component::InvokeOperation(std::string_view aName, const OperationArg& aArg) {
+    const OperationInfo* op = mType ? mType->FindOperation(aName) : nullptr;
+    if (!op) return false;
+    op->call(mType->asSelf(this), aArg);
+    return true;
+}
+
 std::string_view Component::TypeName() const { return mType ? std::string_view(mType->name) : std::string_view(); }
 
 void Component::SetEnabled(bool aEnabled) {

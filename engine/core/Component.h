@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/scene/Operations.h"
 
 namespace eng {
 
@@ -43,6 +44,11 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // Calls a named operation of this component's type (Operations.h); false
+    // when the type has none of that name.
+    bool InvokeOperation(std::string_view aName, const OperationArg& aArg = {});
+    bool HasOperation(std::string_view aName) const;
 
     // Routines run on this component and end with it (destroyed or deactivated object).
     template <class T>

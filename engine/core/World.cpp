@@ -1,11 +1,15 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/InstanceBuilder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
@@ -14,7 +18,12 @@ constexpr const char* PERSISTENT_SCENE = "DontDestroyOnLoad";
 constexpr int SCENE_LOAD_FRAMES = 2;  // frames a scene takes to load before activation
 }  // namespace
 
-World::World(WorldOptions aOptions) : mOptions(aOptions), mRoutines(mTime) {
+World::World(WorldOptions aOptions)
+    : mOptions(aOptions),
+      mRoutines(mTime),
+      mInput(std::make_unique<Input>()),
+      mUi(std::make_unique<UiSystem>(*this)),
+      mAnimation(std::make_unique<AnimationSystem>()) {
     mPrevious = gCurrent;
     gCurrent = this;
     if (mOptions.headless) mClock.Set(calendar::SystemLocalNow());
@@ -30,10 +39,16 @@ World::~World() {
     }
     mRoutines.StopAll();
     mObjects.clear();
+    mLocals.clear();
     gCurrent = mPrevious;
 }
 
 World* World::Current() { return gCurrent; }
+
+std::size_t World::NewLocalSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 std::size_t World::ComponentCount() const {
     return static_cast<std::size_t>(std::count_if(mComponents.begin(), mComponents.end(), [](Component* c) { return c; }));
@@ -494,6 +509,8 @@ void World::Frame() {
     if (mOptions.trace) mOptions.trace->SetFrame(mTime.frameCount, mTime.time);
     mPhone.Step(static_cast<float>(unscaled));
     for (auto& poll : mInputPollers) poll();
+    mInput->BeginFrame();
+    mUi->ProcessInput();
 
     // 2. first runs
     for (std::size_t i = 0; i < mPendingStart.size(); ++i) {
@@ -515,6 +532,7 @@ void World::Frame() {
 
     // 4. routines; 5. animation and other systems
     mRoutines.ResumeFramePhase();
+    mAnimation->Update(mTime.deltaTime, mTime.unscaledDeltaTime);
     for (auto& system : mAfterRoutineSystems) system();
 
     // 6. late updates

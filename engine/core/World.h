@@ -20,8 +20,11 @@
 
 namespace eng {
 
+class AnimationSystem;
 class Content;
+class Input;
 class Template;
+class UiSystem;
 class SceneTemplate;
 class Trace;
 struct TemplateNode;
@@ -61,6 +64,13 @@ public:
     // The content's tables, with this run's current language.
     Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
+    // The frame's pointer and key input (engine/input/Input.h).
+    Input& GetInput() { return *mInput; }
+    // Canvases, hit testing and pointer dispatch (engine/ui/UiSystem.h).
+    UiSystem& GetUi() { return *mUi; }
+    const UiSystem& GetUi() const { return *mUi; }
+    // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
+    AnimationSystem& GetAnimation() { return *mAnimation; }
 
     // Devices. The simulated phone feeds the gyroscope; it turns at the start
     // of each frame, before input.
@@ -115,6 +125,12 @@ public:
 
     RoutineScheduler& Routines() { return mRoutines; }
     std::size_t ObjectCount() const { return mObjects.size(); }
+
+    // State that lasts as long as this world, one value per type T, made on
+    // first use and destroyed after the world's objects. Class-wide state of
+    // the game (its singletons) lives here, so every world starts afresh.
+    template <class T>
+    T& Local();
     std::size_t ComponentCount() const;
 
 private:
@@ -143,6 +159,7 @@ private:
 
     template <class T, class F>
     void VisitComponents(bool aIncludeInactive, F&& aVisit) const;
+    static std::size_t NewLocalSlot();
 
     WorldOptions mOptions;
     Time mTime;
@@ -154,6 +171,9 @@ private:
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;
+    std::unique_ptr<Input> mInput;
+    std::unique_ptr<UiSystem> mUi;
+    std::unique_ptr<AnimationSystem> mAnimation;
 
     std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
     std::vector<Component*> mComponents;  // creation order; null slots compacted at the end of a frame
@@ -181,7 +201,17 @@ private:
     bool mQuitRequested = false;
     bool mHasQuit = false;
     bool mPaused = false;
+    std::vector<std::shared_ptr<void>> mLocals;  // indexed by the type's slot
 };
+
+template <class T>
+T& World::Local() {
+    static const std::size_t slot = NewLocalSlot();
+    if (slot >= mLocals.size()) mLocals.resize(slot + 1);
+    std::shared_ptr<void>& value = mLocals[slot];
+    if (!value) value = std::make_shared<T>();
+    return *static_cast<T*>(value.get());
+}
 
 template <class T, class F>
 void World::VisitComponents(bool aIncludeInactive, F&& aVisit) const {

@@ -5,7 +5,6 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -60,12 +59,6 @@ std::optional<RaycastHit> Physics::Raycast(const Vector3& aOrigin, const Vector3
     World* world = World::Current();
     if (!world) return std::nullopt;
     return world->GetPhysics().Raycast(aOrigin, aDirection, aMaxDistance, aMask);
-}
-
-void RegisterPhysicsTypes() {
-    auto& registry = ComponentRegistry::Get();
-    registry.Register<SphereCollider>("SphereCollider");
-    registry.Register<BoxCollider>("BoxCollider");
 }
 
 }  // namespace eng

@@ -47,7 +47,4 @@ struct Physics {
     }
 };
 
-// Makes SphereCollider and BoxCollider known to content by name.
-void RegisterPhysicsTypes();
-
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/Fields.h"
+#include "engine/scene/Operations.h"
 
 namespace eng {
 
@@ -25,6 +26,8 @@ struct ComponentType {
     // Whether the class overrides the per-frame hooks; the frame loop skips the others.
     bool hasUpdate = true;
     bool hasLateUpdate = true;
+    const std::vector<OperationInfo>* operations = nullptr;  // named operations (Operations.h)
+    const OperationInfo* FindOperation(std::string_view aName) const;
 };
 
 
@@ -71,6 +74,7 @@ void ComponentRegistry::Register(std::string aName) {
         create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     ComponentType type{std::move(aName), typeid(T), std::move(create), &FieldTable<T>(),
                        [](Component* c) -> void* { return static_cast<T*>(c); }};
+    type.operations = &OperationTable<T>();
     if constexpr (requires { &T::OnUpdate; })
         type.hasUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
     if constexpr (requires { &T::OnLateUpdate; })

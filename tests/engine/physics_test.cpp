@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/EngineTypes.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(PhysicsTest, OnlyEnabledCollidersOfActiveObjectsTakePart) {
 }
 
 TEST(PhysicsContent, CollidersAndLayerMasksAreAuthored) {
-    eng::RegisterPhysicsTypes();
+    eng::RegisterEngineTypes();
     eng::Content content;
     content.AddTemplate("templates/target", R"({"name": "Target", "layer": 8, "position": [0, 0, 10],
         "components": [{"type": "BoxCollider", "m_Center": [0, 1, 0], "m_Size": [2, 2, 2]},

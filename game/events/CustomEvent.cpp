@@ -1,0 +1,146 @@
+#include "game/events/CustomEvent.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+
+namespace game {
+
+namespace detail {
+void TraceEventDispatch(EGlobalEvent aEvent, const EventArgs& aParams) {
+    eng::World* world = eng::World::Current();
+    eng::Trace* trace = world ? world->GetTrace() : nullptr;
+    if (!trace) return;
+    trace->Write("event", {{"name", EGlobalEventName(aEvent)}, {"args", eng::RawJson{aParams.TraceJson()}}});
+}
+}  // namespace detail
+
+namespace {
+std::string TargetName(const EventCallback& aCallback) {
+    return aCallback.ReceiverText() + " => " + aCallback.MethodText();
+}
+}  // namespace
+
+std::string CustomEvent::Listener::GetTargetName() const {
+    return mCallback ? TargetName(*mCallback) : "null => null";
+}
+
+void CustomEvent::AddListener(std::shared_ptr<const EventCallback> aCallback) {
+    mListeners.emplace_back(std::move(aCallback));
+}
+
+bool CustomEvent::IsPendingRemoval(const Listener& aListener) const {
+    return std::any_of(mDeletedListener.begin(), mDeletedListener.end(),
+                       [&](const Listener& l) { return l.IsSame(aListener); });
+}
+
+void CustomEvent::RemoveListener(const EventCallback& aCallback) {
+    // The first registration of an equal callback that is not already on its
+    // way out: removing a callback added twice, twice, removes both.
+    for (const Listener& listener : mListeners) {
+        if (listener.Callback() && listener.Callback()->Equals(aCallback) && !IsPendingRemoval(listener)) {
+            mDeletedListener.push_back(listener);
+            break;
+        }
+    }
+    if (!mInsideDispatch) CleanListener();
+}
+
+void CustomEvent::Call(const EventCallback& aCallback, const EventArgs& aParams) const {
+    try {
+        if (!aCallback.Invoke(aParams))
+            eng::Log::Error("The arguments " + aParams.KindsText() + " of " + std::string(EGlobalEventName(mEvent)) +
+                            " do not match the parameters of " + TargetName(aCallback));
+    } catch (const std::exception& e) {
+        eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " +
+                        TargetName(aCallback) + ": " + e.what());
+    } catch (...) {
+        eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " + TargetName(aCallback));
+    }
+}
+
+void CustomEvent::Dispatch(const EventArgs& aParams) {
+    if (mInsideDispatch) {
+        eng::Log::Error("Nested Dispatch of the same event is ignored at " + GetListenerStr() +
+                        " CallStack: " + eng::CurrentStackTrace());
+        return;
+    }
+    mInsideDispatch = true;
+    // Listeners added by the callbacks wait for the next dispatch; removals
+    // wait for the end of this one, so the indexes stay put.
+    const std::size_t count = mListeners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Callbacks may add listeners and move the list, but the callback
+        // objects stay where they are until the removals after the loop.
+        const EventCallback* callback = mListeners[i].Callback();
+        if (!callback || callback->IsNull())
+            mDeletedListener.push_back(mListeners[i]);
+        else
+            Call(*callback, aParams);
+    }
+    mInsideDispatch = false;
+    CleanListener();
+}
+
+void CustomEvent::DispatchAsync(const EventArgs& aParams) {
+    if (!mCommandQueue) mCommandQueue = std::make_unique<std::deque<EventArgs>>();
+    mCommandQueue->push_back(aParams);
+}
+
+void CustomEvent::FlushAsyncCommand() {
+    if (mFlushHeld) return;
+    if (mCommandQueue) {
+        // The length is read again after each dispatch: what the callbacks
+        // queue meanwhile goes out in this flush as well, up to a bound, so a
+        // callback that queues its own event again cannot hold the frame; the
+        // rest waits, held, for the next frame.
+        const std::size_t limit = mCommandQueue->size() + MAX_REQUEUED_IN_FLUSH;
+        std::size_t done = 0;
+        for (; done < mCommandQueue->size(); ++done) {
+            if (done == limit) {
+                eng::Log::Error("Infinite loop detected in the queued dispatches of " +
+                                std::string(EGlobalEventName(mEvent)));
+                mFlushHeld = true;
+                break;
+            }
+            const EventArgs& params = (*mCommandQueue)[done];  // a deque: stays put while callbacks queue more
+            detail::TraceEventDispatch(mEvent, params);
+            Dispatch(params);
+        }
+        mCommandQueue->erase(mCommandQueue->begin(), mCommandQueue->begin() + static_cast<std::ptrdiff_t>(done));
+    }
+    CleanListener();
+}
+
+void CustomEvent::CleanListener() {
+    if (mInsideDispatch) return;
+    for (const Listener& deleted : mDeletedListener) {
+        auto it = std::find_if(mListeners.begin(), mListeners.end(), [&](const Listener& l) { return l.IsSame(deleted); });
+        if (it != mListeners.end()) mListeners.erase(it);
+    }
+    mDeletedListener.clear();
+}
+
+void CustomEvent::PrintListeners() const {
+    for (const Listener& listener : mListeners)
+        eng::Log::Info("<color=yellow><B>Listener: " + listener.GetTargetName() + "</B></color>");
+}
+
+std::string CustomEvent::GetListenerStr() const {
+    std::string out;
+    for (const Listener& listener : mListeners) out += "{Listener :: " + listener.GetTargetName() + "}";
+    return out;
+}
+
+std::vector<std::string> CustomEvent::GetAllReferences() const {
+    std::vector<std::string> out;
+    out.reserve(mListeners.size());
+    for (const Listener& listener : mListeners)
+        out.push_back("<color=yellow>Listener: " + listener.GetTargetName() + "</color>");
+    return out;
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/events/EventArgs.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Fields.h"
+
+namespace game {
+namespace {
+
+// The shortest text that reads back as the same float: 0.1, not 0.10000000149.
+std::string FloatJson(float aValue) {
+    if (!std::isfinite(aValue)) return "null";
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), aValue);
+    return std::string(text.data(), result.ptr);
+}
+
+}  // namespace
+
+namespace detail {
+std::string QuotedTypeName(const std::type_info& aType) { return nlohmann::json(eng::DemangledTypeName(aType)).dump(); }
+}  // namespace detail
+
+std::string EventRecord::TypeName() const {
+    if (mObject && IsAlive()) return eng::DemangledTypeName(typeid(*mObject));
+    return eng::DemangledTypeName(*mType);
+}
+
+std::string EventRecord::TraceJson() const {
+    if (!IsAlive()) return "null";
+    return mTrace(mPointer);
+}
+
+std::string EventArg::KindName() const {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) return "none";
+            else if constexpr (std::is_same_v<V, bool>) return "bool";
+            else if constexpr (std::is_same_v<V, int>) return "int";
+            else if constexpr (std::is_same_v<V, float>) return "float";
+            else if constexpr (std::is_same_v<V, std::string>) return "string";
+            else return v.TypeName();
+        },
+        mValue);
+}
+
+std::string EventArg::TraceJson() const {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) return "null";
+            else if constexpr (std::is_same_v<V, EventRecord>) return v.TraceJson();
+            else if constexpr (std::is_same_v<V, std::string>)
+                return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            else if constexpr (std::is_same_v<V, float>) return FloatJson(v);
+            else return nlohmann::json(v).dump();
+        },
+        mValue);
+}
+
+EventArgs::EventArgs(std::initializer_list<EventArg> aArgs) {
+    if (aArgs.size() > MAX_COUNT)
+        throw std::length_error("an event carries at most " + std::to_string(MAX_COUNT) + " arguments");
+    for (const EventArg& arg : aArgs) mItems[mCount++] = arg;
+}
+
+const EventArgs& EventArgs::None() {
+    static const EventArgs none;
+    return none;
+}
+
+std::string EventArgs::KindsText() const {
+    std::string out = "(";
+    for (std::size_t i = 0; i < mCount; ++i) {
+        if (i) out += ", ";
+        out += mItems[i].KindName();
+    }
+    return out + ")";
+}
+
+std::string EventArgs::TraceJson() const {
+    std::string out = "[";
+    for (std::size_t i = 0; i < mCount; ++i) {
+        if (i) out += ", ";
+        out += mItems[i].TraceJson();
+    }
+    return out + "]";
+}
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#pragma once
+// The argument values an event carries: up to four of bool, int, float, text
+// or a pointer to a record (a save, station data, a component). Listeners get
+// them as typed parameters.
+//
+//   events->Dispatch(EGlobalEvent::OnGamePaused, {true});
+//   events->Dispatch(EGlobalEvent::OnSaveGameLoad, {&userSave});
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <variant>
+
+#include "engine/core/Object.h"
+
+namespace game {
+
+namespace detail {
+std::string QuotedTypeName(const std::type_info& aType);  // "\"UserSave\""
+}
+
+// How a record passed as an event argument is written in the trace, as JSON
+// text. A record says it with a `std::string EventTraceJson() const` member, or
+// by a specialisation of this template; otherwise the trace shows its type name.
+template <class T>
+struct EventRecordTrace {
+    static std::string Json(const T& aRecord) {
+        if constexpr (requires {
+                          { aRecord.EventTraceJson() } -> std::convertible_to<std::string>;
+                      })
+            return aRecord.EventTraceJson();
+        else
+            return detail::QuotedTypeName(typeid(aRecord));
+    }
+};
+
+// A pointer to a record. A record that is an engine object (a component)
+// reads as none once it is destroyed, so a queued argument never dangles.
+class EventRecord {
+public:
+    template <class T>
+        requires std::is_class_v<T>
+    explicit EventRecord(T* aRecord)
+        : mPointer(aRecord),
+          mType(&typeid(T)),
+          mIsConst(std::is_const_v<T>),
+          mTrace([](const void* p) { return EventRecordTrace<std::remove_const_t<T>>::Json(*static_cast<const T*>(p)); }) {
+        if constexpr (std::is_base_of_v<eng::Object, T>) {
+            if (aRecord) {
+                mObject = const_cast<eng::Object*>(static_cast<const eng::Object*>(aRecord));
+                mLife = mObject->GetLifeline();
+            }
+        }
+    }
+
+    // Whether a parameter of type T* (const T* when aAsConst) takes this record.
+    template <class T>
+    bool Fits(bool aAsConst) const {
+        if (mIsConst && !aAsConst) return false;
+        if constexpr (std::is_base_of_v<eng::Object, T>) {
+            if (mObject) return !IsAlive() || dynamic_cast<T*>(mObject) != nullptr;
+        }
+        return *mType == typeid(T);
+    }
+    // The record as T (check Fits first); none when it is gone.
+    template <class T>
+    T* Get() const {
+        if (!IsAlive()) return nullptr;
+        if constexpr (std::is_base_of_v<eng::Object, T>) {
+            if (mObject) return dynamic_cast<T*>(mObject);
+        }
+        return static_cast<T*>(const_cast<void*>(mPointer));
+    }
+
+    bool IsAlive() const { return mPointer && (!mObject || (mLife && mLife->target)); }
+    std::string TypeName() const;  // for messages
+    std::string TraceJson() const;
+
+private:
+    const void* mPointer;
+    const std::type_info* mType;
+    bool mIsConst;
+    std::string (*mTrace)(const void*);
+    eng::Object* mObject = nullptr;
+    std::shared_ptr<eng::Lifeline> mLife;
+};
+
+class EventArg {
+public:
+    EventArg() = default;  // no value
+    template <std::same_as<bool> B>  // a template, so that pointers never turn into bools
+    EventArg(B aValue) : mValue(aValue) {}
+    template <std::integral I>
+        requires(!std::same_as<I, bool>)
+    EventArg(I aValue) : mValue(static_cast<int>(aValue)) {}
+    EventArg(float aValue) : mValue(aValue) {}
+    EventArg(double aValue) : mValue(static_cast<float>(aValue)) {}
+    EventArg(const char* aValue) : mValue(std::string(aValue ? aValue : "")) {}
+    EventArg(std::string aValue) : mValue(std::move(aValue)) {}
+    EventArg(std::string_view aValue) : mValue(std::string(aValue)) {}
+    template <class T>
+        requires std::is_class_v<T>
+    EventArg(T* aRecord) : mValue(EventRecord(aRecord)) {}
+
+    bool HasValue() const { return !std::holds_alternative<std::monostate>(mValue); }
+    const bool* Bool() const { return std::get_if<bool>(&mValue); }
+    const int* Int() const { return std::get_if<int>(&mValue); }
+    const float* Float() const { return std::get_if<float>(&mValue); }
+    const std::string* String() const { return std::get_if<std::string>(&mValue); }
+    const EventRecord* Record() const { return std::get_if<EventRecord>(&mValue); }
+
+    std::string KindName() const;   // "bool", "int", "float", "string", the record's type
+    std::string TraceJson() const;  // the value as JSON text
+
+private:
+    std::variant<std::monostate, bool, int, float, std::string, EventRecord> mValue;
+};
+
+// The argument array of one dispatch.
+class EventArgs {
+public:
+    static constexpr std::size_t MAX_COUNT = 4;
+
+    EventArgs() = default;
+    EventArgs(std::initializer_list<EventArg> aArgs);  // throws std::length_error past MAX_COUNT
+
+    // The array shared by every dispatch without arguments.
+    static const EventArgs& None();
+
+    std::size_t Size() const { return mCount; }
+    bool IsEmpty() const { return mCount == 0; }
+    const EventArg& operator[](std::size_t aIndex) const { return mItems[aIndex]; }
+    const EventArg* begin() const { return mItems.data(); }
+    const EventArg* end() const { return mItems.data() + mCount; }
+
+    std::string KindsText() const;  // "(bool, int)"
+    std::string TraceJson() const;  // "[true, 3]"
+
+private:
+    std::array<EventArg, MAX_COUNT> mItems{};
+    std::uint8_t mCount = 0;
+};
+
+// How a listener's parameter of type P (without reference and top-level
+// const) reads an argument: bool, int, float, std::string, or T* / const T*
+// for records.
+template <class P>
+struct EventParam;
+
+template <>
+struct EventParam<bool> {
+    static constexpr const char* NAME = "bool";
+    static bool Fits(const EventArg& a) { return a.Bool() != nullptr; }
+    static bool Value(const EventArg& a) { return *a.Bool(); }
+};
+template <>
+struct EventParam<int> {
+    static constexpr const char* NAME = "int";
+    static bool Fits(const EventArg& a) { return a.Int() != nullptr; }
+    static int Value(const EventArg& a) { return *a.Int(); }
+};
+template <>
+struct EventParam<float> {
+    static constexpr const char* NAME = "float";
+    static bool Fits(const EventArg& a) { return a.Float() != nullptr; }
+    static float Value(const EventArg& a) { return *a.Float(); }
+};
+template <>
+struct EventParam<std::string> {
+    static constexpr const char* NAME = "string";
+    static bool Fits(const EventArg& a) { return a.String() != nullptr; }
+    static const std::string& Value(const EventArg& a) { return *a.String(); }
+};
+template <class T>
+    requires std::is_class_v<T>
+struct EventParam<T*> {
+    static bool Fits(const EventArg& a) {
+        const EventRecord* r = a.Record();
+        return r && r->template Fits<std::remove_const_t<T>>(std::is_const_v<T>);
+    }
+    static T* Value(const EventArg& a) { return a.Record()->template Get<std::remove_const_t<T>>(); }
+};
+
+template <class P>
+concept EventParameter = requires(const EventArg& a) {
+    { EventParam<std::remove_cvref_t<P>>::Fits(a) } -> std::same_as<bool>;
+};
+
+}  // namespace game
