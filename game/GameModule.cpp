@@ -5,6 +5,10 @@
 #include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
 #include "game/sky/ConstellationFigure.h"
+#include "game/sky/ConstellationFigureView.h"
+#include "game/sky/GyroCamera.h"
+#include "game/sky/GyroContainer.h"
+#include "game/sky/GyroControl.h"
 #include "game/sky/SkyCommands.h"
 
 namespace game {
@@ -15,6 +19,10 @@ void RegisterGameTypes() {
     registry.Register<EventManager>("EventManager");
     RegisterLogTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
+    registry.Register<ConstellationFigureView>("ConstellationFigureView");
+    registry.Register<GyroCamera>("GyroCamera");
+    registry.Register<GyroControl>("GyroControl");
+    registry.Register<GyroContainer>("GyroContainer");
 }
 
 void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) { RegisterSkyCommands(aRunner, aWorld); }

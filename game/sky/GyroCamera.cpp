@@ -41,7 +41,7 @@ void GyroCamera::OnUpdate() {
     if (gyro.IsPresent()) {
         object.SetRotation(CameraRotationFor(gyro.Attitude(), calibrationYAngle));
     } else {
-        gyroInfoText = NO_GYROSCOPE_TEXT;
+        if (eng::Text* label = gyroInfoText.Get()) label->SetText(NO_GYROSCOPE_TEXT);
     }
     const float pitch = PitchOf(object.GetEulerAngles().x);
     CheckLookDown(pitch, angleToLookDown, angleToLookForward, lookingDown);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -26,8 +27,6 @@ public:
     eng::Vector3 GetOffsetRotation() const { return offsetRotation; }
     bool IsLookingDown() const { return lookingDown; }
     bool IsCheckingForConstellation() const { return checkForConstellation; }
-    // What the camera would tell a player on a device without gyroscope ("" otherwise).
-    const std::string& GyroInfoText() const { return gyroInfoText; }
 
     eng::Vector3 offsetRotation{0, 0, 0};
     eng::Vector3 lastRotation{0, 0, 0};
@@ -36,11 +35,13 @@ public:
     bool checkForConstellation = true;
     float angleToLookDown = 30;
     float angleToLookForward = 5;
-    std::string gyroInfoText;
+    eng::Ref<eng::Text> gyroInfoText;  // receives the no-gyroscope message
 
     static void Describe(eng::Fields<GyroCamera>& f) {
+        f.Field("calibrationYAngle", &GyroCamera::calibrationYAngle);
         f.Field("angleToLookDown", &GyroCamera::angleToLookDown);
         f.Field("angleToLookForward", &GyroCamera::angleToLookForward);
+        f.Field("gyroInfoText", &GyroCamera::gyroInfoText);
     }
 };
 

@@ -30,8 +30,8 @@ void GyroControl::OnUpdate() {
     lastRotation = object.GetLocalRotation();
     object.SetLocalRotation(attitude * rot);
     offsetRotation = object.GetLocalRotation() * lastRotation.Inverse();
-    gyroEulerText = "Gyro : " + attitude.EulerAngles().ToString();
-    camEulerText = "Cam : " + object.GetLocalEulerAngles().ToString();
+    if (eng::Text* label = gyroEulerText.Get()) label->SetText("Gyro : " + attitude.EulerAngles().ToString());
+    if (eng::Text* label = camEulerText.Get()) label->SetText("Cam : " + object.GetLocalEulerAngles().ToString());
     const float pitch = PitchOf(object.GetEulerAngles().x);
     CheckLookDown(pitch, angleToLookDown, angleToLookForward, lookingDown);
     CheckSky(pitch, timerLocked);

@@ -3,10 +3,9 @@
 // to match the device's frame, and its local rotation follows the attitude. It
 // runs the same pitch checks as GyroCamera with its own thresholds, and
 // shows live read-outs of the attitude and of the camera.
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -19,8 +18,8 @@ public:
 
     float angleToLookDown = 45;
     float angleToLookForward = 25;
-    std::string gyroEulerText;  // "Gyro : (x, y, z)"
-    std::string camEulerText;   // "Cam : (x, y, z)"
+    eng::Ref<eng::Text> gyroEulerText;  // "Gyro : (x, y, z)"
+    eng::Ref<eng::Text> camEulerText;   // "Cam : (x, y, z)"
     bool gyroEnabled = false;
     eng::Ref<eng::SceneObject> cameraContainer;
     eng::Quaternion rot{0, 0, 1, 0};
@@ -32,6 +31,8 @@ public:
     static void Describe(eng::Fields<GyroControl>& f) {
         f.Field("angleToLookDown", &GyroControl::angleToLookDown);
         f.Field("angleToLookForward", &GyroControl::angleToLookForward);
+        f.Field("gyroEulerText", &GyroControl::gyroEulerText);
+        f.Field("camEulerText", &GyroControl::camEulerText);
     }
 };
 
