@@ -4,7 +4,13 @@
 #include "engine/scene/EngineTypes.h"
 #include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
+#include "game/save/SaveManager.h"
+#include "game/sky/CamConstellationDetection.h"
+#include "game/sky/Constellation.h"
 #include "game/sky/ConstellationFigure.h"
+#include "game/sky/ConstellationSpawner.h"
+#include "game/sky/SkyStation.h"
+#include "game/sky/SkyStationData.h"
 #include "game/sky/ConstellationFigureView.h"
 #include "game/sky/GyroCamera.h"
 #include "game/sky/GyroContainer.h"
@@ -23,6 +29,12 @@ void RegisterGameTypes() {
     registry.Register<GyroCamera>("GyroCamera");
     registry.Register<GyroControl>("GyroControl");
     registry.Register<GyroContainer>("GyroContainer");
+    registry.Register<Constellation>("Constellation");
+    registry.Register<ConstellationSpawner>("ConstellationSpawner");
+    registry.Register<SkyStation>("SkyStation");
+    registry.Register<CamConstellationDetection>("CamConstellationDetection");
+    registry.RegisterDataAsset<SkyStationData>("SkyStationData");
+    registry.Register<SaveManager>("SaveManager");
 }
 
 void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) { RegisterSkyCommands(aRunner, aWorld); }

@@ -9,7 +9,11 @@ namespace eng {
 
 SimulatedPhone::SimulatedPhone(Gyroscope& aGyroscope) : mGyroscope(aGyroscope) {}
 
-void SimulatedPhone::SetViewMapping(ViewMapping aMapping) { mMapping = std::move(aMapping); }
+void SimulatedPhone::SetViewMapping(ViewMapping aMapping) {
+    mMapping = std::move(aMapping);
+    // The phone keeps its view: its attitude is now the one the new formula needs.
+    if (!mTurning) Apply(mElevation, mBearing, 0);
+}
 
 Quaternion SimulatedPhone::ViewRotation(float aElevation, float aBearing) {
     return Quaternion::Euler(-aElevation, aBearing, 0.0f);

@@ -21,7 +21,8 @@ public:
 
     explicit SimulatedPhone(Gyroscope& aGyroscope);
 
-    // Without a mapping the attitude is the camera rotation itself.
+    // Without a mapping the attitude is the camera rotation itself. The phone
+    // keeps its view (at first the horizon at bearing 0) across a change.
     void SetViewMapping(ViewMapping aMapping);
 
     // Turns to the view over aSeconds (0: at once, within this call). The
