@@ -14,12 +14,13 @@ class EventLog : public eng::Component {
 public:
     std::vector<std::string> names;
 
-    template <game::EGlobalEvent E>
+    // A, the parameter types the event carries.
+    template <game::EGlobalEvent E, class... A>
     void Listen() {
-        game::EventManager::Instance()->AddListener(E, this, &EventLog::On<E>);
+        game::EventManager::Instance()->AddListener(E, this, &EventLog::On<E, A...>);
     }
-    template <game::EGlobalEvent E>
-    void On() {
+    template <game::EGlobalEvent E, class... A>
+    void On(A...) {
         names.emplace_back(game::EGlobalEventName(E));
     }
     // Takes the names recorded so far.
@@ -31,5 +32,58 @@ public:
 };
 
 using Names = std::vector<std::string>;
+
+}  // namespace skytest
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/scene/Content.h"
+#include "game/GameModule.h"
+#include "game/save/SaveManager.h"
+#include "game/sky/SkyTypes.h"
+
+namespace skytest {
+
+// The shipped content, loaded once; tests may add their own templates to it.
+inline eng::Content& ShippedContent() {
+    static std::unique_ptr<eng::Content> content = [] {
+        game::RegisterGameTypes();
+        return eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
+    }();
+    return *content;
+}
+
+// A world on the shipped content with the event bus, a save manager writing
+// plain saves to a fresh folder, and an event log.
+struct SkyWorld {
+    std::filesystem::path dataDir;
+    std::unique_ptr<eng::World> world;
+    game::SaveManager* saves = nullptr;
+    EventLog* log = nullptr;
+
+    explicit SkyWorld(const std::string& aName) {
+        dataDir = std::filesystem::temp_directory_path() / ("skyhunt-sky-" + aName);
+        std::filesystem::remove_all(dataDir);
+        eng::WorldOptions options(&ShippedContent());
+        options.dataDir = dataDir.string();
+        world = std::make_unique<eng::World>(options);
+        world->CreateObject("EventManager")->AddComponent<game::EventManager>();
+        eng::SceneObject* saveObject = world->CreateObject("SaveManager");
+        saveObject->SetActive(false);
+        saves = saveObject->AddComponent<game::SaveManager>();
+        saves->m_UseEncryption = false;
+        saveObject->SetActive(true);
+        saves->Load();
+        log = world->CreateObject("Log")->AddComponent<EventLog>();
+    }
+    ~SkyWorld() {
+        world.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    const game::ConstellationData& Saved(game::EConstellation aId) {
+        return *saves->GetUserSave().GetDictConstellationData().at(static_cast<int>(aId));
+    }
+};
 
 }  // namespace skytest
