@@ -161,13 +161,13 @@ TEST_F(SkyStationTest, TwoCopiesOfOneConstellationShareItsRecord) {
     Get(0)->SetConstellationFound();
     sky.log->Take();
     bool alreadyFound = false;
-    struct Probe : eng::Component {
+    struct SkyFoundProbe : eng::Component {
         bool* out = nullptr;
         void On(bool aAlready, bool) { *out = aAlready; }
     };
-    auto* probe = world.CreateObject("Probe")->AddComponent<Probe>();
+    auto* probe = world.CreateObject("Probe")->AddComponent<SkyFoundProbe>();
     probe->out = &alreadyFound;
-    game::EventManager::Instance()->AddListener(EGlobalEvent::OnConstellationFoundWithParam, probe, &Probe::On);
+    game::EventManager::Instance()->AddListener(EGlobalEvent::OnConstellationFoundWithParam, probe, &SkyFoundProbe::On);
     copy->SetConstellationFound();
     EXPECT_TRUE(alreadyFound);
 }
