@@ -55,6 +55,7 @@ struct PlayOptions {
     std::string contentDir;
     std::string clock;
     std::string lang;
+    bool noGyroscope = false;
 };
 
 int Play(const PlayOptions& aOptions) {
@@ -85,6 +86,7 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.trace = trace.get();
     worldOptions.headless = true;
     worldOptions.dataDir = aOptions.dataDir;
+    worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
@@ -178,6 +180,7 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
+        target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
     }
 
     auto* saveCommand = cli.add_subcommand("save", "Work with the save file");

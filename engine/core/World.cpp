@@ -29,6 +29,7 @@ World::World(WorldOptions aOptions)
     if (mOptions.headless) mClock.Set(calendar::SystemLocalNow());
     if (mOptions.content) mLocalization = mOptions.content->GetLocalization();
     mLocalization.SetCurrentLanguage(Localization::SystemLanguageCode());
+    mGyroscope.SetPresent(mOptions.hasGyroscope);
 }
 
 World::~World() {
@@ -506,6 +507,7 @@ void World::Frame() {
     mTime.deltaTime = static_cast<float>(unscaled * mTime.timeScale);
     if (mClock.IsVirtual()) mClock.Advance(unscaled);
     if (mOptions.trace) mOptions.trace->SetFrame(mTime.frameCount, mTime.time);
+    mPhone.Step(static_cast<float>(unscaled));
     for (auto& poll : mInputPollers) poll();
     mInput->BeginFrame();
     mUi->ProcessInput();

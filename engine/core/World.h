@@ -12,7 +12,10 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/device/SimulatedPhone.h"
 #include "engine/loc/Localization.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -34,6 +37,7 @@ struct WorldOptions {
     Trace* trace = nullptr;      // not owned
     bool headless = true;        // fixed 1/30 s frames and virtual real time
     std::string dataDir;         // the persistent data folder
+    bool hasGyroscope = true;    // false: the device has none
 };
 
 class World {
@@ -67,6 +71,13 @@ public:
     const UiSystem& GetUi() const { return *mUi; }
     // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
     AnimationSystem& GetAnimation() { return *mAnimation; }
+
+    // Devices. The simulated phone feeds the gyroscope; it turns at the start
+    // of each frame, before input.
+    Gyroscope& GetGyroscope() { return mGyroscope; }
+    SimulatedPhone& GetSimulatedPhone() { return mPhone; }
+    // The colliders that ray casts see.
+    PhysicsScene& GetPhysics() { return mPhysics; }
 
     // Objects.
     SceneObject* CreateObject(std::string aName, SceneObject* aParent = nullptr);
@@ -154,6 +165,9 @@ private:
     Time mTime;
     Clock mClock;
     Localization mLocalization;
+    Gyroscope mGyroscope;
+    SimulatedPhone mPhone{mGyroscope};
+    PhysicsScene mPhysics;
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,8 @@ void RegisterEngineTypes() {
     r.Register<EventTrigger>("EventTrigger");
     r.Register<Animator>("Animator");
     r.RegisterDataAsset<AnimationController>("AnimationController");
+    r.Register<SphereCollider>("SphereCollider");
+    r.Register<BoxCollider>("BoxCollider");
 }
 
 }  // namespace eng
