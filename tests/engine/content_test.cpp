@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -175,7 +176,7 @@ TEST_F(ContentTest, MistakesNameTheFileThePlaceAndTheProblem) {
 TEST(ContentFolder, LoadsEveryKindAndReportsAMissingFolder) {
     RegisterTypes();
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "skyhunt-content-test";
+    const fs::path root = fs::temp_directory_path() / ("skyhunt-content-test-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "templates" / "ui");
     fs::create_directories(root / "scenes");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -53,7 +54,7 @@ TEST(ScriptRunner, WaitsAndFramesAddUp) {
 }
 
 TEST(ScriptRunner, FailedCommandsAreCountedAndTraced) {
-    const fs::path path = fs::temp_directory_path() / "skyhunt-script-trace.jsonl";
+    const fs::path path = fs::temp_directory_path() / ("skyhunt-script-trace-" + std::to_string(::getpid()) + ".jsonl");
     {
         eng::Trace trace(path.string());
         eng::World world(eng::WorldOptions(nullptr, &trace));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -349,7 +350,7 @@ TEST_F(EventManagerTest, DebugTextsListTheListeners) {
 }
 
 TEST(EventManagerTrace, EveryDispatchIsWrittenWithItsArguments) {
-    const auto path = std::filesystem::temp_directory_path() / "skyhunt_event_trace_test.jsonl";
+    const auto path = std::filesystem::temp_directory_path() / ("skyhunt_event_trace_test_" + std::to_string(::getpid()) + ".jsonl");
     {
         eng::Trace trace(path.string());
         eng::WorldOptions options;

@@ -14,16 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct EventLog : eng::Component {
+struct SaveEventLog : eng::Component {
     std::vector<std::string> seen;
     void OnLoad(game::UserSave* aSave) { seen.push_back(aSave ? "load" : "load(none)"); }
     void OnSave(game::UserSave* aSave) { seen.push_back(aSave ? "save" : "save(none)"); }
     void OnReset(game::UserSave*) { seen.push_back("reset"); }
     void OnCreate() override {
         auto* events = game::EventManager::Instance();
-        events->AddListener(game::EGlobalEvent::OnSaveGameLoad, this, &EventLog::OnLoad);
-        events->AddListener(game::EGlobalEvent::OnSaveGameSave, this, &EventLog::OnSave);
-        events->AddListener(game::EGlobalEvent::OnSaveGameReset, this, &EventLog::OnReset);
+        events->AddListener(game::EGlobalEvent::OnSaveGameLoad, this, &SaveEventLog::OnLoad);
+        events->AddListener(game::EGlobalEvent::OnSaveGameSave, this, &SaveEventLog::OnSave);
+        events->AddListener(game::EGlobalEvent::OnSaveGameReset, this, &SaveEventLog::OnReset);
     }
 };
 
@@ -56,7 +56,7 @@ protected:
 TEST_F(SaveManagerTest, FirstLaunchWritesADefaultSaveThenAnnouncesIt) {
     gametest::LogCapture log;
     eng::World world(options);
-    auto* events = world.CreateObject("Events")->AddComponent<EventLog>();
+    auto* events = world.CreateObject("Events")->AddComponent<SaveEventLog>();
     auto* manager = world.CreateObject("SaveManager")->AddComponent<game::SaveManager>();
     manager->Load();
     EXPECT_EQ(events->seen, (std::vector<std::string>{"save", "load"}));
@@ -94,7 +94,7 @@ TEST_F(SaveManagerTest, DeferredSavesCollapseIntoOneAndFindsSurviveARestart) {
 
 TEST_F(SaveManagerTest, ResetAnnouncesTheOldRecordThenLoadsAFreshOne) {
     eng::World world(options);
-    auto* events = world.CreateObject("Events")->AddComponent<EventLog>();
+    auto* events = world.CreateObject("Events")->AddComponent<SaveEventLog>();
     auto* manager = world.CreateObject("SaveManager")->AddComponent<game::SaveManager>();
     manager->Load();
     manager->GetUserSave().GetDictConstellationData().at(16)->isFound = true;

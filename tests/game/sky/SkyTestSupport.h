@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // Shared pieces of the sky tests: a recorder of global events and a world
 // with the event bus.
 #include <string>
@@ -63,7 +64,8 @@ struct SkyWorld {
     EventLog* log = nullptr;
 
     explicit SkyWorld(const std::string& aName) {
-        dataDir = std::filesystem::temp_directory_path() / ("skyhunt-sky-" + aName);
+        // One folder a process: CTest runs tests side by side.
+        dataDir = std::filesystem::temp_directory_path() / ("skyhunt-sky-" + aName + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         eng::WorldOptions options(&ShippedContent());
         options.dataDir = dataDir.string();
