@@ -49,17 +49,9 @@ void CustomEvent::RemoveListener(const EventCallback& aCallback) {
     if (!mInsideDispatch) CleanListener();
 }
 
-void CustomEvent::Call(const EventCallback& aCallback, const EventArgs& aParams) const {
-    try {
-        if (!aCallback.Invoke(aParams))
-            eng::Log::Error("The arguments " + aParams.KindsText() + " of " + std::string(EGlobalEventName(mEvent)) +
-                            " do not match the parameters of " + TargetName(aCallback));
-    } catch (const std::exception& e) {
-        eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " +
-                        TargetName(aCallback) + ": " + e.what());
-    } catch (...) {
-        eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " + TargetName(aCallback));
-    }
+void CustomEvent::ReportMismatch(const EventCallback& aCallback, const EventArgs& aParams) const {
+    eng::Log::Error("The arguments " + aParams.KindsText() + " of " + std::string(EGlobalEventName(mEvent)) +
+                    " do not match the parameters of " + TargetName(aCallback));
 }
 
 void CustomEvent::Dispatch(const EventArgs& aParams) {
@@ -70,16 +62,30 @@ void CustomEvent::Dispatch(const EventArgs& aParams) {
     }
     mInsideDispatch = true;
     // Listeners added by the callbacks wait for the next dispatch; removals
-    // wait for the end of this one, so the indexes stay put.
+    // wait for the end of this one, so the indexes stay put. The callback
+    // objects stay where they are even when an addition moves the list.
     const std::size_t count = mListeners.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // Callbacks may add listeners and move the list, but the callback
-        // objects stay where they are until the removals after the loop.
-        const EventCallback* callback = mListeners[i].Callback();
-        if (!callback || callback->IsNull())
-            mDeletedListener.push_back(mListeners[i]);
-        else
-            Call(*callback, aParams);
+    std::size_t i = 0;
+    while (i < count) {
+        // One try for the whole loop keeps the common path free of it; a
+        // failing callback is reported and the loop goes on after it.
+        const EventCallback* callback = nullptr;
+        try {
+            for (; i < count; ++i) {
+                callback = mListeners[i].Callback();
+                if (!callback || callback->IsNull())
+                    mDeletedListener.push_back(mListeners[i]);
+                else if (!callback->Invoke(aParams))
+                    ReportMismatch(*callback, aParams);
+            }
+        } catch (const std::exception& e) {
+            eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " +
+                            TargetName(*callback) + ": " + e.what());
+            ++i;
+        } catch (...) {
+            eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " + TargetName(*callback));
+            ++i;
+        }
     }
     mInsideDispatch = false;
     CleanListener();

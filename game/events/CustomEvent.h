@@ -60,7 +60,7 @@ public:
     std::vector<std::string> GetAllReferences() const;
 
 private:
-    void Call(const EventCallback& aCallback, const EventArgs& aParams) const;
+    void ReportMismatch(const EventCallback& aCallback, const EventArgs& aParams) const;
     bool IsPendingRemoval(const Listener& aListener) const;
 
     EGlobalEvent mEvent;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -63,12 +62,6 @@ std::string EventArg::TraceJson() const {
         mValue);
 }
 
-EventArgs::EventArgs(std::initializer_list<EventArg> aArgs) {
-    if (aArgs.size() > MAX_COUNT)
-        throw std::length_error("an event carries at most " + std::to_string(MAX_COUNT) + " arguments");
-    for (const EventArg& arg : aArgs) mItems[mCount++] = arg;
-}
-
 const EventArgs& EventArgs::None() {
     static const EventArgs none;
     return none;
@@ -78,7 +71,7 @@ std::string EventArgs::KindsText() const {
     std::string out = "(";
     for (std::size_t i = 0; i < mCount; ++i) {
         if (i) out += ", ";
-        out += mItems[i].KindName();
+        out += (*this)[i].KindName();
     }
     return out + ")";
 }
@@ -87,7 +80,7 @@ std::string EventArgs::TraceJson() const {
     std::string out = "[";
     for (std::size_t i = 0; i < mCount; ++i) {
         if (i) out += ", ";
-        out += mItems[i].TraceJson();
+        out += (*this)[i].TraceJson();
     }
     return out + "]";
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -121,28 +122,52 @@ private:
     std::variant<std::monostate, bool, int, float, std::string, EventRecord> mValue;
 };
 
-// The argument array of one dispatch.
+// The argument array of one dispatch. Only the values given are built, in
+// place: an array is made for every dispatch, so it has to be cheap.
 class EventArgs {
 public:
     static constexpr std::size_t MAX_COUNT = 4;
 
-    EventArgs() = default;
-    EventArgs(std::initializer_list<EventArg> aArgs);  // throws std::length_error past MAX_COUNT
+    EventArgs() {}
+    template <class... A>
+        requires(sizeof...(A) >= 1 && (std::constructible_from<EventArg, A &&> && ...))
+    EventArgs(A&&... aArgs) {
+        static_assert(sizeof...(A) <= MAX_COUNT, "an event carries at most four arguments");
+        (Append(EventArg(std::forward<A>(aArgs))), ...);
+    }
+    EventArgs(const EventArgs& aOther) {
+        for (const EventArg& arg : aOther) Append(arg);
+    }
+    EventArgs& operator=(const EventArgs& aOther) {
+        if (this != &aOther) {
+            Clear();
+            for (const EventArg& arg : aOther) Append(arg);
+        }
+        return *this;
+    }
+    ~EventArgs() { Clear(); }
 
     // The array shared by every dispatch without arguments.
     static const EventArgs& None();
 
     std::size_t Size() const { return mCount; }
     bool IsEmpty() const { return mCount == 0; }
-    const EventArg& operator[](std::size_t aIndex) const { return mItems[aIndex]; }
-    const EventArg* begin() const { return mItems.data(); }
-    const EventArg* end() const { return mItems.data() + mCount; }
+    const EventArg& operator[](std::size_t aIndex) const { return Items()[aIndex]; }
+    const EventArg* begin() const { return Items(); }
+    const EventArg* end() const { return Items() + mCount; }
 
     std::string KindsText() const;  // "(bool, int)"
     std::string TraceJson() const;  // "[true, 3]"
 
 private:
-    std::array<EventArg, MAX_COUNT> mItems{};
+    const EventArg* Items() const { return std::launder(reinterpret_cast<const EventArg*>(mStorage)); }
+    void Append(EventArg aArg) { new (mStorage + mCount++ * sizeof(EventArg)) EventArg(std::move(aArg)); }
+    void Clear() {
+        for (std::size_t i = mCount; i > 0; --i) Items()[i - 1].~EventArg();
+        mCount = 0;
+    }
+
+    alignas(EventArg) unsigned char mStorage[MAX_COUNT * sizeof(EventArg)];
     std::uint8_t mCount = 0;
 };
 

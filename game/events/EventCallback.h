@@ -16,13 +16,23 @@ class EventCallback {
 public:
     virtual ~EventCallback() = default;
     // The receiver is gone (a destroyed component or scene object).
-    virtual bool IsNull() const = 0;
+    bool IsNull() const { return !mHasReceiver || (mLife && !mLife->target); }
     // Calls the method with the arguments; false, calling nothing, when the
-    // arguments do not fit its parameters.
-    virtual bool Invoke(const EventArgs& aArgs) const = 0;
+    // arguments do not fit its parameters. One indirect call: dispatches are hot.
+    bool Invoke(const EventArgs& aArgs) const { return mInvoke(*this, aArgs); }
     virtual bool Equals(const EventCallback& aOther) const = 0;
     virtual std::string ReceiverText() const = 0;  // "HUD (Hud)"
     virtual std::string MethodText() const = 0;    // "void (game::Hud::*)(bool)"
+
+protected:
+    using InvokeFn = bool (*)(const EventCallback&, const EventArgs&);
+    EventCallback(InvokeFn aInvoke, bool aHasReceiver) : mInvoke(aInvoke), mHasReceiver(aHasReceiver) {}
+    void SetLifeline(const eng::Lifeline* aLife) { mLife = aLife; }
+
+private:
+    InvokeFn mInvoke;
+    bool mHasReceiver;
+    const eng::Lifeline* mLife = nullptr;  // owned by the derived callback
 };
 
 namespace detail {
@@ -41,14 +51,15 @@ class MethodCallback final : public EventCallback {
 
 public:
     template <class Recv>
-    MethodCallback(Recv* aReceiver, M aMethod) : mReceiver(aReceiver), mMethod(aMethod) {
-        if constexpr (std::is_base_of_v<eng::Object, Recv>)
-            if (aReceiver) mLife = static_cast<const eng::Object*>(aReceiver)->GetLifeline();
+    MethodCallback(Recv* aReceiver, M aMethod)
+        : EventCallback(&InvokeThunk, aReceiver != nullptr), mReceiver(aReceiver), mMethod(aMethod) {
+        if constexpr (std::is_base_of_v<eng::Object, Recv>) {
+            if (aReceiver) {
+                mLife = static_cast<const eng::Object*>(aReceiver)->GetLifeline();
+                SetLifeline(mLife.get());
+            }
+        }
     }
-
-    bool IsNull() const override { return !mReceiver || (mLife && !mLife->target); }
-
-    bool Invoke(const EventArgs& aArgs) const override { return InvokeWith(aArgs, std::index_sequence_for<P...>{}); }
 
     bool Equals(const EventCallback& aOther) const override {
         const auto* other = dynamic_cast<const MethodCallback*>(&aOther);
@@ -67,6 +78,9 @@ public:
     std::string MethodText() const override { return detail::MethodText(typeid(M)); }
 
 private:
+    static bool InvokeThunk(const EventCallback& aSelf, const EventArgs& aArgs) {
+        return static_cast<const MethodCallback&>(aSelf).InvokeWith(aArgs, std::index_sequence_for<P...>{});
+    }
     template <std::size_t... I>
     bool InvokeWith(const EventArgs& aArgs, std::index_sequence<I...>) const {
         if (aArgs.Size() != sizeof...(P)) return false;

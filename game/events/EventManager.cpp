@@ -18,14 +18,14 @@ void EventManager::Remove(EGlobalEvent aEvent, const EventCallback& aCallback) {
 }
 
 void EventManager::Dispatch(EGlobalEvent aEvent, const EventArgs& aParams) {
-    detail::TraceEventDispatch(aEvent, aParams);
+    if (GetWorld().GetTrace()) detail::TraceEventDispatch(aEvent, aParams);
     auto it = mEvents.find(aEvent);
     if (it == mEvents.end()) return;
     // Both kept for the call: a callback may destroy the bus itself.
     const std::shared_ptr<CustomEvent> event = it->second;
     const eng::Ref<EventManager> self(this);
     event->Dispatch(aParams);
-    if (self) CheckRef(aEvent);
+    if (self && event->Count() <= 0) mEventToDelete.push_back(aEvent);  // CheckRef, without a second lookup
 }
 
 void EventManager::DispatchAsync(EGlobalEvent aEvent, const EventArgs& aParams) {

@@ -410,14 +410,19 @@ TEST(EGlobalEventTest, The44EventsHaveTheirNumbersAndNames) {
     EXPECT_FALSE(game::EGlobalEventFromName("OnNothing").has_value());
 }
 
-TEST(EventArgsTest, AtMostFourArgumentsAndNoPointerTurnsIntoABool) {
-    EXPECT_THROW((EventArgs{1, 2, 3, 4, 5}), std::length_error);
+TEST(EventArgsTest, NoPointerTurnsIntoABoolAndCopiesKeepTheValues) {
     const char* text = "t";
     const EventArgs args{text, 2u, 1.5};
     EXPECT_NE(args[0].String(), nullptr);
     EXPECT_NE(args[1].Int(), nullptr);
     EXPECT_NE(args[2].Float(), nullptr);
     EXPECT_TRUE(EventArgs::None().IsEmpty());
+    EventArgs copy;
+    copy = args;
+    const EventArgs second(copy);
+    ASSERT_EQ(second.Size(), 3u);
+    EXPECT_EQ(*second[0].String(), "t");
+    EXPECT_EQ(second.TraceJson(), "[\"t\", 2, 1.5]");
 }
 
 }  // namespace
