@@ -1,6 +1,7 @@
 #include "game/GameModule.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "game/core/ViewerManager.h"
@@ -11,6 +12,7 @@ namespace game {
 void RegisterGameTypes() {
     auto& registry = eng::ComponentRegistry::Get();
     registry.Register<EventManager>("EventManager");
+    registry.Register<Game>("Game");
     registry.Register<Managers>("Managers");
     registry.Register<GameManager>("GameManager");
     registry.Register<ViewerManager>("ViewerManager");

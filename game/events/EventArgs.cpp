@@ -1,22 +1,17 @@
 #include "game/events/EventArgs.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Fields.h"
+#include "game/core/FloatText.h"
 
 namespace game {
 namespace {
 
-// The shortest text that reads back as the same float: 0.1, not 0.10000000149.
-std::string FloatJson(float aValue) {
-    if (!std::isfinite(aValue)) return "null";
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), aValue);
-    return std::string(text.data(), result.ptr);
-}
+// 0.1, not 0.10000000149 as the float read as a double would give.
+std::string FloatJson(float aValue) { return std::isfinite(aValue) ? FloatText(aValue) : "null"; }
 
 }  // namespace
 

@@ -1,0 +1,81 @@
+// The shipped content, booted headless through the command line in-process:
+// the start sequence as its trace shows it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<json> RunAndReadTrace(const std::vector<std::string>& aArgs, int& aExit) {
+    const fs::path dir = fs::temp_directory_path() / "skyhunt_startup_scenario";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string trace = (dir / "trace.jsonl").string();
+    std::vector<std::string> args{"skyhunt", "play", "--headless", "--trace", trace, "--data-dir", (dir / "data").string()};
+    args.insert(args.end(), aArgs.begin(), aArgs.end());
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    aExit = app::Run(static_cast<int>(argv.size()), argv.data());
+    std::vector<json> records;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) records.push_back(json::parse(line));
+    fs::remove_all(dir);
+    return records;
+}
+
+TEST(StartupScenario, TheHeadlessBootReachesTheMainStateAfterTheTitleMinimum) {
+    int exit = -1;
+    const std::vector<json> records = RunAndReadTrace({"--frames", "90"}, exit);
+    ASSERT_EQ(exit, 0);
+
+    std::vector<std::string> states;  // "machine/state", in order
+    std::int64_t mainFrame = -1, launchCompleteFrame = -1;
+    double mainTime = 0;
+    int loadingStarted = 0;
+    std::vector<std::int64_t> loadingEnded;
+    for (const json& r : records) {
+        if (r["kind"] == "log") {
+            EXPECT_NE(r["level"], "error") << r.dump();
+        }
+        if (r["kind"] == "state") {
+            states.push_back(r["machine"].get<std::string>() + "/" + r["state"].get<std::string>());
+            if (states.back() == "Game/Main") {
+                mainFrame = r["frame"];
+                mainTime = r["time"];
+            }
+            if (states.back() == "Start/LaunchComplete") launchCompleteFrame = r["frame"];
+        }
+        if (r["kind"] == "event" && r["name"] == "OnLoadingStarted") {
+            ++loadingStarted;
+            EXPECT_EQ(r["args"], json::array());
+            EXPECT_EQ(mainFrame, -1) << "OnLoadingStarted after the switch";
+        }
+        if (r["kind"] == "event" && r["name"] == "OnLoadingEnded") loadingEnded.push_back(r["frame"]);
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"Game/Start", "Start/TitleLoad", "Start/ManagersLoad",
+                                                "Start/LaunchComplete", "Game/Main", "Main/Menus"}));
+    EXPECT_EQ(loadingStarted, 1);
+
+    // The switch comes at the first frame past 2.0 s (the start state was entered at 0).
+    ASSERT_GT(mainFrame, 0);
+    EXPECT_GT(mainTime, 2.0);
+    EXPECT_LE(static_cast<double>(mainFrame - 1) / 30, 2.0);
+
+    // OnLoadingEnded on every frame from the end of the manager load to the switch, once a frame.
+    ASSERT_FALSE(loadingEnded.empty());
+    EXPECT_EQ(loadingEnded.front(), launchCompleteFrame);
+    EXPECT_EQ(loadingEnded.back(), mainFrame);
+    for (std::size_t i = 1; i < loadingEnded.size(); ++i) EXPECT_EQ(loadingEnded[i], loadingEnded[i - 1] + 1);
+}
+
+}  // namespace
