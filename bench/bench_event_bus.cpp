@@ -1,6 +1,10 @@
 // Dispatching one event with one int argument to 10 listeners, against 10
 // direct std::function calls with the same argument in the same run.
 // Target: the dispatch costs at most 3 times the direct calls.
+//
+// Two listener forms: the method bound at compile time (called directly, one
+// indirect call a listener like std::function) and a method pointer given at
+// run time (two indirect calls a listener).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -37,13 +41,17 @@ void DirectCalls(benchmark::State& aState) {
 }
 BENCHMARK(DirectCalls);
 
-void EventDispatch(benchmark::State& aState) {
+template <bool BOUND>
+void Dispatch(benchmark::State& aState) {
     eng::World world;
     auto* events = world.CreateObject("EventManager")->AddComponent<game::EventManager>();
     std::array<Counter*, LISTENERS> counters{};
     for (int i = 0; i < LISTENERS; ++i) {
         counters[i] = world.CreateObject("C")->AddComponent<Counter>();
-        events->AddListener(game::EGlobalEvent::ShowReward, counters[i], &Counter::OnShowReward);
+        if constexpr (BOUND)
+            events->AddListener<&Counter::OnShowReward>(game::EGlobalEvent::ShowReward, counters[i]);
+        else
+            events->AddListener(game::EGlobalEvent::ShowReward, counters[i], &Counter::OnShowReward);
     }
     int value = 0;
     for (auto _ : aState) {
@@ -53,7 +61,12 @@ void EventDispatch(benchmark::State& aState) {
     }
     benchmark::DoNotOptimize(counters[0]->mSum);
 }
+
+void EventDispatch(benchmark::State& aState) { Dispatch<true>(aState); }
 BENCHMARK(EventDispatch);
+
+void EventDispatchRuntimeMethod(benchmark::State& aState) { Dispatch<false>(aState); }
+BENCHMARK(EventDispatchRuntimeMethod);
 
 }  // namespace
 

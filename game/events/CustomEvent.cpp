@@ -54,6 +54,11 @@ void CustomEvent::ReportMismatch(const EventCallback& aCallback, const EventArgs
                     " do not match the parameters of " + TargetName(aCallback));
 }
 
+void CustomEvent::ReportFailure(const EventCallback& aCallback, const char* aWhat) const {
+    eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " + TargetName(aCallback) +
+                    (aWhat ? std::string(": ") + aWhat : std::string()));
+}
+
 void CustomEvent::Dispatch(const EventArgs& aParams) {
     if (mInsideDispatch) {
         eng::Log::Error("Nested Dispatch of the same event is ignored at " + GetListenerStr() +
@@ -72,18 +77,18 @@ void CustomEvent::Dispatch(const EventArgs& aParams) {
         const EventCallback* callback = nullptr;
         try {
             for (; i < count; ++i) {
-                callback = mListeners[i].Callback();
-                if (!callback || callback->IsNull())
-                    mDeletedListener.push_back(mListeners[i]);
-                else if (!callback->Invoke(aParams))
+                const Listener& listener = mListeners[i];  // used before the call only: the call may move the list
+                callback = listener.Callback();
+                if (listener.IsNull())
+                    mDeletedListener.push_back(listener);
+                else if (!listener.Dispatch(aParams))
                     ReportMismatch(*callback, aParams);
             }
         } catch (const std::exception& e) {
-            eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " +
-                            TargetName(*callback) + ": " + e.what());
+            ReportFailure(*callback, e.what());
             ++i;
         } catch (...) {
-            eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " + TargetName(*callback));
+            ReportFailure(*callback, nullptr);
             ++i;
         }
     }
@@ -121,7 +126,7 @@ void CustomEvent::FlushAsyncCommand() {
     CleanListener();
 }
 
-void CustomEvent::CleanListener() {
+void CustomEvent::ApplyRemovals() {
     if (mInsideDispatch) return;
     for (const Listener& deleted : mDeletedListener) {
         auto it = std::find_if(mListeners.begin(), mListeners.end(), [&](const Listener& l) { return l.IsSame(deleted); });

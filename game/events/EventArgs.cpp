@@ -30,31 +30,28 @@ std::string EventRecord::TraceJson() const {
 }
 
 std::string EventArg::KindName() const {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return "none";
-            else if constexpr (std::is_same_v<V, bool>) return "bool";
-            else if constexpr (std::is_same_v<V, int>) return "int";
-            else if constexpr (std::is_same_v<V, float>) return "float";
-            else if constexpr (std::is_same_v<V, std::string>) return "string";
-            else return v.TypeName();
-        },
-        mValue);
+    switch (mKind) {
+        case Kind::None: return "none";
+        case Kind::Bool: return "bool";
+        case Kind::Int: return "int";
+        case Kind::Float: return "float";
+        case Kind::String: return "string";
+        case Kind::Record: return mRecord.TypeName();
+    }
+    return "none";
 }
 
 std::string EventArg::TraceJson() const {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return "null";
-            else if constexpr (std::is_same_v<V, EventRecord>) return v.TraceJson();
-            else if constexpr (std::is_same_v<V, std::string>)
-                return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            else if constexpr (std::is_same_v<V, float>) return FloatJson(v);
-            else return nlohmann::json(v).dump();
-        },
-        mValue);
+    switch (mKind) {
+        case Kind::None: return "null";
+        case Kind::Bool: return mBool ? "true" : "false";
+        case Kind::Int: return std::to_string(mInt);
+        case Kind::Float: return FloatJson(mFloat);
+        case Kind::String:
+            return nlohmann::json(mString).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        case Kind::Record: return mRecord.TraceJson();
+    }
+    return "null";
 }
 
 const EventArgs& EventArgs::None() {

@@ -16,13 +16,19 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::vector<json> RunAndReadTrace(const std::vector<std::string>& aArgs, int& aExit) {
+// aScript, when given, is run with --script.
+std::vector<json> RunAndReadTrace(const std::vector<std::string>& aArgs, int& aExit, const std::string& aScript = "") {
     const fs::path dir = fs::temp_directory_path() / "skyhunt_startup_scenario";
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string trace = (dir / "trace.jsonl").string();
     std::vector<std::string> args{"skyhunt", "play", "--headless", "--trace", trace, "--data-dir", (dir / "data").string()};
     args.insert(args.end(), aArgs.begin(), aArgs.end());
+    if (!aScript.empty()) {
+        std::ofstream(dir / "script.txt") << aScript;
+        args.push_back("--script");
+        args.push_back((dir / "script.txt").string());
+    }
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     aExit = app::Run(static_cast<int>(argv.size()), argv.data());
@@ -76,6 +82,19 @@ TEST(StartupScenario, TheHeadlessBootReachesTheMainStateAfterTheTitleMinimum) {
     EXPECT_EQ(loadingEnded.front(), launchCompleteFrame);
     EXPECT_EQ(loadingEnded.back(), mainFrame);
     for (std::size_t i = 1; i < loadingEnded.size(); ++i) EXPECT_EQ(loadingEnded[i], loadingEnded[i - 1] + 1);
+}
+
+TEST(StartupScenario, ScriptsExpectTheEventsOfTheStart) {
+    int exit = -1;
+    std::vector<json> records = RunAndReadTrace(
+        {}, exit, "expect event OnLoadingStarted\nwait 2.1\nexpect event OnLoadingStarted\nexpect event OnLoadingEnded\n"
+                  "expect event OnGamePaused\nexpect event OnNothing\nquit\n");
+    EXPECT_EQ(exit, 1);  // two expectations fail
+    std::vector<std::pair<int, bool>> results;
+    for (const json& r : records)
+        if (r["kind"] == "script") results.emplace_back(r["line"], r["ok"]);
+    EXPECT_EQ(results, (std::vector<std::pair<int, bool>>{
+                           {1, false}, {2, true}, {3, true}, {4, true}, {5, false}, {6, false}, {7, true}}));
 }
 
 }  // namespace

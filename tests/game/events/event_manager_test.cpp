@@ -127,6 +127,28 @@ TEST_F(EventManagerTest, TypedCallbacksOfZeroToFourParametersRunInRegistrationOr
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST_F(EventManagerTest, TheCompileTimeFormCallsTheSameAndIsNamedByItsMethod) {
+    Probe* a = MakeProbe("A");
+    events->AddListener<&Probe::OnBoolFloat>(EGlobalEvent::OnConstellationFoundWithParam, a);
+    events->AddListener<&Probe::OnConst>(EGlobalEvent::OnConstellationFoundWithParam, a);  // wrong count: reported
+    events->Dispatch(EGlobalEvent::OnConstellationFoundWithParam, {false, 2.0f});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnBoolFloat 0 2.000000"}));
+    const std::string mismatch = log.Find(LogLevel::Error, "do not match");
+    EXPECT_EQ(mismatch.rfind("The arguments (bool, float) of OnConstellationFoundWithParam do not match the "
+                             "parameters of A (Probe) => ",
+                             0),
+              0u)
+        << mismatch;
+    EXPECT_TRUE(mismatch.ends_with("::Probe::OnConst")) << mismatch;  // the namespace reads as the compiler spells it
+    // Either form removes what the other added.
+    events->RemoveListener(EGlobalEvent::OnConstellationFoundWithParam, a, &Probe::OnBoolFloat);
+    events->RemoveListener<&Probe::OnConst>(EGlobalEvent::OnConstellationFoundWithParam, a);
+    EXPECT_EQ(events->Events().at(EGlobalEvent::OnConstellationFoundWithParam)->Count(), 0);
+    events->AddListener(E, a, &Probe::On0);
+    events->RemoveListener<&Probe::On0>(E, a);
+    EXPECT_EQ(events->Events().at(E)->Count(), 0);
+}
+
 TEST_F(EventManagerTest, AddedTwiceIsCalledTwiceAndRemovalMatchesReceiverAndMethod) {
     Probe* a = MakeProbe("A");
     Probe* b = MakeProbe("B");
