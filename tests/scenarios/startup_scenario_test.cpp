@@ -18,7 +18,9 @@ using nlohmann::json;
 
 // aScript, when given, is run with --script.
 std::vector<json> RunAndReadTrace(const std::vector<std::string>& aArgs, int& aExit, const std::string& aScript = "") {
-    const fs::path dir = fs::temp_directory_path() / "skyhunt_startup_scenario";
+    // One folder a test: CTest runs the tests side by side.
+    const fs::path dir = fs::temp_directory_path() /
+                         ("skyhunt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string trace = (dir / "trace.jsonl").string();

@@ -325,6 +325,20 @@ TEST_F(EventManagerTest, AFailingCallbackLeavesTheEventUsable) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnAct", "B.On0"}));
 }
 
+TEST_F(EventManagerTest, ACallbackMayDestroyTheBusAtOnceInANestedDispatch) {
+    Probe* a = MakeProbe("A");
+    Probe* b = MakeProbe("B");
+    events->AddListener(E, a, &Probe::OnAct);
+    events->AddListener(E, b, &Probe::On0);
+    events->AddListener(EGlobalEvent::ShowReward, b, &Probe::OnAct);
+    a->act = [&] { events->Dispatch(EGlobalEvent::ShowReward, {}); };
+    b->act = [&] { world.DestroyImmediate(&events->GetObject()); };
+    events->Dispatch(E);
+    // The dispatches under way finish; nothing touches the bus afterwards.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnAct", "B.OnAct", "B.On0"}));
+    EXPECT_FALSE(EventManager::IsInstantiated());
+}
+
 TEST_F(EventManagerTest, ArgumentsThatDoNotFitNameTheEventAndTheListener) {
     Probe* a = MakeProbe("A");
     Probe* b = MakeProbe("B");
