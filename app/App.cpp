@@ -18,6 +18,10 @@
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "game/GameModule.h"
+#include "game/save/Build.h"
+#include "game/save/SaveDump.h"
+#include "game/save/SavePassKey.h"
+#include "game/save/SaveStore.h"
 
 namespace app {
 namespace {
@@ -51,6 +55,7 @@ struct PlayOptions {
     std::string contentDir;
     std::string clock;
     std::string lang;
+    bool noGyroscope = false;
 };
 
 int Play(const PlayOptions& aOptions) {
@@ -81,7 +86,13 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.trace = trace.get();
     worldOptions.headless = true;
     worldOptions.dataDir = aOptions.dataDir;
+    worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
+
+    if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
+        std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
+        return 2;
+    }
 
     if (!aOptions.clock.empty()) {
         const auto ticks = eng::calendar::ParseIso8601(aOptions.clock);
@@ -132,11 +143,28 @@ int Play(const PlayOptions& aOptions) {
     return 0;
 }
 
+std::string VersionLine() {
+    try {
+        return game::VersionText(DefaultContentDir());
+    } catch (const std::exception& e) {
+        return std::string("skyhunt ") + SKYHUNT_VERSION + " (" + e.what() + ")";
+    }
+}
+
+int DumpSave(const std::string& aFile, const std::string& aDataDir) {
+    game::SaveSettings settings;
+    settings.dataDir = aDataDir;
+    const std::string path = aFile.empty() ? game::SaveStore::FilePathFor(settings) : aFile;
+    // Reading never makes a key: a missing one reads as a wrong key.
+    const auto key = game::FindSavePassKey(game::PassKeySourcesFromEnvironment());
+    return game::DumpSaveFile(path, key.value_or(""), std::cout);
+}
+
 }  // namespace
 
 int Run(int argc, const char* const* argv) {
     CLI::App cli{"skyhunt: a night-sky constellation hunt", "skyhunt"};
-    cli.set_version_flag("--version", std::string("skyhunt ") + SKYHUNT_VERSION);
+    cli.set_version_flag("--version", std::function<std::string()>(VersionLine));
     cli.require_subcommand(0, 1);
 
     PlayOptions play;
@@ -152,13 +180,23 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
+        target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
     }
+
+    auto* saveCommand = cli.add_subcommand("save", "Work with the save file");
+    saveCommand->require_subcommand(1);
+    auto* dumpCommand = saveCommand->add_subcommand("dump", "Print the save file as JSON (it is never rewritten)");
+    std::string dumpFile;
+    std::string dumpDataDir = DefaultDataDir();
+    dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
+    dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
     return Play(play);
 }
 

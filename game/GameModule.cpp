@@ -2,24 +2,30 @@
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/EngineTypes.h"
 #include "game/core/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
 #include "game/core/ViewerManager.h"
 #include "game/events/EventManager.h"
+#include "game/log/LogRegistration.h"
+#include "game/save/SaveManager.h"
+#include "game/sky/CamConstellationDetection.h"
+#include "game/sky/Constellation.h"
+#include "game/sky/ConstellationFigure.h"
+#include "game/sky/ConstellationFigureView.h"
+#include "game/sky/ConstellationSpawner.h"
+#include "game/sky/GyroCamera.h"
+#include "game/sky/GyroContainer.h"
+#include "game/sky/GyroControl.h"
+#include "game/sky/SkyCommands.h"
+#include "game/sky/SkyStation.h"
+#include "game/sky/SkyStationData.h"
 
 namespace game {
+namespace {
 
-void RegisterGameTypes() {
-    auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<Game>("Game");
-    registry.Register<EventManager>("EventManager");
-    registry.Register<Managers>("Managers");
-    registry.Register<GameManager>("GameManager");
-    registry.Register<ViewerManager>("ViewerManager");
-}
-
-void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World&) {
+void RegisterEventCommands(eng::ScriptRunner& aRunner) {
     // Passes when the event bus has dispatched the event since the start.
     aRunner.AddCommand("expect event", 1, 1, "expect event NAME", [](const eng::ScriptCommand& aCommand) {
         const auto event = EGlobalEventFromName(aCommand.args[0]);
@@ -28,6 +34,35 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World&) {
             return eng::ScriptStep::Done();
         return eng::ScriptStep::Fail("event " + aCommand.args[0] + " has not been dispatched");
     });
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+    eng::RegisterEngineTypes();
+    auto& registry = eng::ComponentRegistry::Get();
+    registry.Register<Game>("Game");
+    registry.Register<EventManager>("EventManager");
+    registry.Register<Managers>("Managers");
+    registry.Register<GameManager>("GameManager");
+    registry.Register<ViewerManager>("ViewerManager");
+    registry.Register<SaveManager>("SaveManager");
+    RegisterLogTypes();
+    registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
+    registry.Register<ConstellationFigureView>("ConstellationFigureView");
+    registry.Register<GyroCamera>("GyroCamera");
+    registry.Register<GyroControl>("GyroControl");
+    registry.Register<GyroContainer>("GyroContainer");
+    registry.Register<Constellation>("Constellation");
+    registry.Register<ConstellationSpawner>("ConstellationSpawner");
+    registry.Register<SkyStation>("SkyStation");
+    registry.Register<CamConstellationDetection>("CamConstellationDetection");
+    registry.RegisterDataAsset<SkyStationData>("SkyStationData");
+}
+
+void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
+    RegisterEventCommands(aRunner);
+    RegisterSkyCommands(aRunner, aWorld);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "engine/core/Clock.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -9,31 +9,54 @@
 namespace eng {
 namespace {
 
-constexpr Ticks TICKS_PER_DAY = 86400 * TICKS_PER_SECOND;
+constexpr std::int64_t DAYS_0001_TO_1970 = 719'162;
+constexpr Ticks UNIX_EPOCH_TICKS = DAYS_0001_TO_1970 * TICKS_PER_DAY;
+constexpr int MIN_YEAR = 1;
+constexpr int MAX_YEAR = 9999;
 
-// Days since 0001-01-01 (proleptic Gregorian), after H. Hinnant's civil algorithms.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 306;  // days since 0000-03-01 shifted to 0001-01-01
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146'097 + static_cast<std::int64_t>(doe) - 719'468;
 }
 
-void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
-    z += 306;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+struct Ymd {
+    int y, m, d;
+};
+
+Ymd CivilFromDays(std::int64_t z) {
+    z += 719'468;
+    const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
+    const auto doe = static_cast<unsigned>(z - era * 146'097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
+    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<int>(y + (m <= 2 ? 1 : 0)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const std::int64_t EPOCH_DAYS = DaysFromCivil(1, 1, 1);
+std::int64_t DaysSince0001(int y, int m, int d) {
+    return DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) + DAYS_0001_TO_1970;
+}
+
+// Reads exactly aCount digits at aPos; false when any is not a digit.
+bool ReadDigits(std::string_view aText, std::size_t aPos, std::size_t aCount, int& aOut) {
+    if (aPos + aCount > aText.size()) return false;
+    int value = 0;
+    for (std::size_t i = aPos; i < aPos + aCount; ++i) {
+        const char c = aText[i];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    aOut = value;
+    return true;
+}
 
 }  // namespace
 
@@ -42,72 +65,72 @@ namespace calendar {
 bool IsLeapYear(int aYear) { return (aYear % 4 == 0 && aYear % 100 != 0) || aYear % 400 == 0; }
 
 int DaysInMonth(int aYear, int aMonth) {
-    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (aMonth < 1 || aMonth > 12) throw std::invalid_argument("month out of range");
+    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (aMonth < 1 || aMonth > 12) throw std::invalid_argument("month out of range: " + std::to_string(aMonth));
     return aMonth == 2 && IsLeapYear(aYear) ? 29 : DAYS[aMonth - 1];
 }
 
 Ticks FromCivil(int y, int mo, int d, int h, int mi, int s) {
-    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 ||
-        mi > 59 || s < 0 || s > 59)
-        throw std::invalid_argument("date or time out of range");
-    const std::int64_t days = DaysFromCivil(y, mo, d) - EPOCH_DAYS;
-    return days * TICKS_PER_DAY + (static_cast<Ticks>(h) * 3600 + mi * 60 + s) * TICKS_PER_SECOND;
+    if (y < MIN_YEAR || y > MAX_YEAR) throw std::invalid_argument("year out of range: " + std::to_string(y));
+    if (mo < 1 || mo > 12) throw std::invalid_argument("month out of range: " + std::to_string(mo));
+    if (d < 1 || d > DaysInMonth(y, mo)) throw std::invalid_argument("day out of range: " + std::to_string(d));
+    if (h < 0 || h > 23) throw std::invalid_argument("hour out of range: " + std::to_string(h));
+    if (mi < 0 || mi > 59) throw std::invalid_argument("minute out of range: " + std::to_string(mi));
+    if (s < 0 || s > 59) throw std::invalid_argument("second out of range: " + std::to_string(s));
+    const std::int64_t seconds = DaysSince0001(y, mo, d) * 86'400 + h * 3600 + mi * 60 + s;
+    return seconds * TICKS_PER_SECOND;
 }
 
 CivilTime ToCivil(Ticks aTicks) {
-    std::int64_t days = aTicks / TICKS_PER_DAY;
-    Ticks rest = aTicks % TICKS_PER_DAY;
-    if (rest < 0) {
-        rest += TICKS_PER_DAY;
-        --days;
-    }
-    CivilTime out{};
-    CivilFromDays(days + EPOCH_DAYS, out.year, out.month, out.day);
-    const std::int64_t seconds = rest / TICKS_PER_SECOND;
-    out.hour = static_cast<int>(seconds / 3600);
-    out.minute = static_cast<int>(seconds / 60 % 60);
-    out.second = static_cast<int>(seconds % 60);
-    out.subSecondTicks = rest % TICKS_PER_SECOND;
-    return out;
+    if (aTicks < 0 || aTicks > MAX_TICKS) throw std::out_of_range("ticks out of the calendar's range");
+    const std::int64_t days = aTicks / TICKS_PER_DAY;
+    const Ticks inDay = aTicks % TICKS_PER_DAY;
+    const Ymd ymd = CivilFromDays(days - DAYS_0001_TO_1970);
+    const std::int64_t secondOfDay = inDay / TICKS_PER_SECOND;
+    return {ymd.y,
+            ymd.m,
+            ymd.d,
+            static_cast<int>(secondOfDay / 3600),
+            static_cast<int>(secondOfDay / 60 % 60),
+            static_cast<int>(secondOfDay % 60),
+            inDay % TICKS_PER_SECOND};
 }
 
 int DayOfYear(Ticks aTicks) {
-    const CivilTime c = ToCivil(aTicks);
-    return static_cast<int>(DaysFromCivil(c.year, c.month, c.day) - DaysFromCivil(c.year, 1, 1)) + 1;
+    const CivilTime t = ToCivil(aTicks);
+    return static_cast<int>(DaysSince0001(t.year, t.month, t.day) - DaysSince0001(t.year, 1, 1)) + 1;
 }
 
 Ticks AddMonths(Ticks aTicks, int aMonths) {
-    const CivilTime c = ToCivil(aTicks);
-    const int total = c.year * 12 + (c.month - 1) + aMonths;
-    const int year = total / 12;
-    const int month = total % 12 + 1;
-    const int day = std::min(c.day, DaysInMonth(year, month));
-    return FromCivil(year, month, day, c.hour, c.minute, c.second) + c.subSecondTicks;
+    const CivilTime t = ToCivil(aTicks);
+    const std::int64_t monthIndex = static_cast<std::int64_t>(t.year) * 12 + (t.month - 1) + aMonths;
+    const std::int64_t year = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
+    const int month = static_cast<int>(monthIndex - year * 12) + 1;
+    if (year < MIN_YEAR || year > MAX_YEAR) throw std::out_of_range("date out of the calendar's range");
+    const int y = static_cast<int>(year);
+    const int day = std::min(t.day, DaysInMonth(y, month));
+    return FromCivil(y, month, day) + aTicks % TICKS_PER_DAY;
 }
 
 Ticks MidnightOf(int aYear, int aMonth, int aDay) { return FromCivil(aYear, aMonth, aDay); }
 
 std::optional<Ticks> ParseIso8601(std::string_view aText) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    const std::string text(aText);
-    int used = 0;
+    if (!ReadDigits(aText, 0, 4, y) || aText.size() < 10 || aText[4] != '-' || !ReadDigits(aText, 5, 2, mo) ||
+        aText[7] != '-' || !ReadDigits(aText, 8, 2, d))
+        return std::nullopt;
     Ticks fraction = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) != 3 || used != 10) return std::nullopt;
-    std::size_t pos = 10;
-    if (pos < text.size()) {
-        if (text[pos] != 'T' && text[pos] != ' ') return std::nullopt;
-        if (std::sscanf(text.c_str() + pos + 1, "%2d:%2d:%2d%n", &h, &mi, &s, &used) != 3 || used != 8)
+    if (aText.size() > 10) {
+        if (aText.size() < 19 || aText[10] != 'T' || !ReadDigits(aText, 11, 2, h) || aText[13] != ':' ||
+            !ReadDigits(aText, 14, 2, mi) || aText[16] != ':' || !ReadDigits(aText, 17, 2, s))
             return std::nullopt;
-        pos += 9;
-        if (pos < text.size()) {
-            if (text[pos] != '.' || pos + 1 >= text.size()) return std::nullopt;
-            Ticks scale = TICKS_PER_SECOND / 10;
-            for (std::size_t i = pos + 1; i < text.size(); ++i) {
-                if (text[i] < '0' || text[i] > '9') return std::nullopt;
-                fraction += (text[i] - '0') * scale;
-                scale /= 10;
-            }
+        if (aText.size() > 19) {
+            const std::size_t digits = aText.size() - 20;
+            int value = 0;
+            if (aText[19] != '.' || digits < 1 || digits > 7 || !ReadDigits(aText, 20, digits, value))
+                return std::nullopt;
+            fraction = value;
+            for (std::size_t i = digits; i < 7; ++i) fraction *= 10;
         }
     }
     try {
@@ -118,40 +141,61 @@ std::optional<Ticks> ParseIso8601(std::string_view aText) {
 }
 
 std::string FormatIso8601(Ticks aTicks) {
-    const CivilTime c = ToCivil(aTicks);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
-                  c.second);
-    return buffer;
+    const CivilTime t = ToCivil(aTicks);
+    char text[40];
+    int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                               t.hour, t.minute, t.second);
+    if (t.subSecondTicks != 0) {
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ".%07lld",
+                                static_cast<long long>(t.subSecondTicks));
+        while (text[length - 1] == '0') --length;
+    }
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
 Ticks SystemLocalNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
-    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                     std::min(local.tm_sec, 59)) +
-           micros * 10;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    const std::int64_t localSeconds = static_cast<std::int64_t>(now.tv_sec) + local.tm_gmtoff;
+    return UNIX_EPOCH_TICKS + localSeconds * TICKS_PER_SECOND + now.tv_nsec / 100;
 }
 
 }  // namespace calendar
 
 Ticks Clock::Now() const {
     if (!mVirtual) return calendar::SystemLocalNow();
-    return mBase + static_cast<Ticks>(std::llround(mAdvancedSeconds * TICKS_PER_SECOND));
+    const double seconds = mAdvancedSeconds + mAdvanceCompensation;
+    return mBase + static_cast<Ticks>(std::llround(seconds * static_cast<double>(TICKS_PER_SECOND)));
 }
 
 void Clock::Set(Ticks aNow) {
     mVirtual = true;
     mBase = aNow;
-    mAdvancedSeconds = 0;
+    mAdvancedSeconds = 0.0;
+    mAdvanceCompensation = 0.0;
 }
 
-void Clock::UseSystemTime() { mVirtual = false; }
+void Clock::UseSystemTime() {
+    mVirtual = false;
+    mAdvancedSeconds = 0.0;
+    mAdvanceCompensation = 0.0;
+}
 
-void Clock::Advance(double aSeconds) { mAdvancedSeconds += aSeconds; }
+bool Clock::IsVirtual() const { return mVirtual; }
+
+void Clock::Advance(double aSeconds) {
+    if (!mVirtual || !std::isfinite(aSeconds)) return;
+    // Neumaier summation: the lost low-order part of each addition is kept apart.
+    const double sum = mAdvancedSeconds + aSeconds;
+    if (std::fabs(mAdvancedSeconds) >= std::fabs(aSeconds))
+        mAdvanceCompensation += (mAdvancedSeconds - sum) + aSeconds;
+    else
+        mAdvanceCompensation += (aSeconds - sum) + mAdvancedSeconds;
+    mAdvancedSeconds = sum;
+}
+
+int Clock::DayOfYear() const { return calendar::DayOfYear(Now()); }
 
 }  // namespace eng

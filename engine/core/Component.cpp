@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/log/Log.h"
 
 namespace eng {
@@ -10,6 +11,15 @@ Component::~Component() = default;
 World& Component::GetWorld() const { return mObject->GetWorld(); }
 
 const std::string& Component::GetName() const { return mObject->GetName(); }
+
+bool Component::HasOperation(std::string_view aName) const { return mType && mType->FindOperation(aName); }
+
+bool Component::InvokeOperation(std::string_view aName, const OperationArg& aArg) {
+    const OperationInfo* op = mType ? mType->FindOperation(aName) : nullptr;
+    if (!op) return false;
+    op->call(mType->asSelf(this), aArg);
+    return true;
+}
 
 std::string_view Component::TypeName() const { return mType ? std::string_view(mType->name) : std::string_view(); }
 
@@ -29,7 +39,14 @@ void Component::SetEnabled(bool aEnabled) {
 
 bool Component::IsActiveAndEnabled() const { return mEnabled && mObject->IsActiveInHierarchy() && mEnableNotified; }
 
-void Component::RefreshRunsUpdate() { mRunsUpdate = mStarted && mEnabled && mEnableNotified && mObject->IsActiveInHierarchy(); }
+void Component::RefreshRunsUpdate() {
+    const bool runs = mStarted && mEnabled && mEnableNotified && mObject->IsActiveInHierarchy();
+    const bool update = runs && mType->hasUpdate;
+    const bool late = runs && mType->hasLateUpdate;
+    if (update != mRunsUpdate || late != mRunsLateUpdate) GetWorld().mRunListsDirty = true;
+    mRunsUpdate = update;
+    mRunsLateUpdate = late;
+}
 
 bool Component::CanStartRoutine() const {
     if (mObject->IsActiveInHierarchy() && !mDestroyPending) return true;

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/scene/Operations.h"
 
 namespace eng {
 
@@ -44,6 +45,11 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Calls a named operation of this component's type (Operations.h); false
+    // when the type has none of that name.
+    bool InvokeOperation(std::string_view aName, const OperationArg& aArg = {});
+    bool HasOperation(std::string_view aName) const;
+
     // Routines run on this component and end with it (destroyed or deactivated object).
     template <class T>
     RoutineHandle StartRoutine(Task<T> aRoutine);
@@ -69,8 +75,9 @@ private:
     bool mStarted = false;       // OnStart ran
     bool mEnableNotified = false;// OnEnable ran without a matching OnDisable yet
     bool mDestroyPending = false;
-    bool mRunsUpdate = false;    // started, enabled and active: cached for the frame loop
-    std::size_t mUpdateIndex = 0;
+    bool mRunsUpdate = false;    // started, enabled and active, with an OnUpdate: cached for the frame loop
+    bool mRunsLateUpdate = false;
+    std::size_t mUpdateIndex = 0;  // in the world's creation-order list
 };
 
 }  // namespace eng

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/InstanceBuilder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
@@ -15,10 +18,18 @@ constexpr const char* PERSISTENT_SCENE = "DontDestroyOnLoad";
 constexpr int SCENE_LOAD_FRAMES = 2;  // frames a scene takes to load before activation
 }  // namespace
 
-World::World(WorldOptions aOptions) : mOptions(aOptions), mRoutines(mTime) {
+World::World(WorldOptions aOptions)
+    : mOptions(aOptions),
+      mRoutines(mTime),
+      mInput(std::make_unique<Input>()),
+      mUi(std::make_unique<UiSystem>(*this)),
+      mAnimation(std::make_unique<AnimationSystem>()) {
     mPrevious = gCurrent;
     gCurrent = this;
     if (mOptions.headless) mClock.Set(calendar::SystemLocalNow());
+    if (mOptions.content) mLocalization = mOptions.content->GetLocalization();
+    mLocalization.SetCurrentLanguage(Localization::SystemLanguageCode());
+    mGyroscope.SetPresent(mOptions.hasGyroscope);
 }
 
 World::~World() {
@@ -250,6 +261,10 @@ void World::FreeComponent(Component* aComponent) {
     if (aComponent->mUpdateIndex < mComponents.size() && mComponents[aComponent->mUpdateIndex] == aComponent)
         mComponents[aComponent->mUpdateIndex] = nullptr;
     std::replace(mPendingStart.begin(), mPendingStart.end(), aComponent, static_cast<Component*>(nullptr));
+    // The run lists may be walked right now: clear the slot, rebuild later.
+    std::replace(mUpdateList.begin(), mUpdateList.end(), aComponent, static_cast<Component*>(nullptr));
+    std::replace(mLateUpdateList.begin(), mLateUpdateList.end(), aComponent, static_cast<Component*>(nullptr));
+    mRunListsDirty = true;
     mNeedsCompaction = true;
     auto& list = aComponent->mObject->mComponents;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == aComponent; });
@@ -302,6 +317,18 @@ void World::MarkSurvivesSceneLoads(SceneObject* aObject) {
         stack.pop_back();
         o->mScene = mPersistentScene;
         stack.insert(stack.end(), o->mChildren.begin(), o->mChildren.end());
+    }
+}
+
+void World::RebuildRunLists() {
+    if (!mRunListsDirty) return;
+    mRunListsDirty = false;
+    mUpdateList.clear();
+    mLateUpdateList.clear();
+    for (Component* c : mComponents) {
+        if (!c) continue;
+        if (c->mRunsUpdate) mUpdateList.push_back(c);
+        if (c->mRunsLateUpdate) mLateUpdateList.push_back(c);
     }
 }
 
@@ -480,7 +507,10 @@ void World::Frame() {
     mTime.deltaTime = static_cast<float>(unscaled * mTime.timeScale);
     if (mClock.IsVirtual()) mClock.Advance(unscaled);
     if (mOptions.trace) mOptions.trace->SetFrame(mTime.frameCount, mTime.time);
+    mPhone.Step(static_cast<float>(unscaled));
     for (auto& poll : mInputPollers) poll();
+    mInput->BeginFrame();
+    mUi->ProcessInput();
 
     // 2. first runs
     for (std::size_t i = 0; i < mPendingStart.size(); ++i) {
@@ -494,21 +524,22 @@ void World::Frame() {
     }
 
     // 3. updates, in creation order; components added now start next frame
-    const std::size_t count = mComponents.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = mComponents[i];
+    RebuildRunLists();
+    for (std::size_t i = 0, count = mUpdateList.size(); i < count; ++i) {
+        Component* c = mUpdateList[i];
         if (c && c->mRunsUpdate) c->OnUpdate();
     }
 
     // 4. routines; 5. animation and other systems
     mRoutines.ResumeFramePhase();
+    mAnimation->Update(mTime.deltaTime, mTime.unscaledDeltaTime);
     for (auto& system : mAfterRoutineSystems) system();
 
     // 6. late updates
-    const std::size_t lateCount = mComponents.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Component* c = mComponents[i];
-        if (c && c->mRunsUpdate) c->OnLateUpdate();
+    RebuildRunLists();
+    for (std::size_t i = 0, count = mLateUpdateList.size(); i < count; ++i) {
+        Component* c = mLateUpdateList[i];
+        if (c && c->mRunsLateUpdate) c->OnLateUpdate();
     }
     for (auto& system : mAfterLateUpdateSystems) system();
 

@@ -12,21 +12,32 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/device/SimulatedPhone.h"
+#include "engine/loc/Localization.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
 
+class AnimationSystem;
 class Content;
+class Input;
 class Template;
+class UiSystem;
 class SceneTemplate;
 class Trace;
 struct TemplateNode;
 
 struct WorldOptions {
+    WorldOptions() = default;
+    explicit WorldOptions(Content* aContent, Trace* aTrace = nullptr) : content(aContent), trace(aTrace) {}
+
     Content* content = nullptr;  // not owned; may be null for code-only worlds
     Trace* trace = nullptr;      // not owned
     bool headless = true;        // fixed 1/30 s frames and virtual real time
     std::string dataDir;         // the persistent data folder
+    bool hasGyroscope = true;    // false: the device has none
 };
 
 class World {
@@ -50,7 +61,23 @@ public:
 
     Content* GetContent() const { return mOptions.content; }
     const std::string& PersistentDataPath() const { return mOptions.dataDir; }
+    // The content's tables, with this run's current language.
+    Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
+    // The frame's pointer and key input (engine/input/Input.h).
+    Input& GetInput() { return *mInput; }
+    // Canvases, hit testing and pointer dispatch (engine/ui/UiSystem.h).
+    UiSystem& GetUi() { return *mUi; }
+    const UiSystem& GetUi() const { return *mUi; }
+    // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
+    AnimationSystem& GetAnimation() { return *mAnimation; }
+
+    // Devices. The simulated phone feeds the gyroscope; it turns at the start
+    // of each frame, before input.
+    Gyroscope& GetGyroscope() { return mGyroscope; }
+    SimulatedPhone& GetSimulatedPhone() { return mPhone; }
+    // The colliders that ray casts see.
+    PhysicsScene& GetPhysics() { return mPhysics; }
 
     // Objects.
     SceneObject* CreateObject(std::string aName, SceneObject* aParent = nullptr);
@@ -127,6 +154,7 @@ private:
     void InstantiateScene(Scene* aScene, const SceneTemplate& aTemplate);
     void DestroySceneObjects(Scene* aScene);
     void Compact();
+    void RebuildRunLists();
     void TraceScene(std::string_view aOp, std::string_view aName);
 
     template <class T, class F>
@@ -136,13 +164,25 @@ private:
     WorldOptions mOptions;
     Time mTime;
     Clock mClock;
+    Localization mLocalization;
+    Gyroscope mGyroscope;
+    SimulatedPhone mPhone{mGyroscope};
+    PhysicsScene mPhysics;
     double mNextFrameDuration = 0;
     double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;
+    std::unique_ptr<Input> mInput;
+    std::unique_ptr<UiSystem> mUi;
+    std::unique_ptr<AnimationSystem> mAnimation;
 
     std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
     std::vector<Component*> mComponents;  // creation order; null slots compacted at the end of a frame
     bool mNeedsCompaction = false;
+    // The components that run OnUpdate / OnLateUpdate, in creation order,
+    // rebuilt when a component starts or stops running.
+    std::vector<Component*> mUpdateList;
+    std::vector<Component*> mLateUpdateList;
+    bool mRunListsDirty = false;
     std::vector<Component*> mPendingStart;
     std::vector<Ref<SceneObject>> mObjectsToDestroy;
     std::vector<Ref<Component>> mComponentsToDestroy;

@@ -5,10 +5,12 @@
 
 namespace eng {
 
-std::ostream& operator<<(std::ostream& aOut, const Color& aC) {
+std::string Color::ToString() const {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "RGBA(%.3f, %.3f, %.3f, %.3f)", aC.r, aC.g, aC.b, aC.a);
-    return aOut << buffer;
+    std::snprintf(buffer, sizeof buffer, "RGBA(%.3f, %.3f, %.3f, %.3f)", r, g, b, a);
+    return buffer;
 }
+
+std::ostream& operator<<(std::ostream& aOut, const Color& aC) { return aOut << aC.ToString(); }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // Colours: Color holds floats 0..1 (r, g, b, a); Color32 holds bytes.
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 #include "engine/math/Mathf.h"
 
@@ -31,6 +32,8 @@ struct Color {
     constexpr Color operator*(float aS) const { return {r * aS, g * aS, b * aS, a * aS}; }
     constexpr Color operator*(Color aO) const { return {r * aO.r, g * aO.g, b * aO.b, a * aO.a}; }
     constexpr bool operator==(const Color&) const = default;
+
+    std::string ToString() const;  // "RGBA(1.000, 0.500, 0.000, 1.000)"
 
     // t clamped to [0, 1].
     static constexpr Color Lerp(Color aA, Color aB, float aT) {

@@ -4,6 +4,13 @@
 
 namespace eng {
 
+const OperationInfo* ComponentType::FindOperation(std::string_view aName) const {
+    if (!operations) return nullptr;
+    for (const OperationInfo& op : *operations)
+        if (op.name == aName) return &op;
+    return nullptr;
+}
+
 ComponentRegistry& ComponentRegistry::Get() {
     static ComponentRegistry registry;
     return registry;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/Fields.h"
+#include "engine/scene/Operations.h"
 
 namespace eng {
 
@@ -22,7 +23,13 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;  // empty for types that can't be authored
     const std::vector<FieldInfo>* fields;
     void* (*asSelf)(Component*);  // the component as the registered class, for field readers
+    // Whether the class overrides the per-frame hooks; the frame loop skips the others.
+    bool hasUpdate = true;
+    bool hasLateUpdate = true;
+    const std::vector<OperationInfo>* operations = nullptr;  // named operations (Operations.h)
+    const OperationInfo* FindOperation(std::string_view aName) const;
 };
+
 
 struct DataAssetType {
     std::string name;
@@ -65,8 +72,14 @@ void ComponentRegistry::Register(std::string aName) {
     std::function<std::unique_ptr<Component>()> create;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    Add(ComponentType{std::move(aName), typeid(T), std::move(create), &FieldTable<T>(),
-                      [](Component* c) -> void* { return static_cast<T*>(c); }});
+    ComponentType type{std::move(aName), typeid(T), std::move(create), &FieldTable<T>(),
+                       [](Component* c) -> void* { return static_cast<T*>(c); }};
+    type.operations = &OperationTable<T>();
+    if constexpr (requires { &T::OnUpdate; })
+        type.hasUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+    if constexpr (requires { &T::OnLateUpdate; })
+        type.hasLateUpdate = !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+    Add(std::move(type));
 }
 
 template <class T>

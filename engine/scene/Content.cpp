@@ -39,9 +39,11 @@ Json Parse(const std::string& aSource, std::string_view aText) {
                 ++column;
             }
         }
+        // Keep the library's description, without its own prefix and position.
         std::string what = e.what();
-        const auto colon = what.find("]: ");  // drop the library's "[json.exception.parse_error.101]" prefix
-        if (colon != std::string::npos) what = what.substr(colon + 3);
+        const auto at = what.find("column ");
+        const auto colon = what.find(": ", at == std::string::npos ? 0 : at);
+        if (colon != std::string::npos) what = what.substr(colon + 2);
         throw ContentError(aSource + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
     }
 }
@@ -149,6 +151,7 @@ std::unique_ptr<Content> Content::Load(const fs::path& aRoot) {
         data.emplace_back(&asset, source, std::move(json));
     }
     for (auto& [asset, source, json] : data) content->FillData(*asset, source, json);
+    content->mLocalization.Load(*content);
     content->Validate();
     return content;
 }

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/loc/Localization.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Template.h"
 
@@ -33,6 +34,10 @@ public:
     const T* Data(std::string_view aPath) const {
         return dynamic_cast<const T*>(FindData(aPath));
     }
+    // The localization tables of content/loc/.
+    const Localization& GetLocalization() const { return mLocalization; }
+    Localization& GetLocalization() { return mLocalization; }
+
     // A file below the content root as text (localization, audio, resources).
     std::optional<std::string> ReadText(std::string_view aRelativePath) const;
 
@@ -49,6 +54,7 @@ private:
     void FillData(DataAsset& aAsset, const std::string& aSource, const Json& aJson);
 
     std::filesystem::path mRoot;
+    Localization mLocalization;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> mTemplates;
     std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> mScenes;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> mData;

@@ -34,7 +34,8 @@ FieldContext::Scope::Scope(FieldContext& aContext, std::string_view aKey)
 
 FieldContext::Scope::Scope(FieldContext& aContext, std::size_t aIndex)
     : mContext(aContext), mLength(aContext.mLocation.size()) {
-    aContext.mLocation += "/" + std::to_string(aIndex);
+    aContext.mLocation += '/';
+    aContext.mLocation += std::to_string(aIndex);
 }
 
 FieldContext::Scope::~Scope() { mContext.mLocation.resize(mLength); }

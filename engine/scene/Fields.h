@@ -91,6 +91,12 @@ public:
         requires std::is_base_of_v<B, C>
     Fields& Field(std::string aName, M B::*aMember);
 
+    // A field whose value is checked once read: aCheck(value) gives what is
+    // wrong with it, or "" when it is fine. A problem is a content error.
+    template <class B, class M, class Check>
+        requires std::is_base_of_v<B, C> && std::is_invocable_r_v<std::string, Check, const M&>
+    Fields& Field(std::string aName, M B::*aMember, Check aCheck);
+
     // Adds the fields of a base type (declared by its own Describe).
     template <class B>
         requires std::is_base_of_v<B, C>
@@ -199,6 +205,19 @@ Fields<C>& Fields<C>::Field(std::string aName, M B::*aMember) {
     mOut.push_back({std::move(aName), [aMember](void* aSelf, const Json& aValue, FieldContext& aContext) {
                         C* self = static_cast<C*>(aSelf);
                         ReadField(aValue, static_cast<B*>(self)->*aMember, aContext);
+                    }});
+    return *this;
+}
+
+template <class C>
+template <class B, class M, class Check>
+    requires std::is_base_of_v<B, C> && std::is_invocable_r_v<std::string, Check, const M&>
+Fields<C>& Fields<C>::Field(std::string aName, M B::*aMember, Check aCheck) {
+    mOut.push_back({std::move(aName), [aMember, aCheck](void* aSelf, const Json& aValue, FieldContext& aContext) {
+                        M& member = static_cast<B*>(static_cast<C*>(aSelf))->*aMember;
+                        ReadField(aValue, member, aContext);
+                        const std::string problem = aCheck(static_cast<const M&>(member));
+                        if (!problem.empty()) aContext.Fail(problem);
                     }});
     return *this;
 }

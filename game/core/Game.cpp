@@ -7,6 +7,7 @@
 #include "game/core/GameStateMain.h"
 #include "game/core/GameStateStart.h"
 #include "game/events/EventManager.h"
+#include "game/save/SaveManager.h"
 
 namespace game {
 
@@ -17,7 +18,8 @@ void Game::Describe(eng::Fields<Game>& f) {
 }
 
 void Game::Init() {
-    // The gyroscope is switched on here once the engine has one.
+    eng::Gyroscope& gyroscope = GetWorld().GetGyroscope();
+    if (gyroscope.IsPresent()) gyroscope.SetEnabled(true);
     mStateMachine = std::make_unique<FSMAutomata>();
     SetState(EGameState::Start);
     GetWorld().SetTargetFrameRate(30);
@@ -28,7 +30,8 @@ void Game::OnUpdate() {
 }
 
 void Game::OnApplicationQuit() {
-    if (ISaveService* save = FindService<ISaveService>()) save->Save();
+    // Quitting before the managers exist saves nothing.
+    if (SaveManager::IsInstantiated()) SaveManager::Instance()->Save();
 }
 
 void Game::OnSingletonDestroy() { UnregisterTransitionEvent(); }

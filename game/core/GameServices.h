@@ -1,6 +1,6 @@
 #pragma once
 // What the game's start-up, its states and its transition sounds need from
-// managers that other parts of the game provide (the screen, sound and save
+// managers that other parts of the game provide (the screen and sound
 // managers). A manager offers a service by implementing its interface; the
 // game looks for it among the live components, so while a manager does not
 // exist the step that needs it waits or is skipped, as each caller says.
@@ -32,16 +32,6 @@ public:
     virtual ~ISoundService() = default;
     virtual void Play(const std::string& aSound) = 0;
     virtual void AttachAudioListener(eng::SceneObject* aObject) = 0;
-};
-
-class ISaveService {
-public:
-    virtual ~ISaveService() = default;
-    // Loads the save (a fresh one when there is none or it cannot be read).
-    virtual void Load() = 0;
-    // Clears the finds of the loaded save that have expired.
-    virtual void ValidateExpiration() = 0;
-    virtual void Save() = 0;
 };
 
 // The live component offering service I, or none.

@@ -5,6 +5,7 @@
 #include "game/core/GameServices.h"
 #include "game/core/Managers.h"
 #include "game/events/EventManager.h"
+#include "game/save/SaveManager.h"
 
 namespace game {
 
@@ -74,9 +75,10 @@ void GameStateStart::OnStateLaunchCompleteUpdate() {
     if (EventManager* events = EventManager::Instance()) events->Dispatch(EGlobalEvent::OnLoadingEnded);
     const double elapsed = mGame->GetWorld().GetTime().realtimeSinceStartup - mInitialTime;
     if (elapsed <= MINIMUM_TITLE_SCREEN_DURATION) return;
-    if (ISaveService* save = FindService<ISaveService>()) {
+    if (SaveManager::IsInstantiated()) {
+        SaveManager* save = SaveManager::Instance();
         save->Load();
-        save->ValidateExpiration();
+        save->GetUserSave().ValidateExpiration(mGame->GetWorld().GetClock());  // finds older than their time go
     }
     mGame->SetState(Game::EGameState::Main);
 }

@@ -276,6 +276,7 @@ TEST(ColorAndRay, Basics) {
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 0.5f), (Color{0.5f, 0.5f, 0.5f, 1.0f}));
     EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), -1.0f), Color::Black());
     EXPECT_EQ(Color::Clear().a, 0.0f);
+    EXPECT_EQ((Color{1.0f, 0.5f, 0.0f, 1.0f}).ToString(), "RGBA(1.000, 0.500, 0.000, 1.000)");
     static_assert(Color32::FromColor({1.0f, 0.5f, 2.0f, -1.0f}) == Color32{255, 128, 255, 0});
     EXPECT_EQ(Color32::FromColor(Color32{12, 34, 56, 78}.ToColor()), (Color32{12, 34, 56, 78}));
 

@@ -134,3 +134,33 @@ TEST(Time, HeadlessFramesLastExactlyOneThirtieth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldFrame, ComponentDestroyedDuringTheUpdatePassIsNotCalled) {
+    struct Victim : eng::Component {
+        int* calls = nullptr;
+        void OnUpdate() override { ++*calls; }
+    };
+    struct Killer : eng::Component {
+        Victim* victim = nullptr;
+        void OnUpdate() override {
+            if (!victim) return;
+            victim->SetEnabled(false);
+            GetWorld().DestroyImmediate(victim);
+            victim = nullptr;
+        }
+    };
+    eng::World world;
+    int calls = 0;
+    eng::SceneObject* object = world.CreateObject("O");
+    auto* killer = object->AddComponent<Killer>();
+    auto* victim = object->AddComponent<Victim>();
+    victim->calls = &calls;
+    killer->victim = victim;
+    world.Frame();  // both start; the killer removes the victim before its turn
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(object->GetComponent<Victim>(), nullptr);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the start sequence as its trace shows it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,7 +34,12 @@ std::vector<json> RunAndReadTrace(const std::vector<std::string>& aArgs, int& aE
     }
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
+    // The save manager makes its pass key in the config folder on first run: not the user's.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     aExit = app::Run(static_cast<int>(argv.size()), argv.data());
+    if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
     std::vector<json> records;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) records.push_back(json::parse(line));
@@ -51,7 +57,9 @@ TEST(StartupScenario, TheHeadlessBootReachesTheMainStateAfterTheTitleMinimum) {
     double mainTime = 0;
     int loadingStarted = 0;
     std::vector<std::int64_t> loadingEnded;
+    std::vector<std::string> saves;  // "frame op"
     for (const json& r : records) {
+        if (r["kind"] == "save") saves.push_back(std::to_string(r["frame"].get<int>()) + " " + r["op"].get<std::string>());
         if (r["kind"] == "log") {
             EXPECT_NE(r["level"], "error") << r.dump();
         }
@@ -84,6 +92,10 @@ TEST(StartupScenario, TheHeadlessBootReachesTheMainStateAfterTheTitleMinimum) {
     EXPECT_EQ(loadingEnded.front(), launchCompleteFrame);
     EXPECT_EQ(loadingEnded.back(), mainFrame);
     for (std::size_t i = 1; i < loadingEnded.size(); ++i) EXPECT_EQ(loadingEnded[i], loadingEnded[i - 1] + 1);
+
+    // The save is loaded (fresh, on a first run: and written at once) at the switch, and written at quit.
+    const std::string atSwitch = std::to_string(mainFrame);
+    EXPECT_EQ(saves, (std::vector<std::string>{atSwitch + " fresh", atSwitch + " write", "90 write"}));
 }
 
 TEST(StartupScenario, ScriptsExpectTheEventsOfTheStart) {

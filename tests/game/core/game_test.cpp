@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/core/GameStateStart.h"
 #include "game/core/Managers.h"
 #include "game/events/EventManager.h"
+#include "game/save/SaveManager.h"
 #include "tests/game/LogCapture.h"
 
 namespace {
@@ -23,12 +26,9 @@ using game::GameStateStart;
 using eng::LogLevel;
 using Launch = GameStateStart::LaunchState;
 
-// Stands in for the screen, sound and save managers, which other parts of
-// the game provide: notes what the game asks of them, with the frame.
-class FakeServices : public eng::Component,
-                     public game::IScreenService,
-                     public game::ISoundService,
-                     public game::ISaveService {
+// Stands in for the screen and sound managers, which other parts of the game
+// provide: notes what the game asks of them, with the frame.
+class FakeServices : public eng::Component, public game::IScreenService, public game::ISoundService {
 public:
     void ShowTitleLoading() override { Note("title"); }
     void ShowMainScreens() override { Note("main screens"); }
@@ -37,9 +37,6 @@ public:
     void RemoveTransitionListener(Game&) override { Note("unlisten transitions"); }
     void Play(const std::string& aSound) override { Note("play " + aSound); }
     void AttachAudioListener(eng::SceneObject* aObject) override { Note("listener on " + aObject->GetName()); }
-    void Load() override { Note("load save"); }
-    void ValidateExpiration() override { Note("validate"); }
-    void Save() override { Note("save"); }
 
     std::vector<std::string>* calls = nullptr;  // outlives the component (quit destroys it)
 
@@ -57,11 +54,17 @@ public:
         events->AddListener(EGlobalEvent::OnLoadingStarted, this, &LoadingProbe::OnStarted);
         events->AddListener(EGlobalEvent::OnLoadingEnded, this, &LoadingProbe::OnEnded);
         events->AddListener(EGlobalEvent::OnGamePaused, this, &LoadingProbe::OnPaused);
+        events->AddListener<&LoadingProbe::OnSaveLoaded>(EGlobalEvent::OnSaveGameLoad, this);
+        events->AddListener<&LoadingProbe::OnSaved>(EGlobalEvent::OnSaveGameSave, this);
     }
     void OnStarted() { started.push_back(GetWorld().GetTime().frameCount); }
     void OnEnded() { ended.push_back(GetWorld().GetTime().frameCount); }
     void OnPaused(bool aPaused) { paused.push_back(aPaused); }
+    void OnSaveLoaded(game::UserSave*) { (*saveEvents).push_back(Frame() + " loaded"); }
+    void OnSaved(game::UserSave*) { (*saveEvents).push_back(Frame() + " saved"); }
+    std::string Frame() const { return std::to_string(GetWorld().GetTime().frameCount); }
     std::vector<std::int64_t> started, ended;
+    std::vector<std::string>* saveEvents = nullptr;  // outlives the component
     std::vector<bool> paused;
 };
 
@@ -69,23 +72,28 @@ class GameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { game::RegisterGameTypes(); }
     void SetUp() override {
-        content.AddTemplate("templates/Managers/GameManager", R"({"components": [{"type": "GameManager"}]})");
+        content.AddTemplate("templates/managers/GameManager", R"({"components": [{"type": "GameManager"}]})");
+        content.AddTemplate("templates/managers/SaveManager",
+                            R"({"components": [{"type": "SaveManager", "m_UseEncryption": false}]})");
         AddMainScene(true);
     }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
     void AddMainScene(bool aManagersActive) {
         content.AddScene("MainScene", R"({"objects": [{"name": "Managers", "active": )" +
                                           std::string(aManagersActive ? "true" : "false") +
                                           R"(, "components": [{"type": "Managers",
-                "m_ManagerTemplates": ["templates/Managers/GameManager"]}]}]})");
+                "m_ManagerTemplates": ["templates/managers/SaveManager", "templates/managers/GameManager"]}]}]})");
     }
     eng::WorldOptions Options() {
         eng::WorldOptions options;
         options.content = &content;
+        options.dataDir = dataDir.string();
         return options;
     }
     void StartGame() {
         world.CreateObject("EventManager")->AddComponent<game::EventManager>();
         probe = world.CreateObject("Probe")->AddComponent<LoadingProbe>();
+        probe->saveEvents = &saveEvents;
         game = world.CreateObject("Game")->AddComponent<Game>();
     }
     GameStateStart* Start() const {
@@ -98,9 +106,13 @@ protected:
         while (world.GetTime().frameCount < aFrame) world.Frame();
     }
 
+    // One folder a test: CTest runs the tests side by side.
+    std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
+                                    ("skyhunt_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     eng::Content content;
     eng::World world{Options()};
     LoadingProbe* probe = nullptr;
+    std::vector<std::string> saveEvents;
     Game* game = nullptr;
     gametest::LogCapture log;
 };
@@ -108,6 +120,7 @@ protected:
 TEST_F(GameTest, AQuickLoadSwitchesToMainOnceTwoSecondsHavePassed) {
     StartGame();
     ASSERT_NE(Start(), nullptr);  // entered from Init
+    EXPECT_TRUE(world.GetGyroscope().IsEnabled());
     EXPECT_EQ(world.GetTime().targetFrameRate, 30);
     EXPECT_EQ(world.GetTime().sleepTimeout, eng::Time::NEVER_SLEEP);
     world.Frame();
@@ -134,6 +147,21 @@ TEST_F(GameTest, AQuickLoadSwitchesToMainOnceTwoSecondsHavePassed) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST(GameWithoutGyroscope, TheStartRunsTheSame) {
+    game::RegisterGameTypes();
+    eng::Content content;
+    content.AddScene("MainScene", R"({"objects": [{"name": "Managers", "components": [{"type": "Managers"}]}]})");
+    eng::WorldOptions options;
+    options.content = &content;
+    options.hasGyroscope = false;
+    eng::World world(options);
+    world.CreateObject("EventManager")->AddComponent<game::EventManager>();
+    auto* game = world.CreateObject("Game")->AddComponent<Game>();
+    EXPECT_FALSE(world.GetGyroscope().IsEnabled());
+    for (int i = 0; i < 61; ++i) world.Frame();
+    EXPECT_NE(dynamic_cast<game::GameStateMain*>(game->GetStateMachine()->GetCurrentState()), nullptr);
+}
+
 TEST_F(GameTest, ASlowLoadSwitchesOneFrameAfterItIsSeenComplete) {
     AddMainScene(false);  // the managers hold back until the test lets them run
     StartGame();
@@ -141,13 +169,13 @@ TEST_F(GameTest, ASlowLoadSwitchesOneFrameAfterItIsSeenComplete) {
     EXPECT_EQ(Start()->GetLaunchState(), Launch::ManagersLoad);
     EXPECT_TRUE(probe->ended.empty());
     world.FindObjectOfType<game::Managers>(true)->GetObject().SetActive(true);
-    RunTo(73);  // ready at 71, one type linked at 72, the manager made at 73
+    RunTo(75);  // ready at 71, two types linked at 72 and 73, the managers made at 74 and 75
     EXPECT_TRUE(game::Managers::IsLoaded());
-    world.Frame();  // 74: the load is seen complete
+    world.Frame();  // 76: the load is seen complete
     EXPECT_EQ(Start()->GetLaunchState(), Launch::ManagersLoad);
     world.Frame();
     ASSERT_NE(Main(), nullptr);
-    EXPECT_EQ(probe->ended, std::vector<std::int64_t>{75});
+    EXPECT_EQ(probe->ended, std::vector<std::int64_t>{77});
 }
 
 TEST_F(GameTest, TheStatesUseTheScreenSoundAndSaveManagersOnceTheyExist) {
@@ -159,10 +187,12 @@ TEST_F(GameTest, TheStatesUseTheScreenSoundAndSaveManagersOnceTheyExist) {
     game->OnScreenShow("Whoosh");
     game->OnScreenHide("");  // no sound
     world.Quit();
-    EXPECT_EQ(calls, (std::vector<std::string>{"6 title", "61 load save", "61 validate",
-                                                         "61 listener on Services", "61 listen transitions",
-                                                         "61 main screens", "70 play Whoosh", "70 save",
-                                                         "70 unlisten transitions"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"6 title", "61 listener on Services", "61 listen transitions",
+                                               "61 main screens", "70 play Whoosh", "70 unlisten transitions"}));
+    // The save manager among the managers: the save is loaded at the switch and written at quit.
+    ASSERT_FALSE(saveEvents.empty());
+    EXPECT_EQ(std::count(saveEvents.begin(), saveEvents.end(), "61 loaded"), 1);
+    EXPECT_EQ(saveEvents.back(), "70 saved");
 }
 
 TEST_F(GameTest, TheTitleIsShownAtOnceWhenTheScreenManagerIsThereFirst) {

@@ -1,0 +1,28 @@
+#pragma once
+// A picture on a canvas: a sprite (by asset name; none draws the plain
+// colour), tinted by the colour, with an optional material.
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+class Image : public Graphic {
+public:
+    std::string m_Sprite;
+    std::string m_Material;
+
+    static void Describe(Fields<Image>& f) {
+        f.Inherit<Graphic>();
+        f.Field("m_Sprite", &Image::m_Sprite);
+        f.Field("m_Material", &Image::m_Material);
+    }
+    static void DescribeOperations(Operations<Image>& o) { o.Inherit<Graphic>(); }
+
+    const std::string& GetSprite() const { return m_Sprite; }
+    void SetSprite(std::string aSprite) { m_Sprite = std::move(aSprite); }
+    const std::string& GetMaterial() const { return m_Material; }
+    void SetMaterial(std::string aMaterial) { m_Material = std::move(aMaterial); }
+};
+
+}  // namespace eng

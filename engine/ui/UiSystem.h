@@ -1,0 +1,96 @@
+#pragma once
+// The UI of one world: the canvas size, the sorting layers, pointer hit
+// testing and the dispatch of the frame's pointer input to widgets, and the
+// draw list a renderer needs.
+//
+// Canvases are visited from the top: the last sorting layer first, then the
+// highest sorting order, then (inside a canvas) the last element drawn first.
+// The first active graphic that is a raycast target, contains the point and is
+// not under a canvas group that lets the pointer through takes the pointer; the
+// event goes to the nearest pointer handler on it or above it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace eng {
+
+class World;
+class Canvas;
+class Graphic;
+class SceneObject;
+
+struct UiHit {
+    Graphic* graphic = nullptr;     // what caught the pointer; null: nothing
+    Canvas* canvas = nullptr;
+    SceneObject* handler = nullptr;  // nearest object with a pointer handler at or above the graphic
+};
+
+struct UiDrawItem {
+    const SceneObject* object = nullptr;
+    Rect rect;    // canvas units
+    Color color;  // canvas groups' alpha applied
+    std::string sprite;
+    std::string material;
+    std::string text;
+    float fontSize = 0;
+    std::string sortingLayer;
+    int sortingOrder = 0;
+};
+
+class UiSystem {
+public:
+    static constexpr float REFERENCE_WIDTH = 1080;
+    static constexpr float REFERENCE_HEIGHT = 1920;
+
+    explicit UiSystem(World& aWorld);
+
+    // The screen in pixels; the canvas keeps the reference size's aspect and
+    // grows along the longer side.
+    void SetScreenSize(Vector2 aPixels);
+    Vector2 ScreenSize() const { return mScreen; }
+    Vector2 CanvasSize() const;
+    float ScaleFactor() const;  // pixels per canvas unit
+    Vector2 ScreenToCanvas(Vector2 aPixels) const { return aPixels / ScaleFactor(); }
+    Vector2 CanvasToScreen(Vector2 aUnits) const { return aUnits * ScaleFactor(); }
+
+    // Sorting layers from bottom to top; "Default" is always first. An unknown
+    // name sorts as "Default".
+    void SetSortingLayers(const std::vector<std::string>& aNames);
+    int SortingLayerIndex(std::string_view aName) const;
+
+    UiHit HitTest(Vector2 aCanvasPoint) const;
+    // Dispatches the frame's pointer events (the world calls it after input).
+    void ProcessInput();
+
+    // Whether a tap at the centre of aTarget would reach it: the pointer
+    // handler hit there is aTarget or lies inside it, and, for a widget, it is
+    // interactable. Fills aWhyNot when not.
+    bool CanTap(const SceneObject& aTarget, std::string& aWhyNot) const;
+    Vector2 ScreenCentreOf(const SceneObject& aObject) const;
+
+    std::vector<UiDrawItem> BuildDrawList() const;
+
+private:
+    struct CanvasEntry {
+        Canvas* canvas;
+        int layer;
+        int order;
+        std::size_t index;  // hierarchy order, for ties
+    };
+    std::vector<CanvasEntry> SortedCanvases() const;  // bottom first
+    void CollectGraphics(const SceneObject& aObject, const Canvas& aCanvas, std::vector<Graphic*>& aOut) const;
+    void Send(SceneObject* aObject, PointerEventType aType, const PointerEventData& aData);
+
+    World& mWorld;
+    Vector2 mScreen{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+    std::vector<std::string> mSortingLayers{"Default"};
+    Ref<SceneObject> mPressed;  // where the primary press went
+};
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// Shows a constellation's figure on its object, in the object's XY plane,
+// m_Size world units from its centre to its farthest edge. The reveal
+// animation drives m_Reveal from 0 (hidden: faint stars, no lines) to 1
+// (revealed: bright stars and the lines of the animal).
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Operations.h"
+
+namespace game {
+
+class ConstellationFigure;
+
+class ConstellationFigureView : public eng::Component {
+public:
+    void SetReveal(float aReveal);
+    float GetReveal() const { return m_Reveal; }
+    const ConstellationFigure* GetFigure() const { return m_Figure; }
+
+    const ConstellationFigure* m_Figure = nullptr;
+    float m_Size = 3.5f;
+    float m_Reveal = 0;
+    eng::Color m_Color = eng::Color::White();
+
+    static void Describe(eng::Fields<ConstellationFigureView>& f);
+    static void DescribeOperations(eng::Operations<ConstellationFigureView>& o) {
+        o.Operation("SetReveal", &ConstellationFigureView::SetReveal);
+    }
+};
+
+}  // namespace game

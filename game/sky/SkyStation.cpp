@@ -1,0 +1,79 @@
+#include "game/sky/SkyStation.h"
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "game/events/EventManager.h"
+#include "game/sky/Constellation.h"
+#include "game/sky/SkyStationData.h"
+#include "game/sky/SkyTypes.h"
+
+
+namespace game {
+
+SkyStation* SkyStation::CreateStationSky(std::string_view aStationName, const StationDataLookup& aStationData) {
+    // The names are compared in value order, exactly.
+    for (std::size_t i = 0; i < StationNames().size(); ++i) {
+        if (StationNames()[i] != aStationName) continue;
+        const SkyStationData* data = aStationData ? aStationData(static_cast<EStation>(i)) : nullptr;
+        eng::World* world = eng::World::Current();
+        if (!data || !data->skyStationTemplate || !world) {
+            eng::Log::Error("Station " + std::string(aStationName) + " has no sky in the station map");
+            return nullptr;
+        }
+        eng::SceneObject* root = world->Instantiate(*data->skyStationTemplate);
+        root->SetPosition(eng::Vector3::Zero());
+        root->SetRotation(eng::Quaternion::Identity());
+        EventManager::Instance()->Dispatch(EGlobalEvent::OnSkyStationCreated, {data});
+        return root->GetComponent<SkyStation>();
+    }
+    return nullptr;
+}
+
+void SkyStation::OnCreate() {
+    EventManager* events = EventManager::Instance();
+    events->AddListener(EGlobalEvent::OnConstellationSpawned, this, &SkyStation::AddConstellation);
+    events->AddListener(EGlobalEvent::OnConstellationFound, this, &SkyStation::CheckConstellationStatus);
+    mListensToLookDown = resetWhenLookDown;
+    if (mListensToLookDown) events->AddListener(EGlobalEvent::OnDeviceLookDown, this, &SkyStation::CheckForResetState);
+    mListening = true;
+}
+
+void SkyStation::OnDestroy() {
+    if (!mListening || !EventManager::IsInstantiated()) return;
+    EventManager* events = EventManager::Instance();
+    events->RemoveListener(EGlobalEvent::OnConstellationSpawned, this, &SkyStation::AddConstellation);
+    events->RemoveListener(EGlobalEvent::OnConstellationFound, this, &SkyStation::CheckConstellationStatus);
+    if (mListensToLookDown)
+        events->RemoveListener(EGlobalEvent::OnDeviceLookDown, this, &SkyStation::CheckForResetState);
+    mListening = false;
+}
+
+void SkyStation::AddConstellation(Constellation* aConstellation) { constellationList.emplace_back(aConstellation); }
+
+void SkyStation::CheckConstellationStatus() {
+    count = 0;
+    for (const eng::Ref<Constellation>& ref : constellationList) {
+        const Constellation* c = ref.Get();
+        if (c && c->CanBeActivate()) {
+            count = 0;
+            return;
+        }
+        ++count;
+        if (count == static_cast<int>(constellationList.size())) {
+            allConstellationFound = true;
+            EventManager::Instance()->Dispatch(EGlobalEvent::OnAllConstellationFound,
+                                               {GetWorld().GetLocalization().Translate(ALL_FOUND_TERM)});
+        }
+    }
+}
+
+void SkyStation::CheckForResetState() {
+    if (!allConstellationFound) return;
+    for (const eng::Ref<Constellation>& ref : constellationList)
+        if (Constellation* c = ref.Get()) c->ResetState();
+    EventManager::Instance()->Dispatch(EGlobalEvent::OnAllConstellationReset,
+                                       {GetWorld().GetLocalization().Translate(RESET_TERM)});
+    allConstellationFound = false;
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/App.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunApp(std::vector<std::string> aArgs) {
+    aArgs.insert(aArgs.begin(), "skyhunt");
+    std::vector<const char*> argv;
+    for (const std::string& a : aArgs) argv.push_back(a.c_str());
+    return app::Run(static_cast<int>(argv.size()), argv.data());
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("skyhunt-cli-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path Write(const std::string& aName, const std::string& aText) {
+        std::ofstream(dir / aName) << aText;
+        return dir / aName;
+    }
+    fs::path dir;
+};
+
+TEST_F(CliTest, UsageAndVersion) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApp({"--version"}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("skyhunt"), std::string::npos);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApp({"play", "--help"}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("--headless"), std::string::npos);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(RunApp({"play", "--frames", "-3"}), 0);
+    EXPECT_NE(RunApp({"--no-such-option"}), 0);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(CliTest, BadScriptOrContentExitsNonZeroNamingTheProblem) {
+    const fs::path script = Write("s.txt", "wait 1\njump\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp({"play", "--headless", "--script", script.string(), "--data-dir", dir.string()}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("s.txt:2: unknown command 'jump'"), std::string::npos);
+
+    fs::create_directories(dir / "content" / "templates");
+    Write("content/templates/broken.json", "{\"name\": ");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp({"play", "--headless", "--frames", "1", "--content", (dir / "content").string()}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("broken.json:1:"), std::string::npos);
+}
+
+TEST_F(CliTest, FailedScriptCommandMakesTheRunFail) {
+    const fs::path script = Write("s.txt", "expect log never logged\nquit\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp({"play", "--headless", "--script", script.string(), "--data-dir", dir.string()}), 1);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(CliTest, FramesBoundTheRunAndClockStartsTheLocalTime) {
+    const fs::path trace = dir / "t.jsonl";
+    const fs::path script = Write("s.txt", "frames 5\nexpect log never\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp({"play", "--headless", "--frames", "3", "--clock", "2026-12-20T18:00:00", "--script",
+                      script.string(), "--trace", trace.string(), "--data-dir", dir.string()}),
+              0);  // the run ends at frame 3, before the failing line
+    EXPECT_EQ(RunApp({"play", "--headless", "--frames", "3", "--clock", "yesterday"}), 2);
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliSave, DumpOfAMissingSaveSaysNotFoundWithStatus2) {
+    const fs::path dir = fs::temp_directory_path() / ("skyhunt-cli-dump-" + std::to_string(::getpid()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApp({"save", "dump", "--data-dir", dir.string()}), 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\"kind\":\"not-found\""), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir));  // reading never creates anything
+}
+
+}  // namespace

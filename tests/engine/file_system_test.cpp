@@ -1,0 +1,183 @@
+#include "engine/core/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "tests/support/FaultyFileSystem.h"
+
+using eng::FileError;
+using eng::FileSystem;
+using testing_support::Bytes;
+using testing_support::FaultyFileSystem;
+using testing_support::TempDir;
+
+namespace {
+
+std::string ReadText(const std::string& aPath) {
+    const auto data = FileSystem::Native().ReadAll(aPath);
+    return {data.begin(), data.end()};
+}
+
+}  // namespace
+
+TEST(FileSystem, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
+    TempDir dir;
+    FileSystem& fs = FileSystem::Native();
+    const std::string path = dir / "save.bin";
+    fs.WriteAtomic(path, Bytes("a longer first content"));
+    fs.WriteAtomic(path, Bytes("short"), 0600);
+    EXPECT_EQ(ReadText(path), "short");
+    EXPECT_FALSE(fs.Exists(FileSystem::TempPathFor(path)));
+    struct stat info{};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    fs.WriteAtomic(path, {});
+    EXPECT_EQ(ReadText(path), "");
+}
+
+TEST(FileSystem, AWriteFailingAtAnyByteLeavesTheOldFile) {
+    TempDir dir;
+    const std::string path = dir / "save.bin";
+    const std::string oldText = "old content that must survive";
+    const std::string newText = "the new content, somewhat longer than the old one";
+    FileSystem::Native().WriteAtomic(path, Bytes(oldText));
+    for (long failAt = 0; failAt <= static_cast<long>(newText.size()); ++failAt) {
+        FaultyFileSystem fs;
+        fs.failAtByte = failAt;
+        if (failAt < static_cast<long>(newText.size())) {
+            try {
+                fs.WriteAtomic(path, Bytes(newText));
+                FAIL() << "no failure at byte " << failAt;
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.Code(), std::errc::no_space_on_device);
+                EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos);
+            }
+            ASSERT_EQ(ReadText(path), oldText) << "byte " << failAt;
+            EXPECT_FALSE(fs.Exists(FileSystem::TempPathFor(path)));
+        } else {
+            fs.WriteAtomic(path, Bytes(newText));  // the limit is the whole file: it fits
+            EXPECT_EQ(ReadText(path), newText);
+        }
+    }
+}
+
+TEST(FileSystem, FailingSyncOrRenameLeavesTheOldFileAndAMissingFileMissing) {
+    TempDir dir;
+    const std::string path = dir / "save.bin";
+    const std::string missing = dir / "never.bin";
+    FileSystem::Native().WriteAtomic(path, Bytes("old"));
+    for (int fault = 0; fault < 3; ++fault) {
+        FaultyFileSystem fs;
+        fs.failFsync = fault == 0;
+        fs.failRename = fault == 1;
+        fs.failOpenErrno = fault == 2 ? EROFS : 0;
+        EXPECT_THROW(fs.WriteAtomic(path, Bytes("new")), FileError);
+        EXPECT_THROW(fs.WriteAtomic(missing, Bytes("new")), FileError);
+        EXPECT_EQ(ReadText(path), "old");
+        EXPECT_FALSE(fs.Exists(missing));
+        EXPECT_FALSE(fs.Exists(FileSystem::TempPathFor(path)));
+    }
+}
+
+TEST(FileSystem, AProcessStoppedMidWriteLeavesTheOldFileAndTheNextWriteSucceeds) {
+    TempDir dir;
+    const std::string path = dir / "save.bin";
+    const std::string oldText(300, 'o');
+    const std::string newText(700, 'n');
+    FileSystem::Native().WriteAtomic(path, Bytes(oldText));
+    for (long stopAt : {0L, 1L, 299L, 512L, 699L}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FaultyFileSystem fs;
+            fs.failAtByte = stopAt;
+            fs.stopProcess = true;
+            fs.WriteAtomic(path, Bytes(newText));
+            _exit(1);  // not reached: the write stops the process
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped at " << stopAt;
+        EXPECT_EQ(ReadText(path), oldText) << "stopped at " << stopAt;
+    }
+    EXPECT_TRUE(FileSystem::Native().Exists(FileSystem::TempPathFor(path)));  // the interrupted one
+    FileSystem::Native().WriteAtomic(path, Bytes(newText));
+    EXPECT_EQ(ReadText(path), newText);
+    EXPECT_FALSE(FileSystem::Native().Exists(FileSystem::TempPathFor(path)));
+}
+
+TEST(FileSystem, WriteNewNeverReplacesAnExistingFile) {
+    TempDir dir;
+    FileSystem& fs = FileSystem::Native();
+    const std::string path = dir / "key";
+    EXPECT_TRUE(fs.WriteNew(path, Bytes("first"), 0600));
+    EXPECT_FALSE(fs.WriteNew(path, Bytes("second"), 0600));
+    EXPECT_EQ(ReadText(path), "first");
+    struct stat info{};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_nlink, 1u);  // the temporary link is gone
+}
+
+TEST(FileSystem, FoldersReadsDeletesAndMoves) {
+    TempDir dir;
+    FileSystem& fs = FileSystem::Native();
+    fs.CreateDirectories(dir / "a//b/c/");
+    EXPECT_TRUE(fs.IsDirectory(dir / "a/b/c"));
+    fs.CreateDirectories(dir / "a/b");  // existing: fine
+
+    fs.WriteAtomic(dir / "a/file", Bytes("x"));
+    try {
+        fs.CreateDirectories(dir / "a/file/sub");
+        FAIL() << "a file stands where a folder should be";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Path(), dir / "a/file");
+        EXPECT_EQ(e.Code(), std::errc::not_a_directory);
+    }
+
+    try {
+        fs.ReadAll(dir / "absent");
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.IsNotFound());
+    }
+    fs.WriteAtomic(dir / "big", std::vector<std::uint8_t>(5000, 7));
+    EXPECT_EQ(fs.ReadAll(dir / "big").size(), 5000u);
+    EXPECT_THROW(fs.ReadAll(dir / "big", 4999), FileError);
+    EXPECT_THROW(fs.ReadAll(dir / "a"), FileError);
+
+    fs.Move(dir / "big", dir / "a/b/moved");
+    EXPECT_FALSE(fs.Exists(dir / "big"));
+    EXPECT_THROW(fs.Move(dir / "big", dir / "a/again"), FileError);
+    EXPECT_TRUE(fs.Delete(dir / "a/b/moved"));
+    EXPECT_FALSE(fs.Delete(dir / "a/b/moved"));
+}
+
+TEST(FileSystem, ParentPathAndXdgFolders) {
+    EXPECT_EQ(eng::ParentPath("a/b/c"), "a/b");
+    EXPECT_EQ(eng::ParentPath("a/b/"), "a");
+    EXPECT_EQ(eng::ParentPath("c"), ".");
+    EXPECT_EQ(eng::ParentPath("/c"), "/");
+
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "", savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_CONFIG_HOME", "/custom/config", 1);
+    EXPECT_EQ(eng::XdgConfigHome(), "/custom/config");
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);  // ignored, as the XDG rules say
+    EXPECT_EQ(eng::XdgConfigHome(), "/home/player/.config");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(eng::XdgConfigHome(), "/home/player/.config");
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = oldData ? oldData : "";
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(eng::XdgDataHome(), "/home/player/.local/share");
+    if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+}

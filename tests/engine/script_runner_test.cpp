@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ReadLines(const fs::path& aPath) {
+    std::ifstream in(aPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct ScriptRun {
+    int quitFrame = -1;
+    int failures = 0;
+};
+
+ScriptRun RunScript(const std::string& aScript, eng::World& aWorld, eng::ScriptRunner& aRunner, int aMaxFrames = 1000) {
+    std::string error;
+    EXPECT_TRUE(aRunner.LoadText(aScript, "s.txt", error)) << error;
+    aWorld.AddInputPoller([&] { aRunner.Tick(); });
+    aRunner.Tick();
+    while (!aWorld.IsQuitRequested() && aWorld.GetTime().frameCount < aMaxFrames) aWorld.Frame();
+    return {aWorld.IsQuitRequested() ? static_cast<int>(aWorld.GetTime().frameCount) : -1, aRunner.FailureCount()};
+}
+
+TEST(ScriptRunner, ParseErrorsNameTheLine) {
+    eng::World world;
+    eng::ScriptRunner runner(world);
+    std::string error;
+    EXPECT_FALSE(runner.LoadText("wait 1\n# fine\n\nfly away\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:4: unknown command 'fly'");
+    EXPECT_FALSE(runner.LoadText("wait\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: usage: wait SECONDS");
+    EXPECT_FALSE(runner.LoadText("quit now\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: usage: quit");
+}
+
+TEST(ScriptRunner, WaitsAndFramesAddUp) {
+    eng::World world;
+    eng::ScriptRunner runner(world);
+    EXPECT_EQ(RunScript("wait 1   # one second\nframes 15\nwait 0.5\nquit\n", world, runner).quitFrame, 60);
+}
+
+TEST(ScriptRunner, FailedCommandsAreCountedAndTraced) {
+    const fs::path path = fs::temp_directory_path() / "skyhunt-script-trace.jsonl";
+    {
+        eng::Trace trace(path.string());
+        eng::World world(eng::WorldOptions(nullptr, &trace));
+        eng::ScriptRunner runner(world);
+        eng::Log::SetStderrEnabled(false);
+        eng::Log::Info("the bus is ready");
+        const ScriptRun run = RunScript(
+            "expect log bus is ready\nexpect log nothing like this\nclock 2026-12-25T08:30:00\nwait nope\nquit\n", world,
+            runner);
+        eng::Log::SetStderrEnabled(true);
+        EXPECT_EQ(run.failures, 2);
+        EXPECT_EQ(run.quitFrame, 0);
+        EXPECT_EQ(eng::calendar::FormatIso8601(world.GetClock().Now()), "2026-12-25T08:30:00");
+    }
+    std::vector<std::string> script;
+    for (const std::string& line : ReadLines(path))
+        if (line.find("\"kind\": \"script\"") != std::string::npos) script.push_back(line);
+    ASSERT_EQ(script.size(), 5u);
+    EXPECT_EQ(script[0], R"({"frame": 0, "time": 0.0, "kind": "script", "line": 1, "ok": true, "message": "expect log bus is ready"})");
+    EXPECT_EQ(script[1], R"({"frame": 0, "time": 0.0, "kind": "script", "line": 2, "ok": false, "message": "no log line contains \"nothing like this\""})");
+    EXPECT_NE(script[3].find("\"ok\": false"), std::string::npos);
+    fs::remove(path);
+}
+
+TEST(ScriptRunner, SubsystemsAddCommandsThatWait) {
+    eng::World world;
+    eng::ScriptRunner runner(world);
+    bool ready = false;
+    runner.AddCommand("await ready", 0, 0, "await ready", [&](const eng::ScriptCommand&) {
+        return eng::ScriptStep::WaitUntil([&] { return ready; });
+    });
+    world.AddInputPoller([&] { ready = ready || world.GetTime().frameCount == 7; });
+    EXPECT_EQ(RunScript("await ready\nquit\n", world, runner).quitFrame, 7);
+}
+
+}  // namespace

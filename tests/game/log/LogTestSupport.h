@@ -1,0 +1,92 @@
+#pragma once
+// Shared pieces of the toolkit logger tests: an engine log recorder and a
+// scratch persistent data folder.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+
+namespace logtest {
+
+struct Captured {
+    eng::LogLevel level;
+    std::string text;
+    std::string stackTrace;
+};
+
+// Records engine log messages (from any thread) while it lives; keeps stderr quiet.
+class EngineLogRecorder {
+public:
+    EngineLogRecorder() {
+        eng::Log::SetStderrEnabled(false);
+        mToken = eng::Log::Subscribe([this](const eng::LogMessage& m) {
+            std::lock_guard lock(mMutex);
+            mLines.push_back({m.level, std::string(m.text), std::string(m.stackTrace)});
+        });
+    }
+    ~EngineLogRecorder() {
+        eng::Log::Unsubscribe(mToken);
+        eng::Log::SetStderrEnabled(true);
+    }
+    std::vector<Captured> Lines() const {
+        std::lock_guard lock(mMutex);
+        return mLines;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& l : Lines()) out.push_back(l.text);
+        return out;
+    }
+    void Clear() {
+        std::lock_guard lock(mMutex);
+        mLines.clear();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<Captured> mLines;
+    std::uint64_t mToken = 0;
+};
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::random_device rd;
+        mPath = std::filesystem::temp_directory_path() / ("skyhunt_log_" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(mPath / "data");
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+    // The persistent data folder; its parent is scratch space too, to see escapes.
+    std::filesystem::path Data() const { return mPath / "data"; }
+    std::filesystem::path Root() const { return mPath; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+inline std::string ReadFile(const std::filesystem::path& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every regular file below aRoot, relative to it.
+inline std::vector<std::string> FilesBelow(const std::filesystem::path& aRoot) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(aRoot))
+        if (e.is_regular_file()) out.push_back(e.path().lexically_relative(aRoot).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace logtest

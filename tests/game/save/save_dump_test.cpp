@@ -1,0 +1,128 @@
+#include "game/save/SaveDump.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "game/save/SaveStore.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/Fixtures.h"
+
+using namespace game;
+using testing_support::Fixture;
+using testing_support::FIXTURE_PASS_KEY;
+using testing_support::FixturePath;
+using testing_support::TempDir;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+struct Dumped {
+    int status;
+    std::string text;
+    nlohmann::json json;
+};
+
+Dumped Dump(const std::string& aPath, const std::string& aKey) {
+    std::ostringstream out;
+    const int status = DumpSaveFile(aPath, aKey, out);
+    const std::string text = out.str();
+    return {status, text, nlohmann::json::parse(text)};
+}
+
+}  // namespace
+
+TEST(SaveDump, AnEmptyDataFolderGetsADefaultSaveThatDumpReadsBack) {
+    TempDir dir;
+    eng::Log::SetStderrEnabled(false);
+    SaveSettings settings;
+    settings.dataDir = dir.Path();
+    settings.passKey = "boot-key";
+    SaveStore store(settings);
+    ASSERT_EQ(store.Load(), SaveStore::ELoadResult::Fresh);
+    eng::Log::SetStderrEnabled(true);
+
+    const std::string path = dir / "Save/GameData.foo";
+    const Bytes before = eng::FileSystem::Native().ReadAll(path);
+    const Dumped d = Dump(path, "boot-key");
+    EXPECT_EQ(d.status, 0);
+    EXPECT_EQ(std::count(d.text.begin(), d.text.end(), '\n'), 1);  // one JSON object on one line
+    const nlohmann::json expectedHead = {{"file", path}, {"container", {{"layout", 1}, {"encrypted", true}}},
+                                         {"storageVersion", 0}};
+    for (const auto& [key, value] : expectedHead.items()) EXPECT_EQ(d.json.at(key), value) << key;
+    const nlohmann::json& save = d.json.at("userSave");
+    EXPECT_EQ(save.at("version"), 2);
+    for (const char* flag : {"setupCompleted", "tutoAlreadyShown", "smallContestDescriptionShown",
+                             "bigContestDescriptionShown", "bigContestCompleted", "contestFirstAccessShown"})
+        EXPECT_EQ(save.at(flag), false) << flag;
+    EXPECT_EQ(save.at("contestChance"), 0);
+    ASSERT_EQ(save.at("constellations").size(), 21u);
+    EXPECT_EQ(save.at("constellations").at("20"),
+              (nlohmann::json{{"revealTime", 0}, {"isFound", false}, {"isNew", false}}));
+    ASSERT_EQ(save.at("collectables").size(), 21u);
+    EXPECT_EQ(save.at("collectables").at("0"), (nlohmann::json{{"generateTime", 0}, {"isInCooldown", false}}));
+    ASSERT_EQ(save.at("rewards").size(), 5u);
+    EXPECT_EQ(save.at("rewards").at("4"), (nlohmann::json{{"state", 0}}));
+    EXPECT_EQ(eng::FileSystem::Native().ReadAll(path), before);
+}
+
+TEST(SaveDump, ShowsTheStoredVersionAndTheRecordAfterItsUpgrade) {
+    const Dumped v1 = Dump(FixturePath("save_v1_plain.foo"), "");
+    EXPECT_EQ(v1.status, 0);
+    EXPECT_EQ(v1.json.at("container"), (nlohmann::json{{"layout", 1}, {"encrypted", false}}));
+    EXPECT_EQ(v1.json.at("userSave").at("version"), 1);
+    EXPECT_EQ(v1.json.at("userSave").at("tutoAlreadyShown"), false);
+    EXPECT_EQ(v1.json.at("userSave").at("constellations").at("2").at("isFound"), false);
+    EXPECT_EQ(v1.json.at("userSave").at("collectables").at("5").at("isInCooldown"), true);
+
+    const Dumped v2 = Dump(FixturePath("save_v2_layout0.foo"), FIXTURE_PASS_KEY);
+    EXPECT_EQ(v2.json.at("container").at("layout"), 0);
+    EXPECT_EQ(v2.json.at("userSave").at("contestChance"), 3);
+    EXPECT_EQ(v2.json.at("userSave").at("constellations").at("2").at("revealTime"), 639333864000000000);
+    EXPECT_EQ(v2.json.at("userSave").at("rewards").at("1").at("state"), 2);
+}
+
+TEST(SaveDump, UnreadableFilesPrintTheKindOfFailureAndAreLeftAlone) {
+    TempDir dir;
+    const Bytes good = Fixture("save_v2_encrypted.foo");
+    const Bytes plain = Fixture("save_v2_plain.foo");
+    Bytes layout = good;
+    layout[0] = 2;
+    Bytes tampered = good;
+    tampered[40] ^= 1;
+    Bytes unknownType = plain;
+    unknownType[9] = 'X';
+    struct Case {
+        const char* name;
+        std::optional<Bytes> bytes;
+        std::string key;
+        std::string kind;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, FIXTURE_PASS_KEY, "not-found"},
+        {"layout 2", layout, FIXTURE_PASS_KEY, "unsupported-layout"},
+        {"tampered", tampered, FIXTURE_PASS_KEY, "tampered"},
+        {"wrong key", good, "wrong key", "bad-key"},
+        {"no key", good, "", "bad-key"},
+        {"cut in the header", Bytes(good.begin(), good.begin() + 30), FIXTURE_PASS_KEY, "truncated"},
+        {"cut in the cipher text", Bytes(good.begin(), good.begin() + 600), FIXTURE_PASS_KEY, "truncated"},
+        {"cut in the record", Bytes(plain.begin(), plain.begin() + 700), "", "truncated"},
+        {"unknown type", unknownType, "", "corrupt"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / (std::string(c.name) + ".foo");
+        if (c.bytes) eng::FileSystem::Native().WriteAtomic(path, *c.bytes);
+        const Dumped d = Dump(path, c.key);
+        EXPECT_EQ(d.status, DUMP_FAILED) << c.name;
+        EXPECT_EQ(d.json.at("file"), path) << c.name;
+        EXPECT_EQ(d.json.at("error").at("kind"), c.kind) << c.name << ": " << d.text;
+        EXPECT_FALSE(d.json.at("error").at("message").get<std::string>().empty()) << c.name;
+        EXPECT_EQ(d.json.size(), 2u) << c.name;
+        if (c.bytes) {
+            EXPECT_EQ(eng::FileSystem::Native().ReadAll(path), *c.bytes) << c.name;
+        }
+    }
+    EXPECT_FALSE(eng::FileSystem::Native().Exists(dir / "missing.foo"));
+}
