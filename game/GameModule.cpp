@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
+#include "game/core/StationMap.h"
 #include "game/core/ViewerManager.h"
 #include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes() {
     registry.Register<SkyStation>("SkyStation");
     registry.Register<CamConstellationDetection>("CamConstellationDetection");
     registry.RegisterDataAsset<SkyStationData>("SkyStationData");
+    registry.RegisterDataAsset<StationMap>("StationMap");
 }
 
 void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {

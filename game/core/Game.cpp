@@ -6,12 +6,14 @@
 #include "game/core/GameServices.h"
 #include "game/core/GameStateMain.h"
 #include "game/core/GameStateStart.h"
+#include "game/core/StationMap.h"
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
 
 void Game::Describe(eng::Fields<Game>& f) {
+    f.Field("stationMap", &Game::stationMap);
     f.Field("NoContest", &Game::NoContest);
     f.Field("daysBeforeToUnlock", &Game::daysBeforeToUnlock);
     f.Field("daysAfterToLock", &Game::daysAfterToLock);
