@@ -1,7 +1,13 @@
 #include "game/GameModule.h"
 
+#include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "game/core/Game.h"
+#include "game/core/GameManager.h"
+#include "game/core/Managers.h"
+#include "game/core/StationMap.h"
+#include "game/core/ViewerManager.h"
 #include "game/events/EventManager.h"
 #include "game/log/LogRegistration.h"
 #include "game/save/SaveManager.h"
@@ -20,11 +26,29 @@
 #include "game/ui/UiRegistration.h"
 
 namespace game {
+namespace {
+
+void RegisterEventCommands(eng::ScriptRunner& aRunner) {
+    // Passes when the event bus has dispatched the event since the start.
+    aRunner.AddCommand("expect event", 1, 1, "expect event NAME", [](const eng::ScriptCommand& aCommand) {
+        const auto event = EGlobalEventFromName(aCommand.args[0]);
+        if (!event) return eng::ScriptStep::Fail("there is no event named " + aCommand.args[0]);
+        if (EventManager::IsInstantiated() && EventManager::Instance()->HasDispatched(*event))
+            return eng::ScriptStep::Done();
+        return eng::ScriptStep::Fail("event " + aCommand.args[0] + " has not been dispatched");
+    });
+}
+
+}  // namespace
 
 void RegisterGameTypes() {
     eng::RegisterEngineTypes();
     auto& registry = eng::ComponentRegistry::Get();
+    registry.Register<Game>("Game");
     registry.Register<EventManager>("EventManager");
+    registry.Register<Managers>("Managers");
+    registry.Register<GameManager>("GameManager");
+    registry.Register<ViewerManager>("ViewerManager");
     registry.Register<SaveManager>("SaveManager");
     RegisterLogTypes();
     RegisterScreenTypes();
@@ -39,9 +63,11 @@ void RegisterGameTypes() {
     registry.Register<SkyStation>("SkyStation");
     registry.Register<CamConstellationDetection>("CamConstellationDetection");
     registry.RegisterDataAsset<SkyStationData>("SkyStationData");
+    registry.RegisterDataAsset<StationMap>("StationMap");
 }
 
 void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
+    RegisterEventCommands(aRunner);
     RegisterScreenScriptCommands(aRunner, aWorld);
     RegisterSkyCommands(aRunner, aWorld);
 }

@@ -49,17 +49,14 @@ void CustomEvent::RemoveListener(const EventCallback& aCallback) {
     if (!mInsideDispatch) CleanListener();
 }
 
-void CustomEvent::Call(const EventCallback& aCallback, const EventArgs& aParams) const {
-    try {
-        if (!aCallback.Invoke(aParams))
-            eng::Log::Error("The arguments " + aParams.KindsText() + " of " + std::string(EGlobalEventName(mEvent)) +
-                            " do not match the parameters of " + TargetName(aCallback));
-    } catch (const std::exception& e) {
-        eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " +
-                        TargetName(aCallback) + ": " + e.what());
-    } catch (...) {
-        eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " + TargetName(aCallback));
-    }
+void CustomEvent::ReportMismatch(const EventCallback& aCallback, const EventArgs& aParams) const {
+    eng::Log::Error("The arguments " + aParams.KindsText() + " of " + std::string(EGlobalEventName(mEvent)) +
+                    " do not match the parameters of " + TargetName(aCallback));
+}
+
+void CustomEvent::ReportFailure(const EventCallback& aCallback, const char* aWhat) const {
+    eng::Log::Error("A listener of " + std::string(EGlobalEventName(mEvent)) + " failed: " + TargetName(aCallback) +
+                    (aWhat ? std::string(": ") + aWhat : std::string()));
 }
 
 void CustomEvent::Dispatch(const EventArgs& aParams) {
@@ -70,16 +67,30 @@ void CustomEvent::Dispatch(const EventArgs& aParams) {
     }
     mInsideDispatch = true;
     // Listeners added by the callbacks wait for the next dispatch; removals
-    // wait for the end of this one, so the indexes stay put.
+    // wait for the end of this one, so the indexes stay put. The callback
+    // objects stay where they are even when an addition moves the list.
     const std::size_t count = mListeners.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // Callbacks may add listeners and move the list, but the callback
-        // objects stay where they are until the removals after the loop.
-        const EventCallback* callback = mListeners[i].Callback();
-        if (!callback || callback->IsNull())
-            mDeletedListener.push_back(mListeners[i]);
-        else
-            Call(*callback, aParams);
+    std::size_t i = 0;
+    while (i < count) {
+        // One try for the whole loop keeps the common path free of it; a
+        // failing callback is reported and the loop goes on after it.
+        const EventCallback* callback = nullptr;
+        try {
+            for (; i < count; ++i) {
+                const Listener& listener = mListeners[i];  // used before the call only: the call may move the list
+                callback = listener.Callback();
+                if (listener.IsNull())
+                    mDeletedListener.push_back(listener);
+                else if (!listener.Dispatch(aParams))
+                    ReportMismatch(*callback, aParams);
+            }
+        } catch (const std::exception& e) {
+            ReportFailure(*callback, e.what());
+            ++i;
+        } catch (...) {
+            ReportFailure(*callback, nullptr);
+            ++i;
+        }
     }
     mInsideDispatch = false;
     CleanListener();
@@ -115,7 +126,7 @@ void CustomEvent::FlushAsyncCommand() {
     CleanListener();
 }
 
-void CustomEvent::CleanListener() {
+void CustomEvent::ApplyRemovals() {
     if (mInsideDispatch) return;
     for (const Listener& deleted : mDeletedListener) {
         auto it = std::find_if(mListeners.begin(), mListeners.end(), [&](const Listener& l) { return l.IsSame(deleted); });

@@ -18,10 +18,13 @@ class CustomEvent {
 public:
     class Listener {
     public:
-        explicit Listener(std::shared_ptr<const EventCallback> aCallback) : mCallback(std::move(aCallback)) {}
-        bool IsNull() const { return !mCallback || mCallback->IsNull(); }
+        explicit Listener(std::shared_ptr<const EventCallback> aCallback)
+            : mCallback(std::move(aCallback)),
+              mInvoke(mCallback ? mCallback->Invoker() : nullptr),
+              mLife(mCallback ? mCallback->Lifeline() : nullptr) {}
+        bool IsNull() const { return !mLife || !mLife->target; }
         // Calls the callback, if there is one; false when the arguments do not fit it.
-        bool Dispatch(const EventArgs& aArguments) const { return !mCallback || mCallback->Invoke(aArguments); }
+        bool Dispatch(const EventArgs& aArguments) const { return !mInvoke || mInvoke(*mCallback, aArguments); }
         std::string GetTargetName() const;
         const EventCallback* Callback() const { return mCallback.get(); }
         // The same registration (not merely an equal callback).
@@ -29,6 +32,9 @@ public:
 
     private:
         std::shared_ptr<const EventCallback> mCallback;
+        // The callback's hot fields, next to each other in the list.
+        EventCallback::InvokeFn mInvoke;
+        const eng::Lifeline* mLife;
     };
 
     // Dispatches a flush makes beyond those queued when it began.
@@ -49,7 +55,9 @@ public:
     void ReleaseFlush() { mFlushHeld = false; }
     bool HasQueued() const { return mCommandQueue && !mCommandQueue->empty(); }
     // Applies the pending removals.
-    void CleanListener();
+    void CleanListener() {
+        if (!mDeletedListener.empty()) ApplyRemovals();
+    }
     int Count() const { return static_cast<int>(mListeners.size()); }
     EGlobalEvent Event() const { return mEvent; }
     bool IsInsideDispatch() const { return mInsideDispatch; }
@@ -60,8 +68,10 @@ public:
     std::vector<std::string> GetAllReferences() const;
 
 private:
-    void Call(const EventCallback& aCallback, const EventArgs& aParams) const;
+    void ReportMismatch(const EventCallback& aCallback, const EventArgs& aParams) const;
     bool IsPendingRemoval(const Listener& aListener) const;
+    void ApplyRemovals();
+    void ReportFailure(const EventCallback& aCallback, const char* aWhat) const;
 
     EGlobalEvent mEvent;
     std::vector<Listener> mListeners;

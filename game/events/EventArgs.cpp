@@ -1,23 +1,17 @@
 #include "game/events/EventArgs.h"
 
-#include <charconv>
 #include <cmath>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Fields.h"
+#include "game/core/FloatText.h"
 
 namespace game {
 namespace {
 
-// The shortest text that reads back as the same float: 0.1, not 0.10000000149.
-std::string FloatJson(float aValue) {
-    if (!std::isfinite(aValue)) return "null";
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), aValue);
-    return std::string(text.data(), result.ptr);
-}
+// 0.1, not 0.10000000149 as the float read as a double would give.
+std::string FloatJson(float aValue) { return std::isfinite(aValue) ? FloatText(aValue) : "null"; }
 
 }  // namespace
 
@@ -36,37 +30,28 @@ std::string EventRecord::TraceJson() const {
 }
 
 std::string EventArg::KindName() const {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return "none";
-            else if constexpr (std::is_same_v<V, bool>) return "bool";
-            else if constexpr (std::is_same_v<V, int>) return "int";
-            else if constexpr (std::is_same_v<V, float>) return "float";
-            else if constexpr (std::is_same_v<V, std::string>) return "string";
-            else return v.TypeName();
-        },
-        mValue);
+    switch (mKind) {
+        case Kind::None: return "none";
+        case Kind::Bool: return "bool";
+        case Kind::Int: return "int";
+        case Kind::Float: return "float";
+        case Kind::String: return "string";
+        case Kind::Record: return mRecord.TypeName();
+    }
+    return "none";
 }
 
 std::string EventArg::TraceJson() const {
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return "null";
-            else if constexpr (std::is_same_v<V, EventRecord>) return v.TraceJson();
-            else if constexpr (std::is_same_v<V, std::string>)
-                return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            else if constexpr (std::is_same_v<V, float>) return FloatJson(v);
-            else return nlohmann::json(v).dump();
-        },
-        mValue);
-}
-
-EventArgs::EventArgs(std::initializer_list<EventArg> aArgs) {
-    if (aArgs.size() > MAX_COUNT)
-        throw std::length_error("an event carries at most " + std::to_string(MAX_COUNT) + " arguments");
-    for (const EventArg& arg : aArgs) mItems[mCount++] = arg;
+    switch (mKind) {
+        case Kind::None: return "null";
+        case Kind::Bool: return mBool ? "true" : "false";
+        case Kind::Int: return std::to_string(mInt);
+        case Kind::Float: return FloatJson(mFloat);
+        case Kind::String:
+            return nlohmann::json(mString).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        case Kind::Record: return mRecord.TraceJson();
+    }
+    return "null";
 }
 
 const EventArgs& EventArgs::None() {
@@ -78,7 +63,7 @@ std::string EventArgs::KindsText() const {
     std::string out = "(";
     for (std::size_t i = 0; i < mCount; ++i) {
         if (i) out += ", ";
-        out += mItems[i].KindName();
+        out += (*this)[i].KindName();
     }
     return out + ")";
 }
@@ -87,7 +72,7 @@ std::string EventArgs::TraceJson() const {
     std::string out = "[";
     for (std::size_t i = 0; i < mCount; ++i) {
         if (i) out += ", ";
-        out += mItems[i].TraceJson();
+        out += (*this)[i].TraceJson();
     }
     return out + "]";
 }

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <variant>
 
 #include "engine/core/Object.h"
 
@@ -92,57 +92,125 @@ private:
 
 class EventArg {
 public:
-    EventArg() = default;  // no value
+    enum class Kind : std::uint8_t { None, Bool, Int, Float, String, Record };
+
+    EventArg() {}  // no value
     template <std::same_as<bool> B>  // a template, so that pointers never turn into bools
-    EventArg(B aValue) : mValue(aValue) {}
+    EventArg(B aValue) : mKind(Kind::Bool), mBool(aValue) {}
     template <std::integral I>
         requires(!std::same_as<I, bool>)
-    EventArg(I aValue) : mValue(static_cast<int>(aValue)) {}
-    EventArg(float aValue) : mValue(aValue) {}
-    EventArg(double aValue) : mValue(static_cast<float>(aValue)) {}
-    EventArg(const char* aValue) : mValue(std::string(aValue ? aValue : "")) {}
-    EventArg(std::string aValue) : mValue(std::move(aValue)) {}
-    EventArg(std::string_view aValue) : mValue(std::string(aValue)) {}
+    EventArg(I aValue) : mKind(Kind::Int), mInt(static_cast<int>(aValue)) {}
+    EventArg(float aValue) : mKind(Kind::Float), mFloat(aValue) {}
+    EventArg(double aValue) : mKind(Kind::Float), mFloat(static_cast<float>(aValue)) {}
+    EventArg(const char* aValue) : EventArg(std::string(aValue ? aValue : "")) {}
+    EventArg(std::string aValue) : mKind(Kind::String), mString(std::move(aValue)) {}
+    EventArg(std::string_view aValue) : EventArg(std::string(aValue)) {}
     template <class T>
         requires std::is_class_v<T>
-    EventArg(T* aRecord) : mValue(EventRecord(aRecord)) {}
+    EventArg(T* aRecord) : mKind(Kind::Record), mRecord(aRecord) {}
 
-    bool HasValue() const { return !std::holds_alternative<std::monostate>(mValue); }
-    const bool* Bool() const { return std::get_if<bool>(&mValue); }
-    const int* Int() const { return std::get_if<int>(&mValue); }
-    const float* Float() const { return std::get_if<float>(&mValue); }
-    const std::string* String() const { return std::get_if<std::string>(&mValue); }
-    const EventRecord* Record() const { return std::get_if<EventRecord>(&mValue); }
+    // A union rather than a variant: most arguments are plain values, and
+    // those are copied and dropped without visiting anything.
+    EventArg(const EventArg& aOther) { CopyFrom(aOther); }
+    EventArg& operator=(const EventArg& aOther) {
+        if (this != &aOther) {
+            Reset();
+            CopyFrom(aOther);
+        }
+        return *this;
+    }
+    ~EventArg() { Reset(); }
+
+    Kind GetKind() const { return mKind; }
+    bool HasValue() const { return mKind != Kind::None; }
+    const bool* Bool() const { return mKind == Kind::Bool ? &mBool : nullptr; }
+    const int* Int() const { return mKind == Kind::Int ? &mInt : nullptr; }
+    const float* Float() const { return mKind == Kind::Float ? &mFloat : nullptr; }
+    const std::string* String() const { return mKind == Kind::String ? &mString : nullptr; }
+    const EventRecord* Record() const { return mKind == Kind::Record ? &mRecord : nullptr; }
 
     std::string KindName() const;   // "bool", "int", "float", "string", the record's type
     std::string TraceJson() const;  // the value as JSON text
 
 private:
-    std::variant<std::monostate, bool, int, float, std::string, EventRecord> mValue;
+    void Reset() {
+        if (mKind == Kind::String) mString.~basic_string();
+        else if (mKind == Kind::Record) mRecord.~EventRecord();
+        mKind = Kind::None;
+    }
+    void CopyFrom(const EventArg& aOther) {
+        switch (aOther.mKind) {
+            case Kind::None: break;
+            case Kind::Bool: mBool = aOther.mBool; break;
+            case Kind::Int: mInt = aOther.mInt; break;
+            case Kind::Float: mFloat = aOther.mFloat; break;
+            case Kind::String: new (&mString) std::string(aOther.mString); break;
+            case Kind::Record: new (&mRecord) EventRecord(aOther.mRecord); break;
+        }
+        mKind = aOther.mKind;
+    }
+
+    Kind mKind = Kind::None;
+    union {
+        bool mBool;
+        int mInt;
+        float mFloat;
+        std::string mString;
+        EventRecord mRecord;
+    };
 };
 
-// The argument array of one dispatch.
+// The argument array of one dispatch. Only the values given are built, in
+// place: an array is made for every dispatch, so it has to be cheap.
 class EventArgs {
 public:
     static constexpr std::size_t MAX_COUNT = 4;
 
-    EventArgs() = default;
-    EventArgs(std::initializer_list<EventArg> aArgs);  // throws std::length_error past MAX_COUNT
+    EventArgs() {}
+    template <class... A>
+        requires(sizeof...(A) >= 1 && (std::constructible_from<EventArg, A &&> && ...))
+    EventArgs(A&&... aArgs) {
+        static_assert(sizeof...(A) <= MAX_COUNT, "an event carries at most four arguments");
+        (Emplace(std::forward<A>(aArgs)), ...);
+    }
+    EventArgs(const EventArgs& aOther) {
+        for (const EventArg& arg : aOther) Append(arg);
+    }
+    EventArgs& operator=(const EventArgs& aOther) {
+        if (this != &aOther) {
+            Clear();
+            for (const EventArg& arg : aOther) Append(arg);
+        }
+        return *this;
+    }
+    ~EventArgs() { Clear(); }
 
     // The array shared by every dispatch without arguments.
     static const EventArgs& None();
 
     std::size_t Size() const { return mCount; }
     bool IsEmpty() const { return mCount == 0; }
-    const EventArg& operator[](std::size_t aIndex) const { return mItems[aIndex]; }
-    const EventArg* begin() const { return mItems.data(); }
-    const EventArg* end() const { return mItems.data() + mCount; }
+    const EventArg& operator[](std::size_t aIndex) const { return Items()[aIndex]; }
+    const EventArg* begin() const { return Items(); }
+    const EventArg* end() const { return Items() + mCount; }
 
     std::string KindsText() const;  // "(bool, int)"
     std::string TraceJson() const;  // "[true, 3]"
 
 private:
-    std::array<EventArg, MAX_COUNT> mItems{};
+    const EventArg* Items() const { return std::launder(reinterpret_cast<const EventArg*>(mStorage)); }
+    template <class A>
+    void Emplace(A&& aArg) {
+        new (mStorage + mCount * sizeof(EventArg)) EventArg(std::forward<A>(aArg));
+        ++mCount;
+    }
+    void Append(const EventArg& aArg) { Emplace(aArg); }
+    void Clear() {
+        for (std::size_t i = mCount; i > 0; --i) Items()[i - 1].~EventArg();
+        mCount = 0;
+    }
+
+    alignas(EventArg) unsigned char mStorage[MAX_COUNT * sizeof(EventArg)];
     std::uint8_t mCount = 0;
 };
 

@@ -4,9 +4,35 @@
 
 namespace game {
 
+// A callback may destroy the bus at once (DestroyImmediate) while it
+// dispatches. The dispatch must then touch the bus no more, and the events on
+// the stack must outlive it: the guard of the dispatching frame learns of it
+// and takes the events over. Cheaper than counting references on every dispatch.
+struct EventManager::DispatchGuard {
+    explicit DispatchGuard(EventManager& aBus) : bus(&aBus), outer(aBus.mGuard) { aBus.mGuard = this; }
+    ~DispatchGuard() {
+        if (!destroyed) {
+            bus->mGuard = outer;
+        } else if (outer) {
+            outer->destroyed = true;
+            outer->orphans.merge(orphans);
+        }
+    }
+    DispatchGuard(const DispatchGuard&) = delete;
+    DispatchGuard& operator=(const DispatchGuard&) = delete;
+
+    EventManager* bus;
+    DispatchGuard* outer;
+    bool destroyed = false;
+    EventMap orphans;
+};
+
 void EventManager::Add(EGlobalEvent aEvent, std::shared_ptr<const EventCallback> aCallback) {
     auto it = mEvents.find(aEvent);
-    if (it == mEvents.end()) it = mEvents.emplace(aEvent, std::make_shared<CustomEvent>(aEvent)).first;
+    if (it == mEvents.end()) {
+        it = mEvents.emplace(aEvent, std::make_shared<CustomEvent>(aEvent)).first;
+        if (const auto index = static_cast<std::size_t>(aEvent); index < mLookup.size()) mLookup[index] = it->second.get();
+    }
     it->second->AddListener(std::move(aCallback));
 }
 
@@ -17,15 +43,22 @@ void EventManager::Remove(EGlobalEvent aEvent, const EventCallback& aCallback) {
     CheckRef(aEvent);
 }
 
+bool EventManager::HasDispatched(EGlobalEvent aEvent) const {
+    const auto index = static_cast<std::size_t>(aEvent);
+    return index < mDispatched.size() && mDispatched.test(index);
+}
+
 void EventManager::Dispatch(EGlobalEvent aEvent, const EventArgs& aParams) {
-    detail::TraceEventDispatch(aEvent, aParams);
-    auto it = mEvents.find(aEvent);
-    if (it == mEvents.end()) return;
-    // Both kept for the call: a callback may destroy the bus itself.
-    const std::shared_ptr<CustomEvent> event = it->second;
-    const eng::Ref<EventManager> self(this);
-    event->Dispatch(aParams);
-    if (self) CheckRef(aEvent);
+    if (mTrace) detail::TraceEventDispatch(aEvent, aParams);
+    if (const auto index = static_cast<std::size_t>(aEvent); index < mDispatched.size()) mDispatched.set(index);
+    CustomEvent* event = Lookup(aEvent);
+    if (!event) return;
+    {
+        DispatchGuard guard(*this);
+        event->Dispatch(aParams);
+        if (guard.destroyed) return;
+    }
+    if (event->Count() <= 0) mEventToDelete.push_back(aEvent);  // CheckRef, without a second lookup
 }
 
 void EventManager::DispatchAsync(EGlobalEvent aEvent, const EventArgs& aParams) {
@@ -53,6 +86,7 @@ void EventManager::OnUpdate() {
         for (std::size_t i = 0; i < mProcessList.size(); ++i) {
             const EventInfo info = mProcessList[i];
             const bool wasHeld = info.mEvent->IsFlushHeld();
+            if (info.mEvent->HasQueued()) mDispatched.set(static_cast<std::size_t>(info.mEventType));
             info.mEvent->FlushAsyncCommand();
             if (!self) return;
             if (!wasHeld && info.mEvent->IsFlushHeld()) held.push_back(info);
@@ -74,16 +108,25 @@ void EventManager::OnUpdate() {
         auto it = mEvents.find(event);
         if (it == mEvents.end()) continue;
         it->second->CleanListener();
-        if (it->second->Count() <= 0) mEvents.erase(it);  // unless it got a callback again meanwhile
+        if (it->second->Count() <= 0) {  // unless it got a callback again meanwhile
+            if (const auto index = static_cast<std::size_t>(event); index < mLookup.size()) mLookup[index] = nullptr;
+            mEvents.erase(it);
+        }
     }
     mEventToDelete.clear();
 }
 
 void EventManager::OnSingletonDestroy() {
+    if (mGuard) {
+        mGuard->destroyed = true;
+        mGuard->orphans = std::move(mEvents);
+    }
+    mLookup.fill(nullptr);
     mEvents.clear();
     mAsyncEvents.clear();
     mEventToDelete.clear();
     mProcessList.clear();
+    mDispatched.reset();
 }
 
 }  // namespace game

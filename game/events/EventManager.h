@@ -4,20 +4,26 @@
 // with the argument values as their typed parameters.
 //
 //   auto* events = game::EventManager::Instance();
-//   events->AddListener(game::EGlobalEvent::OnGamePaused, this, &Hud::OnGamePaused);  // void OnGamePaused(bool)
+//   events->AddListener<&Hud::OnGamePaused>(game::EGlobalEvent::OnGamePaused, this);  // void OnGamePaused(bool)
 //   events->Dispatch(game::EGlobalEvent::OnGamePaused, {true});
-//   events->RemoveListener(game::EGlobalEvent::OnGamePaused, this, &Hud::OnGamePaused);
+//   events->RemoveListener<&Hud::OnGamePaused>(game::EGlobalEvent::OnGamePaused, this);
 //
 // Components register when created or first run and remove their callbacks
 // when destroyed; a callback whose receiver was destroyed without removing
 // itself is skipped and dropped. DispatchAsync queues a dispatch for the bus's
 // next frame.
+#include <array>
+#include <bitset>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "game/core/SceneSingleton.h"
 #include "game/events/CustomEvent.h"
+
+namespace eng {
+class Trace;
+}
 
 namespace game {
 
@@ -29,23 +35,30 @@ public:
     };
     using EventMap = std::map<EGlobalEvent, std::shared_ptr<CustomEvent>>;
 
-    // A callback added twice is called twice.
-    template <class Recv, class R, class... P>
-    void AddListener(EGlobalEvent aEvent, Recv* aReceiver, void (R::*aMethod)(P...)) {
-        Add(aEvent, std::make_shared<MethodCallback<R, void (R::*)(P...), P...>>(aReceiver, aMethod));
+    // A callback added twice is called twice. Two forms: the method bound at
+    // compile time, called directly (the faster),
+    //     AddListener<&Hud::OnGamePaused>(EGlobalEvent::OnGamePaused, this);
+    // or a method pointer given at run time,
+    //     AddListener(EGlobalEvent::OnGamePaused, this, &Hud::OnGamePaused);
+    // Either form removes what either form added.
+    template <auto Method, class Recv>
+    void AddListener(EGlobalEvent aEvent, Recv* aReceiver) {
+        Add(aEvent, std::make_shared<typename MethodTraits<decltype(Method)>::template Callback<Method>>(aReceiver, Method));
     }
-    template <class Recv, class R, class... P>
-    void AddListener(EGlobalEvent aEvent, Recv* aReceiver, void (R::*aMethod)(P...) const) {
-        Add(aEvent, std::make_shared<MethodCallback<const R, void (R::*)(P...) const, P...>>(aReceiver, aMethod));
+    template <class Recv, class M>
+        requires std::is_member_function_pointer_v<M>
+    void AddListener(EGlobalEvent aEvent, Recv* aReceiver, M aMethod) {
+        Add(aEvent, std::make_shared<typename MethodTraits<M>::template Callback<nullptr>>(aReceiver, aMethod));
     }
     // Removes the first registration of the same receiver and method.
-    template <class Recv, class R, class... P>
-    void RemoveListener(EGlobalEvent aEvent, Recv* aReceiver, void (R::*aMethod)(P...)) {
-        Remove(aEvent, MethodCallback<R, void (R::*)(P...), P...>(aReceiver, aMethod));
+    template <auto Method, class Recv>
+    void RemoveListener(EGlobalEvent aEvent, Recv* aReceiver) {
+        Remove(aEvent, typename MethodTraits<decltype(Method)>::template Callback<Method>(aReceiver, Method));
     }
-    template <class Recv, class R, class... P>
-    void RemoveListener(EGlobalEvent aEvent, Recv* aReceiver, void (R::*aMethod)(P...) const) {
-        Remove(aEvent, MethodCallback<const R, void (R::*)(P...) const, P...>(aReceiver, aMethod));
+    template <class Recv, class M>
+        requires std::is_member_function_pointer_v<M>
+    void RemoveListener(EGlobalEvent aEvent, Recv* aReceiver, M aMethod) {
+        Remove(aEvent, typename MethodTraits<M>::template Callback<nullptr>(aReceiver, aMethod));
     }
 
     // Every dispatch is written to the trace; an event without callbacks does nothing else.
@@ -54,23 +67,36 @@ public:
     void DispatchAsync(EGlobalEvent aEvent, const EventArgs& aParams = EventArgs::None());
 
     const EventMap& Events() const { return mEvents; }
+    // Whether this bus has dispatched the event (at once or queued) since it was created.
+    bool HasDispatched(EGlobalEvent aEvent) const;
     // Marks an event without callbacks for dropping at the end of the next frame pass.
     void CheckRef(EGlobalEvent aEvent);
 
     static constexpr int MAX_ASYNC_PASS_INDEX = 100;  // passes 0 to 101 in one frame
 
 protected:
+    void OnSingletonCreate() override { mTrace = GetWorld().GetTrace(); }
     void OnUpdate() override;
     void OnSingletonDestroy() override;
 
 private:
+    struct DispatchGuard;
+
     void Add(EGlobalEvent aEvent, std::shared_ptr<const EventCallback> aCallback);
+    CustomEvent* Lookup(EGlobalEvent aEvent) const {
+        const auto index = static_cast<std::size_t>(aEvent);
+        return index < mLookup.size() ? mLookup[index] : nullptr;
+    }
     void Remove(EGlobalEvent aEvent, const EventCallback& aCallback);
 
     EventMap mEvents;
     std::vector<EventInfo> mAsyncEvents;
     std::vector<EGlobalEvent> mEventToDelete;
     std::vector<EventInfo> mProcessList;
+    std::array<CustomEvent*, GLOBAL_EVENT_COUNT> mLookup{};  // mEvents by number, for dispatches
+    std::bitset<GLOBAL_EVENT_COUNT> mDispatched;            // for scripts that expect an event
+    DispatchGuard* mGuard = nullptr;                        // of the innermost dispatch running
+    eng::Trace* mTrace = nullptr;                 // the world's, fixed for its life
 };
 
 }  // namespace game

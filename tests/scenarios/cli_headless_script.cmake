@@ -2,6 +2,8 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/s.txt "wait 3\nquit\n")
+# The save manager makes its pass key in the config folder on first run: not the user's.
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 execute_process(COMMAND ${SKYHUNT} play --headless --script ${WORK}/s.txt --trace ${WORK}/t.jsonl
                         --data-dir ${WORK}/data
                 RESULT_VARIABLE rc)

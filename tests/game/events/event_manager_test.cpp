@@ -128,6 +128,28 @@ TEST_F(EventManagerTest, TypedCallbacksOfZeroToFourParametersRunInRegistrationOr
     EXPECT_EQ(log.Errors(), 0);
 }
 
+TEST_F(EventManagerTest, TheCompileTimeFormCallsTheSameAndIsNamedByItsMethod) {
+    Probe* a = MakeProbe("A");
+    events->AddListener<&Probe::OnBoolFloat>(EGlobalEvent::OnConstellationFoundWithParam, a);
+    events->AddListener<&Probe::OnConst>(EGlobalEvent::OnConstellationFoundWithParam, a);  // wrong count: reported
+    events->Dispatch(EGlobalEvent::OnConstellationFoundWithParam, {false, 2.0f});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnBoolFloat 0 2.000000"}));
+    const std::string mismatch = log.Find(LogLevel::Error, "do not match");
+    EXPECT_EQ(mismatch.rfind("The arguments (bool, float) of OnConstellationFoundWithParam do not match the "
+                             "parameters of A (Probe) => ",
+                             0),
+              0u)
+        << mismatch;
+    EXPECT_TRUE(mismatch.ends_with("::Probe::OnConst")) << mismatch;  // the namespace reads as the compiler spells it
+    // Either form removes what the other added.
+    events->RemoveListener(EGlobalEvent::OnConstellationFoundWithParam, a, &Probe::OnBoolFloat);
+    events->RemoveListener<&Probe::OnConst>(EGlobalEvent::OnConstellationFoundWithParam, a);
+    EXPECT_EQ(events->Events().at(EGlobalEvent::OnConstellationFoundWithParam)->Count(), 0);
+    events->AddListener(E, a, &Probe::On0);
+    events->RemoveListener<&Probe::On0>(E, a);
+    EXPECT_EQ(events->Events().at(E)->Count(), 0);
+}
+
 TEST_F(EventManagerTest, AddedTwiceIsCalledTwiceAndRemovalMatchesReceiverAndMethod) {
     Probe* a = MakeProbe("A");
     Probe* b = MakeProbe("B");
@@ -304,6 +326,20 @@ TEST_F(EventManagerTest, AFailingCallbackLeavesTheEventUsable) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnAct", "B.On0"}));
 }
 
+TEST_F(EventManagerTest, ACallbackMayDestroyTheBusAtOnceInANestedDispatch) {
+    Probe* a = MakeProbe("A");
+    Probe* b = MakeProbe("B");
+    events->AddListener(E, a, &Probe::OnAct);
+    events->AddListener(E, b, &Probe::On0);
+    events->AddListener(EGlobalEvent::ShowReward, b, &Probe::OnAct);
+    a->act = [&] { events->Dispatch(EGlobalEvent::ShowReward, {}); };
+    b->act = [&] { world.DestroyImmediate(&events->GetObject()); };
+    events->Dispatch(E);
+    // The dispatches under way finish; nothing touches the bus afterwards.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnAct", "B.OnAct", "B.On0"}));
+    EXPECT_FALSE(EventManager::IsInstantiated());
+}
+
 TEST_F(EventManagerTest, ArgumentsThatDoNotFitNameTheEventAndTheListener) {
     Probe* a = MakeProbe("A");
     Probe* b = MakeProbe("B");
@@ -411,14 +447,19 @@ TEST(EGlobalEventTest, The44EventsHaveTheirNumbersAndNames) {
     EXPECT_FALSE(game::EGlobalEventFromName("OnNothing").has_value());
 }
 
-TEST(EventArgsTest, AtMostFourArgumentsAndNoPointerTurnsIntoABool) {
-    EXPECT_THROW((EventArgs{1, 2, 3, 4, 5}), std::length_error);
+TEST(EventArgsTest, NoPointerTurnsIntoABoolAndCopiesKeepTheValues) {
     const char* text = "t";
     const EventArgs args{text, 2u, 1.5};
     EXPECT_NE(args[0].String(), nullptr);
     EXPECT_NE(args[1].Int(), nullptr);
     EXPECT_NE(args[2].Float(), nullptr);
     EXPECT_TRUE(EventArgs::None().IsEmpty());
+    EventArgs copy;
+    copy = args;
+    const EventArgs second(copy);
+    ASSERT_EQ(second.Size(), 3u);
+    EXPECT_EQ(*second[0].String(), "t");
+    EXPECT_EQ(second.TraceJson(), "[\"t\", 2, 1.5]");
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// What the game's start-up, its states and its transition sounds need from
+// managers that other parts of the game provide (the screen and sound
+// managers). A manager offers a service by implementing its interface; the
+// game looks for it among the live components, so while a manager does not
+// exist the step that needs it waits or is skipped, as each caller says.
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace game {
+
+class Game;
+
+class IScreenService {
+public:
+    virtual ~IScreenService() = default;
+    // Shows the title loading screen with no history, unless it is there already.
+    virtual void ShowTitleLoading() = 0;
+    // Shows the default background with no history, then the main menu registered in the history.
+    virtual void ShowMainScreens() = 0;
+    // The object of the screen camera (the audio listener goes there); none when there is no camera.
+    virtual eng::SceneObject* GetScreenCameraObject() = 0;
+    // From now on, call aGame.OnScreenShow / OnScreenHide with the transition
+    // sound of each screen shown or hidden; and stop doing so.
+    virtual void AddTransitionListener(Game& aGame) = 0;
+    virtual void RemoveTransitionListener(Game& aGame) = 0;
+};
+
+class ISoundService {
+public:
+    virtual ~ISoundService() = default;
+    virtual void Play(const std::string& aSound) = 0;
+    virtual void AttachAudioListener(eng::SceneObject* aObject) = 0;
+};
+
+// The live component offering service I, or none.
+template <class I>
+I* FindService() {
+    eng::World* world = eng::World::Current();
+    return world ? world->FindObjectOfType<I>() : nullptr;
+}
+
+}  // namespace game
