@@ -40,7 +40,7 @@ struct TemplateNode {
 class Template {
 public:
     Template(std::string aPath, TemplateNode aRoot) : mPath(std::move(aPath)), mRoot(std::move(aRoot)) {}
-    const std::string& Path() const { return mPath; }  // asset path, "templates/Managers/EventManager"
+    const std::string& Path() const { return mPath; }  // asset path, "templates/managers/EventManager"
     const TemplateNode& Root() const { return mRoot; }
     const std::string& Name() const { return mRoot.name; }
 

@@ -1,5 +1,7 @@
 #include "game/screens/ScreenManager.h"
 
+#include "game/core/Game.h"
+
 #include <algorithm>
 #include <string>
 
@@ -379,6 +381,42 @@ bool ScreenManager::AreInputsBlockedByAboveLayers(EScreenLayers aLayerId) const 
 
 void ScreenManager::SetScreensBelowInteractable(EScreenLayers aLayerId, bool aInteractable) {
     for (BaseScreen* screen : mTopToBottomScreenCollection.Under(aLayerId).AllScreens()) screen->SetInteractable(aInteractable);
+}
+
+// ---------------------------------------------------------------- the game's use
+
+void ScreenManager::ShowTitleLoading() {
+    if (!HaveScreen(EScreen::TitleLoading) && !IsBeingCreated(EScreen::TitleLoading))
+        Show(EScreen::TitleLoading, EScreenHistory::None);
+}
+
+void ScreenManager::ShowMainScreens() {
+    Show(EScreen::DefaultBackground, EScreenHistory::None);
+    Show(EScreen::MainMenu, EScreenHistory::Register);
+}
+
+eng::SceneObject* ScreenManager::GetScreenCameraObject() {
+    return m_ScreenCamera ? &m_ScreenCamera->GetObject() : nullptr;
+}
+
+void ScreenManager::AddTransitionListener(Game& aGame) {
+    if (mTransitionListeners.count(&aGame)) return;
+    eng::Ref<Game> game(&aGame);
+    const eng::ListenerId shown = OnScreenShow.AddListener([game](BaseScreen* aScreen) {
+        if (game && aScreen) game->OnScreenShow(aScreen->SoundTransitionIn());
+    });
+    const eng::ListenerId hidden = OnScreenHide.AddListener([game](BaseScreen* aScreen) {
+        if (game && aScreen) game->OnScreenHide(aScreen->SoundTransitionOut());
+    });
+    mTransitionListeners[&aGame] = {shown, hidden};
+}
+
+void ScreenManager::RemoveTransitionListener(Game& aGame) {
+    auto it = mTransitionListeners.find(&aGame);
+    if (it == mTransitionListeners.end()) return;
+    OnScreenShow.RemoveListener(it->second.first);
+    OnScreenHide.RemoveListener(it->second.second);
+    mTransitionListeners.erase(it);
 }
 
 }  // namespace game

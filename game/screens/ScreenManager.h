@@ -16,6 +16,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/render/Camera.h"
+#include "game/core/GameServices.h"
 #include "game/core/SceneSingleton.h"
 #include "game/screens/ScreenCommandControl.h"
 #include "game/screens/ScreenHistory.h"
@@ -26,7 +27,7 @@ namespace game {
 
 class BaseScreen;
 
-class ScreenManager : public SceneSingleton<ScreenManager> {
+class ScreenManager : public SceneSingleton<ScreenManager>, public IScreenService {
 public:
     // The layers from the highest value down, for visiting every screen from the top.
     class TopToBottomLayerScreenCollection {
@@ -102,6 +103,13 @@ public:
     ScreenLayer* Layer(EScreenLayers aLayerId) const;
     eng::SceneObject* RootLayers() const { return mRootLayers.Get(); }
 
+    // What the game's start-up and main state ask of the screens.
+    void ShowTitleLoading() override;
+    void ShowMainScreens() override;
+    eng::SceneObject* GetScreenCameraObject() override;
+    void AddTransitionListener(Game& aGame) override;
+    void RemoveTransitionListener(Game& aGame) override;
+
 protected:
     void Init() override;
     void OnUpdate() override;
@@ -130,6 +138,7 @@ private:
     ScreenHistory mHistory;
     eng::Ref<eng::SceneObject> mRootLayers;
     std::set<EScreen> mBeingCreated;  // shows accepted whose copy is not live yet
+    std::map<Game*, std::pair<eng::ListenerId, eng::ListenerId>> mTransitionListeners;
 };
 
 }  // namespace game

@@ -1,10 +1,12 @@
 // The shipped content, booted headless through the command line in-process:
 // the start sequence as its trace shows it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,62 @@ TEST(StartupScenario, ScriptsExpectTheEventsOfTheStart) {
         if (r["kind"] == "script") results.emplace_back(r["line"], r["ok"]);
     EXPECT_EQ(results, (std::vector<std::pair<int, bool>>{
                            {1, false}, {2, true}, {3, true}, {4, true}, {5, false}, {6, false}, {7, true}}));
+}
+
+TEST(StartupScenario, TheTitleCoversTheLoadThenTheMainMenuShows) {
+    int exit = -1;
+    const std::vector<json> records = RunAndReadTrace({"--frames", "90"}, exit);
+    ASSERT_EQ(exit, 0);
+    std::int64_t firstLoadingEnded = -1, mainFrame = -1;
+    std::vector<std::string> screens;  // "op id" in order
+    std::map<std::string, std::int64_t> frameOf;
+    for (const json& r : records) {
+        if (r["kind"] == "event" && r["name"] == "OnLoadingEnded" && firstLoadingEnded < 0) firstLoadingEnded = r["frame"];
+        if (r["kind"] == "state" && r["machine"] == "Game" && r["state"] == "Main") mainFrame = r["frame"];
+        if (r["kind"] == "screen" && (r["op"] == "show" || r["op"] == "hide")) {
+            const std::string entry = r["op"].get<std::string>() + " " + r["id"].get<std::string>();
+            screens.push_back(entry);
+            frameOf[entry] = r["frame"];
+        }
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"show TitleLoading", "hide TitleLoading", "show DefaultBackground",
+                                                 "show MainMenu"}));
+    // Shown while loading, hidden one second after the first OnLoadingEnded (the hide runs the next frame).
+    EXPECT_LT(frameOf["show TitleLoading"], firstLoadingEnded);
+    EXPECT_GE(frameOf["hide TitleLoading"], firstLoadingEnded + 30);
+    EXPECT_LE(frameOf["hide TitleLoading"], firstLoadingEnded + 31);
+    EXPECT_GE(frameOf["show DefaultBackground"], mainFrame);
+}
+
+TEST(StartupScenario, AFirstBootWritesADefaultSaveThatDumpReadsBack) {
+    const fs::path dir = fs::temp_directory_path() / ("skyhunt_first_boot_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    auto run = [](std::vector<std::string> aArgs) {
+        aArgs.insert(aArgs.begin(), "skyhunt");
+        std::vector<const char*> argv;
+        for (const auto& a : aArgs) argv.push_back(a.c_str());
+        return app::Run(static_cast<int>(argv.size()), argv.data());
+    };
+    const std::string data = (dir / "data").string();
+    EXPECT_EQ(run({"play", "--headless", "--frames", "70", "--data-dir", data}), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"save", "dump", "--data-dir", data}), 0);
+    const json dump = json::parse(testing::internal::GetCapturedStdout());
+    if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(dir);
+
+    EXPECT_EQ(dump["container"], json({{"layout", 1}, {"encrypted", true}}));
+    EXPECT_EQ(dump["storageVersion"], 0);
+    const json& save = dump["userSave"];
+    EXPECT_EQ(save["version"], 2);
+    EXPECT_EQ(save["constellations"].size(), 21u);
+    EXPECT_EQ(save["collectables"].size(), 21u);
+    EXPECT_EQ(save["rewards"].size(), 5u);
+    EXPECT_EQ(save["contestChance"], 0);
+    EXPECT_EQ(save["constellations"]["16"], json({{"revealTime", 0}, {"isFound", false}, {"isNew", false}}));
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ protected:
     void SetUp() override {
         gCreated.clear();
         for (const char* name : {"MgrA", "MgrB", "MgrC"})
-            content.AddTemplate(std::string("templates/Managers/") + name,
+            content.AddTemplate(std::string("templates/managers/") + name,
                                 std::string(R"({"components": [{"type": ")") + name + R"("}]})");
         // Named after no component on it: skipped.
-        content.AddTemplate("templates/Managers/Stray", R"({"components": [{"type": "MgrD"}]})");
+        content.AddTemplate("templates/managers/Stray", R"({"components": [{"type": "MgrD"}]})");
         // The same class again: the first template wins.
         content.AddTemplate("templates/Other/MgrA", R"({"components": [{"type": "MgrA"}], "active": false})");
         DependencyAttribute::Declare<MgrA>();
@@ -76,7 +76,7 @@ protected:
     LogCapture log;
 };
 
-const char* ABC = R"(["templates/Managers/MgrA", "templates/Managers/MgrB", "templates/Managers/MgrC"])";
+const char* ABC = R"(["templates/managers/MgrA", "templates/managers/MgrB", "templates/managers/MgrC"])";
 
 TEST_F(ManagersTest, TheAsyncLoadLinksThenCreatesOneManagerAFrame) {
     Managers* managers = Boot(ABC);
@@ -134,7 +134,7 @@ TEST_F(ManagersTest, WithoutDependenciesTheLoadTakesOneFrameAManagerInAuthoredOr
 }
 
 TEST_F(ManagersTest, StrayEmptyAndRepeatedTemplatesAreSkipped) {
-    Boot(R"([null, "templates/Managers/Stray", "templates/Managers/MgrB", "templates/Other/MgrA", "templates/Managers/MgrA"])");
+    Boot(R"([null, "templates/managers/Stray", "templates/managers/MgrB", "templates/Other/MgrA", "templates/managers/MgrA"])");
     Managers::Load(true);
     EXPECT_EQ(Take(), (std::vector<std::string>{"B"}));  // the inactive first MgrA template is created, not run
     EXPECT_EQ(world.FindObject("Managers/Stray"), nullptr);

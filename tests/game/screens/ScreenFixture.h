@@ -88,7 +88,7 @@ protected:
                             {"m_MultipleScreens": true, "m_BlockInput": true, "m_PlaneDistance": 200},
                             {"m_MultipleScreens": false, "m_BlockInput": true, "m_PlaneDistance": 100},
                             {"m_MultipleScreens": true, "m_PlaneDistance": 50}]})");
-        const auto& managerTemplate = content.AddTemplate("templates/Managers/ScreenManager", R"({"name": "ScreenManager",
+        const auto& managerTemplate = content.AddTemplate("templates/managers/ScreenManager", R"({"name": "ScreenManager",
           "components": [{"type": "ScreenManager", "m_ScreenCamera": "ScreenCamera",
                           "m_LayerMap": "data/ui/LayerMap", "m_ScreenMap": "data/ui/ScreenMap"}],
           "children": [{"name": "ScreenCamera", "components": [{"type": "Camera"}]}]})");

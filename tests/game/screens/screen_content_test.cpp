@@ -19,7 +19,7 @@ TEST(ShippedScreens, EveryScreenShowsAndHidesOnItsLayer) {
     const auto content = eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
     eng::World world{eng::WorldOptions{content.get()}};
     world.CreateObject("Events")->AddComponent<game::EventManager>();
-    const eng::Template* managerTemplate = content->FindTemplate("templates/Managers/ScreenManager");
+    const eng::Template* managerTemplate = content->FindTemplate("templates/managers/ScreenManager");
     ASSERT_NE(managerTemplate, nullptr);
     auto* manager = world.Instantiate(*managerTemplate)->GetComponent<game::ScreenManager>();
     ASSERT_NE(manager, nullptr);

@@ -128,7 +128,7 @@ TEST_F(ScriptCommandTest, TraceRecordsTheScreensLife) {
         eng::Trace trace(path);
         eng::WorldOptions options(&content, &trace);
         eng::World traced(options);
-        auto* traceManager = traced.Instantiate(*content.FindTemplate("templates/Managers/ScreenManager"))
+        auto* traceManager = traced.Instantiate(*content.FindTemplate("templates/managers/ScreenManager"))
                                  ->GetComponent<game::ScreenManager>();
         traceManager->Show(EScreen::QuitPopUp);
         for (int i = 0; i < 3; ++i) traced.Frame();
