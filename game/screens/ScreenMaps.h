@@ -1,13 +1,13 @@
 #pragma once
 // The authored tables of the screen manager: the template and default layer
-// of each screen, and the settings of each layer. Keys and values are two
-// parallel lists; every key of the enumeration must be there once.
+// of each screen, and the settings of each layer, keyed by enumeration.
 #include <map>
 #include <vector>
 
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Template.h"
+#include "game/core/EnumMapper.h"
 #include "game/screens/EScreen.h"
 
 namespace game {
@@ -32,40 +32,18 @@ struct ScreenLayerData {
     }
 };
 
-// Lookup by key; a key outside the enumeration throws std::out_of_range.
-template <class K, class V>
-class KeyedTable : public eng::DataAsset {
+// The template and default layer of each screen. A screen left without a
+// template (a value the alignment added) is refused when shown.
+class ScreenMap : public EnumMapper<EScreen, ScreenData> {
 public:
-    std::vector<K> m_SerializedT;
-    std::vector<V> m_SerializedU;
-
-    const V& operator[](K aKey) const { return mMapping.at(aKey); }
-    bool Contains(K aKey) const { return mMapping.count(aKey) != 0; }
-
-protected:
-    // Builds the lookup; a duplicated key, unequal lists or a missing key are authoring mistakes.
-    void BuildMapping(int aKeyCount);
-
-private:
-    std::map<K, V> mMapping;
-};
-
-class ScreenMap : public KeyedTable<EScreen, ScreenData> {
-public:
-    static void Describe(eng::Fields<ScreenMap>& f) {
-        f.Field("m_SerializedT", &ScreenMap::m_SerializedT);
-        f.Field("m_SerializedU", &ScreenMap::m_SerializedU);
-    }
+    static void Describe(eng::Fields<ScreenMap>& f) { EnumMapper::Describe(f); }
+    // Aligns and builds the lookup, then checks every authored template.
     void OnAfterLoad() override;
 };
 
-class ScreenLayerMap : public KeyedTable<EScreenLayers, ScreenLayerData> {
+class ScreenLayerMap : public EnumMapper<EScreenLayers, ScreenLayerData> {
 public:
-    static void Describe(eng::Fields<ScreenLayerMap>& f) {
-        f.Field("m_SerializedT", &ScreenLayerMap::m_SerializedT);
-        f.Field("m_SerializedU", &ScreenLayerMap::m_SerializedU);
-    }
-    void OnAfterLoad() override { BuildMapping(SCREEN_LAYER_COUNT); }
+    static void Describe(eng::Fields<ScreenLayerMap>& f) { EnumMapper::Describe(f); }
 };
 
 // Whether a template's root carries a component derived from BaseScreen.
