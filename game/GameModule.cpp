@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
+#include "game/core/SpriteMaps.h"
 #include "game/core/StationMap.h"
 #include "game/core/ViewerManager.h"
 #include "game/events/EventManager.h"
@@ -64,6 +65,9 @@ void RegisterGameTypes() {
     registry.Register<CamConstellationDetection>("CamConstellationDetection");
     registry.RegisterDataAsset<SkyStationData>("SkyStationData");
     registry.RegisterDataAsset<StationMap>("StationMap");
+    registry.RegisterDataAsset<SpriteFoundMap>("SpriteFoundMap");
+    registry.RegisterDataAsset<SpriteHiddenMap>("SpriteHiddenMap");
+    registry.RegisterDataAsset<SpriteSnowFlakeMap>("SpriteSnowFlakeMap");
 }
 
 void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {

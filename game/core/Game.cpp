@@ -1,5 +1,7 @@
 #include "game/core/Game.h"
 
+#include "game/core/SpriteMaps.h"
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/core/FloatText.h"
@@ -13,7 +15,10 @@
 namespace game {
 
 void Game::Describe(eng::Fields<Game>& f) {
+    f.Field("spriteFoundMap", &Game::spriteFoundMap);
+    f.Field("spriteHiddenMap", &Game::spriteHiddenMap);
     f.Field("stationMap", &Game::stationMap);
+    f.Field("spriteSnowFlakeMap", &Game::spriteSnowFlakeMap);
     f.Field("NoContest", &Game::NoContest);
     f.Field("daysBeforeToUnlock", &Game::daysBeforeToUnlock);
     f.Field("daysAfterToLock", &Game::daysAfterToLock);

@@ -7,6 +7,8 @@
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/World.h"
+#include "game/core/Game.h"
+#include "game/core/StationMap.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Content.h"
 #include "game/sky/Constellation.h"
@@ -42,10 +44,13 @@ eng::ScriptStep Turn(eng::World& aWorld, float aElevation, float aBearing, float
     return eng::ScriptStep::WaitUntil([&phone] { return !phone.IsTurning(); });
 }
 
-// The station data as the content holds it, data/stations/<station>.
+// The station data of the game's station map; without a running game (a
+// bare sky scene), the content's data/stations/<station>.
 SkyStation::StationDataLookup StationDataOf(eng::World& aWorld) {
+    const StationMap* map = Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr;
     eng::Content* content = aWorld.GetContent();
-    return [content](EStation aStation) -> const SkyStationData* {
+    return [map, content](EStation aStation) -> const SkyStationData* {
+        if (map) return map->Contains(aStation) ? (*map)[aStation] : nullptr;
         return content ? content->Data<SkyStationData>("data/stations/" + std::string(ToString(aStation))) : nullptr;
     };
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Content.h"
+#include "game/GameModule.h"
+#include "game/core/SpriteMaps.h"
 #include "game/core/StationMap.h"
 #include "tests/game/sky/SkyTestSupport.h"
 
@@ -40,6 +42,30 @@ TEST(StartupContent, TheManagersListNamesEachTemplateAfterItsManager) {
         ASSERT_NE(manager, nullptr);
         EXPECT_NE(manager->Root().FindComponent(manager->Name()), nullptr) << manager->Path();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupContent, TheGameHoldsAPictureOfEveryConstellationInEachState) {
+    game::RegisterGameTypes();
+    auto content = eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
+    const auto* found = content->Data<game::SpriteFoundMap>("data/maps/SpriteFoundMap");
+    const auto* hidden = content->Data<game::SpriteHiddenMap>("data/maps/SpriteHiddenMap");
+    const auto* snowflake = content->Data<game::SpriteSnowFlakeMap>("data/maps/SpriteSnowFlakeMap");
+    ASSERT_TRUE(found && hidden && snowflake);
+    for (int id = 0; id < 21; ++id) {
+        const auto key = static_cast<game::EConstellation>(id);
+        EXPECT_FALSE((*found)[key].empty()) << id;
+        EXPECT_NE((*found)[key], (*hidden)[key]) << id;
+        EXPECT_NE((*found)[key], (*snowflake)[key]) << id;
+    }
+    const eng::TemplateComponent* gameComponent =
+        content->FindScene("ApplicationStartup")->Roots().front().FindComponent("Game");
+    ASSERT_NE(gameComponent, nullptr);
+    EXPECT_EQ(eng::ReadTemplateField<std::string>(*gameComponent, "spriteFoundMap", *content),
+              "data/maps/SpriteFoundMap");
 }
 
 }  // namespace
