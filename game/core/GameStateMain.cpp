@@ -48,6 +48,13 @@ void GameStateMain::OnUpdate() {
 
 void GameStateMain::OnFirstSetupEnter() { mStateMachine->ChangeState(EState::Menus); }
 
+void GameStateMain::SetLanguage(UserSave*) {
+    eng::World* world = eng::World::Current();
+    if (!world) return;
+    eng::Localization& localization = world->GetLocalization();
+    localization.SetCurrentLanguage(localization.CodeOfLanguage(eng::Localization::SystemLanguageName()));
+}
+
 void GameStateMain::OnTrainingRequested(unsigned, std::string aSceneToLoad, std::string aSceneToUnload) {
     mGame->StartChildRoutine(DoLoadTrainingScene(std::move(aSceneToLoad), std::move(aSceneToUnload)));
 }

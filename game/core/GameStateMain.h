@@ -12,6 +12,7 @@
 namespace game {
 
 class Game;
+class UserSave;
 
 class GameStateMain : public GameState {
 public:
@@ -25,6 +26,10 @@ public:
     // Switches scenes (the gear identifier is not used): loads aSceneToLoad,
     // makes it active, then unloads aSceneToUnload when one is named.
     void OnTrainingRequested(unsigned aSelectedGearId, std::string aSceneToLoad, std::string aSceneToUnload);
+
+    // Sets the current language to the code the localization gives for the
+    // device's system language (the record is not used).
+    void SetLanguage(UserSave* aUserSave);
 
     EState GetLocalState() const;
 

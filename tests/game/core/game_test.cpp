@@ -305,3 +305,23 @@ TEST(FSMAutomataTest, StackedStatesUpdateTopFirstAndEnterBeforeTheyAreOnTheStack
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameStateMainLanguage, FollowsTheSystemLanguageByName) {
+    eng::World world;
+    world.GetLocalization().AddLanguage("en", "English", {{"t", "Hello"}});
+    world.GetLocalization().AddLanguage("fr", "French", {{"t", "Bonjour"}});
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    game::GameStateMain state(nullptr);
+    state.SetLanguage(nullptr);
+    EXPECT_EQ(world.GetLocalization().Translate("t"), "Bonjour");
+    setenv("LC_ALL", "xx_YY", 1);  // a language the device names otherwise: English
+    state.SetLanguage(nullptr);
+    EXPECT_EQ(world.GetLocalization().CurrentLanguage(), "en");
+    if (saved) setenv("LC_ALL", previous.c_str(), 1); else unsetenv("LC_ALL");
+}
+
+}  // namespace
