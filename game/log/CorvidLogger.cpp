@@ -22,15 +22,6 @@ ErrorDoneSlot& Slot() {
     return *slot;
 }
 
-ELogType ToLogType(eng::LogLevel aLevel) {
-    switch (aLevel) {
-        case eng::LogLevel::Info: return ELogType::Log;
-        case eng::LogLevel::Warning: return ELogType::Warning;
-        case eng::LogLevel::Error: return ELogType::Error;
-    }
-    return ELogType::Log;
-}
-
 }  // namespace
 
 CorvidLogger::CorvidLogger(std::filesystem::path aPersistentDataPath)

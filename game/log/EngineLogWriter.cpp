@@ -14,17 +14,6 @@ struct EngineLogWriter::Bridge {
     EngineLogWriter* writer = nullptr;
 };
 
-namespace {
-ELogType ToLogType(eng::LogLevel aLevel) {
-    switch (aLevel) {
-        case eng::LogLevel::Info: return ELogType::Log;
-        case eng::LogLevel::Warning: return ELogType::Warning;
-        case eng::LogLevel::Error: return ELogType::Error;
-    }
-    return ELogType::Log;
-}
-}  // namespace
-
 EngineLogWriter::~EngineLogWriter() { UnsubscribeFromEngineLog(); }
 
 void EngineLogWriter::Initialize(ICorvidLogger* aLogger, std::string_view aLogFileName,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log/Format.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Fields.h"
 
 namespace eng {
@@ -20,6 +21,16 @@ enum class ELogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Excepti
 
 std::string_view ToString(ELogFilterType aType);
 std::string_view ToString(ELogType aType);
+
+// The kind of an engine log message of a level.
+constexpr ELogType ToLogType(eng::LogLevel aLevel) {
+    switch (aLevel) {
+        case eng::LogLevel::Info: return ELogType::Log;
+        case eng::LogLevel::Warning: return ELogType::Warning;
+        case eng::LogLevel::Error: return ELogType::Error;
+    }
+    return ELogType::Log;
+}
 
 // A filter type's key in a configuration and its bit in the enabled set.
 constexpr std::uint32_t BitFlagOf(ELogFilterType aType) {

@@ -83,6 +83,10 @@ void WriteFloats(BinaryWriter& aWriter, std::initializer_list<float> aValues) {
     for (const float v : aValues) aWriter.WriteSingle(v);
 }
 
+void ReadFloats(BinaryReader& aReader, std::initializer_list<float*> aValues) {
+    for (float* v : aValues) *v = aReader.ReadSingle();
+}
+
 }  // namespace
 
 std::string QualifiedTypeName(std::string_view aTypeName) {
@@ -237,8 +241,7 @@ std::u16string ValueCodec<std::u16string>::Read(BinaryReader& aR) {
 void ValueCodec<serial::Vector2>::Write(BinaryWriter& aW, const serial::Vector2& aV) { WriteFloats(aW, {aV.x, aV.y}); }
 serial::Vector2 ValueCodec<serial::Vector2>::Read(BinaryReader& aR) {
     serial::Vector2 v;
-    v.x = aR.ReadSingle();
-    v.y = aR.ReadSingle();
+    ReadFloats(aR, {&v.x, &v.y});
     return v;
 }
 
@@ -247,9 +250,7 @@ void ValueCodec<serial::Vector3>::Write(BinaryWriter& aW, const serial::Vector3&
 }
 serial::Vector3 ValueCodec<serial::Vector3>::Read(BinaryReader& aR) {
     serial::Vector3 v;
-    v.x = aR.ReadSingle();
-    v.y = aR.ReadSingle();
-    v.z = aR.ReadSingle();
+    ReadFloats(aR, {&v.x, &v.y, &v.z});
     return v;
 }
 
@@ -258,10 +259,7 @@ void ValueCodec<serial::Vector4>::Write(BinaryWriter& aW, const serial::Vector4&
 }
 serial::Vector4 ValueCodec<serial::Vector4>::Read(BinaryReader& aR) {
     serial::Vector4 v;
-    v.x = aR.ReadSingle();
-    v.y = aR.ReadSingle();
-    v.z = aR.ReadSingle();
-    v.w = aR.ReadSingle();
+    ReadFloats(aR, {&v.x, &v.y, &v.z, &v.w});
     return v;
 }
 
@@ -270,10 +268,7 @@ void ValueCodec<serial::Quaternion>::Write(BinaryWriter& aW, const serial::Quate
 }
 serial::Quaternion ValueCodec<serial::Quaternion>::Read(BinaryReader& aR) {
     serial::Quaternion q;
-    q.x = aR.ReadSingle();
-    q.y = aR.ReadSingle();
-    q.z = aR.ReadSingle();
-    q.w = aR.ReadSingle();
+    ReadFloats(aR, {&q.x, &q.y, &q.z, &q.w});
     return q;
 }
 
