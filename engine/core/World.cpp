@@ -434,11 +434,21 @@ void World::AdvanceSceneOperations() {
         if (op->mIsUnload) {
             Scene* scene = GetScene(op->mSceneName);
             if (scene) {
+                // Another scene becomes active first, so that objects made by the
+                // teardown's hooks (a temporary singleton, say) land there.
+                scene->mLoaded = false;
+                if (mActiveScene == scene) {
+                    mActiveScene = nullptr;
+                    for (const auto& other : mScenes)
+                        if (other.get() != scene && other.get() != mPersistentScene && other->mLoaded) {
+                            mActiveScene = other.get();
+                            break;
+                        }
+                }
                 DestroySceneObjects(scene);
                 auto it = std::find_if(mScenes.begin(), mScenes.end(), [&](const auto& s) { return s.get() == scene; });
                 std::unique_ptr<Scene> owned = std::move(*it);
                 mScenes.erase(it);
-                if (mActiveScene == scene) mActiveScene = mScenes.empty() ? nullptr : mScenes.front().get();
                 TraceScene("unload", op->mSceneName);
             }
             op->mProgress = 1;

@@ -66,3 +66,32 @@ TEST_F(SceneTest, UnknownScenesFailWithoutCrashing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that makes a new root object while it is destroyed, as a
+// singleton reached during teardown does.
+struct MakesObjectOnDestroy : eng::Component {
+    void OnDestroy() override { GetWorld().CreateObject("MadeDuringTeardown"); }
+};
+
+TEST(SceneUnload, ObjectsMadeByTheTeardownLandInAnotherLoadedScene) {
+    eng::ComponentRegistry::Get().Register<MakesObjectOnDestroy>("MakesObjectOnDestroy");
+    eng::Content content;
+    content.AddScene("Leaving", R"({"objects": [{"name": "L", "components": [{"type": "MakesObjectOnDestroy"}]}]})");
+    content.AddScene("Staying", R"({"objects": [{"name": "S"}]})");
+    eng::World world{eng::WorldOptions{&content}};
+    world.LoadScene("Leaving");  // the first scene is the active one
+    world.LoadScene("Staying");
+    world.MarkSurvivesSceneLoads(world.FindObject("S"));  // the persistent scene is never made active
+    world.LoadScene("Staying");
+    world.UnloadSceneAsync("Leaving");
+    world.Frame();
+    ASSERT_FALSE(world.IsSceneLoaded("Leaving"));
+    eng::SceneObject* made = world.FindObject("MadeDuringTeardown");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetScene()->GetName(), "Staying");
+    EXPECT_EQ(world.GetActiveScene()->GetName(), "Staying");
+}
+
+}  // namespace
