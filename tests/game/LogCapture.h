@@ -15,21 +15,32 @@ public:
     struct Line {
         eng::LogLevel level;
         std::string text;
+        std::string stackTrace;
     };
 
-    LogCapture() {
+    // aQuiet keeps stderr silent while the capture lives.
+    explicit LogCapture(bool aQuiet = false) : mQuiet(aQuiet) {
+        if (mQuiet) eng::Log::SetStderrEnabled(false);
         mToken = eng::Log::Subscribe([this](const eng::LogMessage& aMessage) {
             std::lock_guard lock(mMutex);
-            mLines.push_back({aMessage.level, std::string(aMessage.text)});
+            mLines.push_back({aMessage.level, std::string(aMessage.text), std::string(aMessage.stackTrace)});
         });
     }
-    ~LogCapture() { eng::Log::Unsubscribe(mToken); }
+    ~LogCapture() {
+        eng::Log::Unsubscribe(mToken);
+        if (mQuiet) eng::Log::SetStderrEnabled(true);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<Line> Lines() const {
         std::lock_guard lock(mMutex);
         return mLines;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const Line& l : Lines()) out.push_back(l.text);
+        return out;
     }
     // Lines of a level that contain aText.
     int Count(eng::LogLevel aLevel, std::string_view aText) const {
@@ -59,6 +70,7 @@ private:
     mutable std::mutex mMutex;
     std::vector<Line> mLines;
     std::uint64_t mToken = 0;
+    bool mQuiet;
 };
 
 }  // namespace gametest

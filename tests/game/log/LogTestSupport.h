@@ -11,47 +11,16 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tests/game/LogCapture.h"
 
 namespace logtest {
 
-struct Captured {
-    eng::LogLevel level;
-    std::string text;
-    std::string stackTrace;
-};
+using Captured = gametest::LogCapture::Line;
 
 // Records engine log messages (from any thread) while it lives; keeps stderr quiet.
-class EngineLogRecorder {
+class EngineLogRecorder : public gametest::LogCapture {
 public:
-    EngineLogRecorder() {
-        eng::Log::SetStderrEnabled(false);
-        mToken = eng::Log::Subscribe([this](const eng::LogMessage& m) {
-            std::lock_guard lock(mMutex);
-            mLines.push_back({m.level, std::string(m.text), std::string(m.stackTrace)});
-        });
-    }
-    ~EngineLogRecorder() {
-        eng::Log::Unsubscribe(mToken);
-        eng::Log::SetStderrEnabled(true);
-    }
-    std::vector<Captured> Lines() const {
-        std::lock_guard lock(mMutex);
-        return mLines;
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> out;
-        for (const auto& l : Lines()) out.push_back(l.text);
-        return out;
-    }
-    void Clear() {
-        std::lock_guard lock(mMutex);
-        mLines.clear();
-    }
-
-private:
-    mutable std::mutex mMutex;
-    std::vector<Captured> mLines;
-    std::uint64_t mToken = 0;
+    EngineLogRecorder() : LogCapture(true) {}
 };
 
 class ScratchFolder {
