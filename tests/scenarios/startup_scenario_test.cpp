@@ -23,7 +23,8 @@ using nlohmann::json;
 std::vector<json> RunAndReadTrace(const std::vector<std::string>& aArgs, int& aExit, const std::string& aScript = "") {
     // One folder a test: CTest runs the tests side by side.
     const fs::path dir = fs::temp_directory_path() /
-                         ("skyhunt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                         ("skyhunt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                          std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string trace = (dir / "trace.jsonl").string();

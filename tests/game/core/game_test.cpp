@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,7 +109,8 @@ protected:
 
     // One folder a test: CTest runs the tests side by side.
     std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                    ("skyhunt_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                                    ("skyhunt_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                                     std::to_string(::getpid()));
     eng::Content content;
     eng::World world{Options()};
     LoadingProbe* probe = nullptr;
