@@ -40,6 +40,7 @@ World::~World() {
     mRoutines.StopAll();
     mObjects.clear();
     mLocals.clear();
+    while (!mSystems.empty()) mSystems.pop_back();
     gCurrent = mPrevious;
 }
 
@@ -497,6 +498,19 @@ void World::AddSystem(Phase aPhase, std::function<void()> aRun) {
     (aPhase == Phase::AfterRoutines ? mAfterRoutineSystems : mAfterLateUpdateSystems).push_back(std::move(aRun));
 }
 
+void World::AddOwnedSystem(std::size_t aSlot, std::unique_ptr<System> aSystem,
+                           std::initializer_list<FramePhase> aPhases) {
+    if (aSlot >= mSystemBySlot.size()) mSystemBySlot.resize(aSlot + 1, nullptr);
+    assert(!mSystemBySlot[aSlot] && "World::Add: a system of this type was already added");
+    mSystemBySlot[aSlot] = aSystem.get();
+    for (FramePhase phase : aPhases) mPhaseSystems[static_cast<std::size_t>(phase)].push_back(aSystem.get());
+    mSystems.push_back(std::move(aSystem));
+}
+
+void World::RunSystems(FramePhase aPhase) {
+    for (System* system : mPhaseSystems[static_cast<std::size_t>(aPhase)]) system->OnFrame(aPhase);
+}
+
 void World::Frame() {
     // 1. time, then input
     ++mTime.frameCount;
@@ -519,6 +533,7 @@ void World::Frame() {
     if (mOptions.trace) mOptions.trace->SetFrame(mTime.frameCount, mTime.time);
     mPhone.Step(static_cast<float>(unscaled));
     for (auto& poll : mInputPollers) poll();
+    RunSystems(FramePhase::Input);
     mInput->BeginFrame();
     mUi->ProcessInput();
 
@@ -544,6 +559,7 @@ void World::Frame() {
     mRoutines.ResumeFramePhase();
     mAnimation->Update(mTime.deltaTime, mTime.unscaledDeltaTime);
     for (auto& system : mAfterRoutineSystems) system();
+    RunSystems(FramePhase::AfterRoutines);
 
     // 6. late updates
     RebuildRunLists();
@@ -552,9 +568,11 @@ void World::Frame() {
         if (c && c->mRunsLateUpdate) c->OnLateUpdate();
     }
     for (auto& system : mAfterLateUpdateSystems) system();
+    RunSystems(FramePhase::AfterLateUpdate);
 
     // 7. render; 8. end-of-frame routines
     if (mRenderer) mRenderer();
+    RunSystems(FramePhase::Render);
     mRoutines.ResumeEndOfFrame();
 
     // 9. destroys, scene loads
@@ -579,6 +597,7 @@ void World::Quit() {
         if (c) components.emplace_back(c);
     for (auto& ref : components)
         if (Component* c = ref.Get(); c && c->mCreated) c->OnApplicationQuit();
+    for (auto& system : mSystems) system->OnQuit();
     mRoutines.StopAll();
     for (auto it = mScenes.rbegin(); it != mScenes.rend(); ++it) DestroySceneObjects(it->get());
     mRoutines.StopAll();

@@ -1,7 +1,10 @@
 #pragma once
 // The world: every live object, the frame loop, time, the clock, routines and
 // scenes. One world runs at a time; World::Current() reaches it.
+#include <cassert>
 #include <functional>
+#include <initializer_list>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 #include "engine/loc/Localization.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/System.h"
 
 namespace eng {
 
@@ -116,6 +120,18 @@ public:
     enum class Phase { AfterRoutines, AfterLateUpdate };
     void AddSystem(Phase aPhase, std::function<void()> aRun);
     void SetRenderer(std::function<void()> aRender) { mRenderer = std::move(aRender); }
+
+    // Systems (engine/world/System.h): the world owns them, runs each at the
+    // phases it is added for and destroys them, last added first, after its
+    // objects. One system per type.
+    template <class T, class... Args>
+    T& Add(std::initializer_list<FramePhase> aPhases, Args&&... aArgs);
+    // The system of type T; it must have been added.
+    template <class T>
+    [[nodiscard]] T& Get() const;
+    // The system of type T, or null when none was added.
+    template <class T>
+    [[nodiscard]] T* TryGet() const;
     void SetApplicationPaused(bool aPaused);
     void RequestQuit() { mQuitRequested = true; }
     bool IsQuitRequested() const { return mQuitRequested; }
@@ -202,7 +218,39 @@ private:
     bool mHasQuit = false;
     bool mPaused = false;
     std::vector<std::shared_ptr<void>> mLocals;  // indexed by the type's slot
+    std::vector<std::unique_ptr<System>> mSystems;  // in the order added
+    std::vector<System*> mSystemBySlot;              // indexed by the type's slot
+    std::vector<System*> mPhaseSystems[static_cast<std::size_t>(FramePhase::Count)];
+    void RunSystems(FramePhase aPhase);
+    void AddOwnedSystem(std::size_t aSlot, std::unique_ptr<System> aSystem, std::initializer_list<FramePhase> aPhases);
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NewLocalSlot();
+        return slot;
+    }
 };
+
+template <class T, class... Args>
+T& World::Add(std::initializer_list<FramePhase> aPhases, Args&&... aArgs) {
+    static_assert(std::is_base_of_v<System, T>, "World::Add takes a System");
+    auto system = std::make_unique<T>(std::forward<Args>(aArgs)...);
+    T& added = *system;
+    AddOwnedSystem(SystemSlot<T>(), std::move(system), aPhases);
+    return added;
+}
+
+template <class T>
+T* World::TryGet() const {
+    const std::size_t slot = SystemSlot<T>();
+    return slot < mSystemBySlot.size() ? static_cast<T*>(mSystemBySlot[slot]) : nullptr;
+}
+
+template <class T>
+T& World::Get() const {
+    T* system = TryGet<T>();
+    assert(system && "World::Get: no system of this type was added");
+    return *system;
+}
 
 template <class T>
 T& World::Local() {
