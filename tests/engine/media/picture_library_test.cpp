@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "engine/media/PictureLibrary.h"
+
+namespace {
+
+TEST(PictureLibrary, MakesOnFirstUseAndKeeps) {
+    eng::PictureLibrary library;
+    int made = 0;
+    library.AddMaker("star", [&] {
+        ++made;
+        return eng::Picture{eng::Image(2, 3, 0xffffffffu), {}};
+    });
+    EXPECT_TRUE(library.Has("star"));
+    EXPECT_EQ(made, 0);
+    const eng::Picture* first = library.Find("star");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->image.height, 3);
+    EXPECT_EQ(library.Find("star"), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(library.Find("moon"), nullptr);
+}
+
+TEST(PictureLibrary, AFileThatCannotBeReadIsNullAndTriedOnce) {
+    eng::PictureLibrary library;
+    int tries = 0;
+    library.SetFileLoader([&](const std::string&, std::string& aError) -> std::optional<eng::Image> {
+        ++tries;
+        aError = "corrupt";
+        return std::nullopt;
+    });
+    library.AddFile("frame", "pictures/frame.png");
+    EXPECT_EQ(library.Find("frame"), nullptr);
+    EXPECT_EQ(library.Find("frame"), nullptr);
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"frame"}));
+}
+
+}  // namespace
