@@ -20,7 +20,9 @@
 #include "game/GameModule.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
+#include "game/save/SaveRestore.h"
 #include "game/save/SavePassKey.h"
+#include "game/save/SaveRunFaults.h"
 #include "game/save/SaveStore.h"
 
 namespace app {
@@ -140,6 +142,10 @@ int Play(const PlayOptions& aOptions) {
         std::cerr << "error: " << runner->FailureCount() << " script command(s) failed\n";
         return 1;
     }
+    if (const int failed = world.Local<game::SaveRunFaults>().failedSaves; failed > 0) {
+        std::cerr << "error: " << failed << " save(s) failed; progress of this run may be lost\n";
+        return game::SAVE_FAILED_EXIT;
+    }
     return 0;
 }
 
@@ -151,13 +157,34 @@ std::string VersionLine() {
     }
 }
 
-int DumpSave(const std::string& aFile, const std::string& aDataDir) {
+// The install's pass key without making one; false (with a message) when it cannot be read.
+bool FindPassKey(std::optional<std::string>& aKey) {
+    try {
+        aKey = game::FindSavePassKey(game::PassKeySourcesFromEnvironment());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "error: the save pass key cannot be read: " << e.what() << "\n";
+        return false;
+    }
+}
+
+std::string SaveFileOf(const std::string& aDataDir) {
     game::SaveSettings settings;
     settings.dataDir = aDataDir;
-    const std::string path = aFile.empty() ? game::SaveStore::FilePathFor(settings) : aFile;
-    // Reading never makes a key: a missing one reads as a wrong key.
-    const auto key = game::FindSavePassKey(game::PassKeySourcesFromEnvironment());
-    return game::DumpSaveFile(path, key.value_or(""), std::cout);
+    return game::SaveStore::FilePathFor(settings);
+}
+
+int DumpSave(const std::string& aFile, const std::string& aDataDir) {
+    std::optional<std::string> key;
+    if (!FindPassKey(key)) return game::DUMP_FAILED;
+    // Reading never makes a key: a missing one reads as no key.
+    return game::DumpSaveFile(aFile.empty() ? SaveFileOf(aDataDir) : aFile, key.value_or(""), std::cout);
+}
+
+int RestoreSave(const std::string& aFile, const std::string& aDataDir) {
+    std::optional<std::string> key;
+    if (!FindPassKey(key)) return game::RESTORE_UNREADABLE;
+    return game::RestoreSaveFile(aFile, SaveFileOf(aDataDir), key, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -190,6 +217,12 @@ int Run(int argc, const char* const* argv) {
     std::string dumpDataDir = DefaultDataDir();
     dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
     dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
+    auto* restoreCommand =
+        saveCommand->add_subcommand("restore", "Put a kept copy back as the save (the current one is kept aside)");
+    std::string restoreFile;
+    restoreCommand->add_option("FILE", restoreFile, "The kept copy; it must read with this install's pass key")
+        ->required();
+    restoreCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
 
     try {
         cli.parse(argc, argv);
@@ -197,6 +230,7 @@ int Run(int argc, const char* const* argv) {
         return cli.exit(e);
     }
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
+    if (*restoreCommand) return RestoreSave(restoreFile, dumpDataDir);
     return Play(play);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/log/Trace.h"
 #include "game/events/EventManager.h"
 #include "game/save/SavePassKey.h"
+#include "game/save/SaveRunFaults.h"
 
 namespace game {
 
@@ -27,8 +28,9 @@ void SaveManager::Init() {
         try {
             settings.passKey = GetOrCreateSavePassKey(PassKeySourcesFromEnvironment());
         } catch (const std::exception& e) {
-            // Saves will fail and say so; the game goes on.
-            eng::Log::Error(std::string("The save pass key could not be read or made: ") + e.what());
+            // The save stays as it is (it may be readable with the key once
+            // repaired); the game plays on without saving.
+            settings.savingOffReason = std::string("the save pass key could not be read or made: ") + e.what();
         }
     }
 
@@ -43,6 +45,8 @@ void SaveManager::Init() {
     listener.onTrace = [trace](std::string_view aOp, const std::string& aPath, std::size_t aBytes) {
         if (trace) trace->Write("save", {{"op", aOp}, {"path", aPath}, {"bytes", aBytes}});
     };
+    SaveRunFaults* faults = &world.Local<SaveRunFaults>();
+    listener.onSaveFailed = [faults] { ++faults->failedSaves; };
     mSaveGame = std::make_unique<SaveStore>(std::move(settings), std::move(listener));
 }
 
