@@ -7,9 +7,33 @@
 
 namespace game {
 
+namespace {
+
+// A save folder must stay inside the data folder.
+std::string CheckSavePath(const std::string& aPath) {
+    if (aPath.find('\0') != std::string::npos) return "holds a NUL character";
+    for (std::size_t start = 0; start <= aPath.size();) {
+        std::size_t end = aPath.find('/', start);
+        if (end == std::string::npos) end = aPath.size();
+        if (aPath.compare(start, end - start, "..") == 0) return "must stay inside the data folder (no '..')";
+        start = end + 1;
+    }
+    return "";
+}
+
+// A plain, non-empty file name: no folder in it.
+std::string CheckFileName(const std::string& aName) {
+    if (aName.empty()) return "must not be empty";
+    if (aName.find_first_of(std::string("/\0", 2)) != std::string::npos) return "must be a plain file name (no '/')";
+    if (aName == "." || aName == "..") return "must be a plain file name";
+    return "";
+}
+
+}  // namespace
+
 void SaveManager::Describe(eng::Fields<SaveManager>& f) {
-    f.Field("m_SavePath", &SaveManager::m_SavePath);
-    f.Field("m_FileName", &SaveManager::m_FileName);
+    f.Field("m_SavePath", &SaveManager::m_SavePath, CheckSavePath);
+    f.Field("m_FileName", &SaveManager::m_FileName, CheckFileName);
     f.Field("m_UseEncryption", &SaveManager::m_UseEncryption);
     f.Field("m_PassKey", &SaveManager::m_PassKey);
 }
