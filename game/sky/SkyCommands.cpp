@@ -55,12 +55,25 @@ SkyStation::StationDataLookup StationDataOf(eng::World& aWorld) {
     };
 }
 
+// Why the station cannot be opened, or "" when it can.
+std::string CheckStation(eng::World& aWorld, const std::string& aStation) {
+    const std::optional<EStation> station = StationFromName(aStation);
+    if (!station) return "no station is named '" + aStation + "' (station1 to station9)";
+    const SkyStationData* data = StationDataOf(aWorld)(*station);
+    if (!data || !data->skyStationTemplate) return aStation + " has no sky in the station map";
+    return "";
+}
+
 // Replaces whatever sky there is with the station's.
 eng::ScriptStep CreateSky(eng::World& aWorld, const std::string& aStation) {
+    // Checked before the open sky is touched: a bad name leaves it as it is.
+    if (const std::string problem = CheckStation(aWorld, aStation); !problem.empty())
+        return eng::ScriptStep::Fail(problem);
     if (!aWorld.SetActiveScene(SKY_SCENE)) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " is not loaded");
     // At once: the new sky's slots start this frame and must not meet the old sky.
     for (SkyStation* old : aWorld.FindObjectsOfType<SkyStation>(true)) aWorld.DestroyImmediate(&old->GetObject());
-    SkyStation::CreateStationSky(aStation, StationDataOf(aWorld));
+    if (!SkyStation::CreateStationSky(aStation, StationDataOf(aWorld)))
+        return eng::ScriptStep::Fail(aStation + " could not be opened");
     // Its slots create their constellations when they first run, in this frame.
     const std::int64_t created = aWorld.GetTime().frameCount;
     eng::World* world = &aWorld;
@@ -109,6 +122,8 @@ void RegisterSkyCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     });
     aRunner.AddCommand("sky", 1, 1, "sky STATION", [world](const eng::ScriptCommand& c) {
         const std::string station = c.args[0];
+        if (const std::string problem = CheckStation(*world, station); !problem.empty())
+            return eng::ScriptStep::Fail(problem);
         if (world->IsSceneLoaded(SKY_SCENE)) return CreateSky(*world, station);
         auto load = world->LoadSceneAsync(SKY_SCENE);
         if (load->Failed()) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " could not be loaded");
