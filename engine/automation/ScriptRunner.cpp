@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "engine/core/FileSystem.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/log/Printable.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 
 namespace eng {

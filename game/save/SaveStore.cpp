@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/save/BinaryStream.h"
 #include "game/save/SaveErrors.h"
 #include "game/save/SecureFile.h"

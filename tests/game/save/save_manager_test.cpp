@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
