@@ -540,6 +540,25 @@ eng::Picture TutorialPage(int aPage) {
     return Whole(r);
 }
 
+// The plain snowflake of a code not yet tied to a constellation.
+eng::Picture PlainSnowflake() {
+    Raster r(512, 512);
+    const Vec c{256, 256};
+    ArmShape shape;
+    shape.at = {0.3f, 0.55f, 0.78f};
+    shape.length = {0.32f, 0.25f, 0.15f};
+    r.Glow(c, 256, Hex(0x6FA8FFFF).Fade(0.35f));
+    DrawArms(r, SixArms(c, 102), 220 - 102, shape, 9);
+    return Whole(r);
+}
+
+// The empty round frame a constellation picture sits in.
+eng::Picture FigureFrame() {
+    Raster r(FIGURE_PICTURE_SIZE, FIGURE_PICTURE_SIZE);
+    Backdrop(r, Hex(0x111C42E6), Hex(0x070D24E6), Hex(0x5A6FA8FF).Fade(0.45f));
+    return Whole(r);
+}
+
 eng::Picture Glow() {
     Raster r(128, 128);
     r.Glow({64, 64}, 64, WHITE);
@@ -589,6 +608,8 @@ std::map<std::string, eng::PictureLibrary::Maker> InterfacePictures() {
     m["ui/scan_frame"] = [] { return ScanFrame(); };
     m["ui/arrow_up"] = [] { return ArrowUp(); };
     m["ui/glow"] = [] { return Glow(); };
+    m["ui/snowflake"] = [] { return PlainSnowflake(); };
+    m["ui/figure_frame"] = [] { return FigureFrame(); };
     m["ui/sparkle"] = [] { return SparklePicture(); };
     m["ui/star"] = [] { return Star(); };
     for (int page = 0; page < 3; ++page)
