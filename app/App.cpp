@@ -11,10 +11,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/CodesCommand.h"
+#include "app/DecodeCommand.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "game/GameModule.h"
@@ -55,6 +58,7 @@ struct PlayOptions {
     std::string contentDir;
     std::string clock;
     std::string lang;
+    std::string camera;
     bool noGyroscope = false;
 };
 
@@ -88,6 +92,13 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.dataDir = aOptions.dataDir;
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
+    eng::AddMediaSystems(world);
+    std::string cameraError;
+    if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
+                              cameraError)) {
+        std::cerr << "error: --camera: " << cameraError << "\n";
+        return 2;
+    }
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
@@ -180,6 +191,7 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
+        target->add_option("--camera", play.camera, "What the device camera sees: a picture, a folder or v4l2:/dev/videoN");
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
     }
 
@@ -191,12 +203,21 @@ int Run(int argc, const char* const* argv) {
     dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
     dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
 
+    CodesOptions codes;
+    codes.contentDir = DefaultContentDir();
+    auto* codesCommand = AddCodesCommand(cli, codes);
+    DecodeOptions decode;
+    decode.contentDir = DefaultContentDir();
+    auto* decodeCommand = AddDecodeCommand(cli, decode);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
+    if (*codesCommand) return RunCodes(codes);
+    if (*decodeCommand) return RunDecode(decode, std::cout);
     return Play(play);
 }
 

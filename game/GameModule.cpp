@@ -3,6 +3,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "game/camera/CameraRegistration.h"
 #include "game/core/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes() {
     RegisterLogTypes();
     RegisterScreenTypes();
     RegisterUiTypes();
+    RegisterCameraTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
     registry.Register<ConstellationFigureView>("ConstellationFigureView");
     registry.Register<GyroCamera>("GyroCamera");
@@ -74,6 +76,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterEventCommands(aRunner);
     RegisterScreenScriptCommands(aRunner, aWorld);
     RegisterSkyCommands(aRunner, aWorld);
+    RegisterCameraScriptCommands(aRunner, aWorld);
 }
 
 }  // namespace game
