@@ -70,6 +70,7 @@ public:
         std::sort(mFiles.begin(), mFiles.end());
         mBad.assign(mFiles.size(), false);
         mShown = -1;
+        mNext = 0;
         return true;
     }
     ReadResult Read(double aTime, Image& aPicture, std::string& aError) override {
@@ -77,7 +78,8 @@ public:
         if (slot == mShown) return ReadResult::NoChange;
         mShown = slot;
         for (std::size_t tried = 0; tried < mFiles.size(); ++tried) {
-            const std::size_t index = (static_cast<std::size_t>(slot) + tried) % mFiles.size();
+            const std::size_t index = mNext;
+            mNext = (mNext + 1) % mFiles.size();
             if (mBad[index]) continue;
             std::string error;
             if (auto picture = LoadPicture(mFiles[index], error)) {
@@ -98,6 +100,7 @@ private:
     std::vector<std::string> mFiles;
     std::vector<bool> mBad;
     long mShown = -1;
+    std::size_t mNext = 0;  // the file shown next
 };
 
 // A code held in front of the camera: the same scene every frame, at the
