@@ -1,6 +1,8 @@
 #include "engine/media/PictureFile.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -102,7 +104,47 @@ bool DecodeJpegInto(const std::uint8_t* aData, std::size_t aSize, Image& aOut, c
     return true;
 }
 
+// Kept free of C++ objects with destructors between setjmp and longjmp.
+bool EncodeJpegInto(const Image& aImage, int aQuality, unsigned char** aBuffer, unsigned long* aSize) {
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = OnJpegError;
+    error.manager.emit_message = OnJpegMessage;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, aBuffer, aSize);
+    info.image_width = static_cast<JDIMENSION>(aImage.width);
+    info.image_height = static_cast<JDIMENSION>(aImage.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, aQuality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(aImage.At(0, static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> EncodeJpeg(const Image& aImage, int aQuality) {
+    if (aImage.Empty()) return {};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = EncodeJpegInto(aImage, std::clamp(aQuality, 1, 100), &buffer, &size);
+    std::vector<std::uint8_t> bytes;
+    if (ok && buffer) bytes.assign(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
 
 bool DecodeJpeg(const std::uint8_t* aData, std::size_t aSize, Image& aOut, std::string& aError) {
     char message[JMSG_LENGTH_MAX + 128];

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/media/Image.h"
 
@@ -20,6 +21,8 @@ inline constexpr int MAX_PICTURE_SIDE = 16384;
 [[nodiscard]] std::optional<Image> DecodePicture(const std::uint8_t* aData, std::size_t aSize, std::string& aError);
 // Writes a PNG file (through a temporary file renamed over the old one); false with aError.
 [[nodiscard]] bool SavePng(const Image& aImage, const std::string& aPath, std::string& aError);
+// Encodes a picture as JPEG bytes (quality 1..100); empty on failure.
+[[nodiscard]] std::vector<std::uint8_t> EncodeJpeg(const Image& aImage, int aQuality = 90);
 // Decodes a JPEG held in memory (a camera's MJPEG frame) into aOut; false with aError.
 [[nodiscard]] bool DecodeJpeg(const std::uint8_t* aData, std::size_t aSize, Image& aOut, std::string& aError);
 

@@ -1,43 +1,16 @@
 #pragma once
-// Picture files made in tests: JPEG bytes from an Image (the game only reads
-// JPEG), and PNG bytes with a header patched to claim another size.
+// Picture files made in tests: PNG and JPEG bytes with a
+// header patched to claim another size.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <zlib.h>
 
-#include "engine/media/Image.h"
+#include "engine/media/PictureFile.h"
 
 namespace testing_support {
-
-inline std::vector<std::uint8_t> EncodeJpeg(const eng::Image& aImage, int aQuality = 90) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(aImage.width);
-    info.image_height = static_cast<JDIMENSION>(aImage.height);
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, aQuality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(aImage.At(0, static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
-}
 
 // Rewrites the width and height of a PNG's header chunk (and its checksum).
 inline void PatchPngSize(std::vector<std::uint8_t>& aPng, std::uint32_t aWidth, std::uint32_t aHeight) {

@@ -50,7 +50,7 @@ TEST_F(PictureFileTest, PngRoundTripsExactlyAndJpegClosely) {
     EXPECT_EQ(back->width, 37);
     EXPECT_EQ(back->pixels, image.pixels);
 
-    const auto jpeg = testing_support::EncodeJpeg(image, 95);
+    const auto jpeg = eng::EncodeJpeg(image, 95);
     back = eng::DecodePicture(jpeg.data(), jpeg.size(), error);
     ASSERT_TRUE(back) << error;
     ASSERT_EQ(back->width, 37);
@@ -66,7 +66,7 @@ TEST_F(PictureFileTest, PngRoundTripsExactlyAndJpegClosely) {
 
 TEST_F(PictureFileTest, BadPicturesAreRefusedWithAReason) {
     auto png = PngBytes(Gradient(16, 16));
-    auto jpeg = testing_support::EncodeJpeg(Gradient(16, 16));
+    auto jpeg = eng::EncodeJpeg(Gradient(16, 16));
     std::string error;
 
     struct Case {
@@ -96,7 +96,7 @@ TEST_F(PictureFileTest, BadPicturesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
     // A JPEG cut short still reads (grey where data is missing), as decoders do.
-    const auto large = testing_support::EncodeJpeg(Gradient(300, 200));
+    const auto large = eng::EncodeJpeg(Gradient(300, 200));
     const std::vector<std::uint8_t> cut(large.begin(), large.begin() + static_cast<long>(large.size() * 2 / 3));
     EXPECT_TRUE(eng::DecodePicture(cut.data(), cut.size(), error)) << error;
 
