@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "bench/QrCorpus.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/QrDecoder.h"

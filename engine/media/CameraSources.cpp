@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/media/CameraSource.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/QrScene.h"

@@ -1,7 +1,7 @@
 #include "engine/media/DeviceCamera.h"
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/media/CameraSource.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/device/Device.h"
 #include "engine/media/CameraSource.h"
 #include "engine/media/DeviceCamera.h"
@@ -12,10 +12,10 @@
 
 namespace eng {
 
-void AddMediaSystems(World& aWorld) {
+void AddMediaSystems(World& aWorld, bool aVirtualTime) {
     aWorld.Add<Device>({FramePhase::Input});
     aWorld.Add<DeviceCamera>({FramePhase::Input}, aWorld);
-    aWorld.Add<QrDecoder>({FramePhase::Input}, aWorld).SetWaitForResults(aWorld.IsHeadless());
+    aWorld.Add<QrDecoder>({FramePhase::Input}, aWorld).SetWaitForResults(aVirtualTime);
 }
 
 bool SetCameraSource(World& aWorld, const std::string& aSpec, std::string& aError) {

@@ -8,9 +8,9 @@ class ScriptRunner;
 class World;
 
 // Adds Device, DeviceCamera and QrDecoder (in that order, at the input phase).
-// A headless world decodes deterministically: each result lands one frame
-// after its picture.
-void AddMediaSystems(World& aWorld);
+// In virtual time (headless runs) decoding is deterministic: each result lands
+// one frame after its picture.
+void AddMediaSystems(World& aWorld, bool aVirtualTime = true);
 // What the camera sees: "" leaves it without source, else a picture file, a
 // folder or v4l2:DEVICE. False with aError when the word names nothing.
 bool SetCameraSource(World& aWorld, const std::string& aSpec, std::string& aError);

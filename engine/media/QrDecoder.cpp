@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 #include "engine/media/DeviceCamera.h"
 

@@ -1,7 +1,7 @@
 #include "game/camera/CamTexture.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/device/Device.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/render/PlaneRenderer.h"

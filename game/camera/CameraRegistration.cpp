@@ -1,6 +1,6 @@
 #include "game/camera/CameraRegistration.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/render/PlaneRenderer.h"

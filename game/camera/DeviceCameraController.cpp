@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/device/Device.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/render/PlaneRenderer.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/device/Device.h"
 
 namespace game {

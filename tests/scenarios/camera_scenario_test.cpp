@@ -7,6 +7,14 @@
 
 namespace {
 
+// The trace records of one kind, in order.
+std::vector<nlohmann::json> Records(const testsupport::HeadlessRun& aRun, const std::string& aKind) {
+    std::vector<nlohmann::json> out;
+    for (const auto& r : aRun.Trace())
+        if (r.value("kind", "") == aKind) out.push_back(r);
+    return out;
+}
+
 TEST(CameraScenario, EveryCodeShownToTheCameraIsReadExactly) {
     std::vector<std::string> texts;
     for (int i = 1; i <= 9; ++i) texts.push_back("https://nightsky.example/hunt?station" + std::to_string(i));
@@ -18,25 +26,25 @@ TEST(CameraScenario, EveryCodeShownToTheCameraIsReadExactly) {
     for (const auto& text : texts) script += "qr start\ncamera qr " + text + "\nexpect qr " + text + "\n";
     script += "camera off\nquit\n";
 
-    const auto run = testing_support::RunHeadless({}, script);
-    ASSERT_EQ(run.exit, 0);
+    testsupport::HeadlessRun run;
+    ASSERT_EQ(run.Play({}, script), 0);
+    EXPECT_TRUE(run.FailedCommands().empty());
     std::vector<std::string> read;
-    for (const auto& r : run.Kind("qr")) read.push_back(r.at("text").get<std::string>());
+    for (const auto& r : Records(run, "qr")) read.push_back(r.at("text").get<std::string>());
     EXPECT_EQ(read, texts);
-    for (const auto& r : run.Kind("script")) EXPECT_TRUE(r.at("ok").get<bool>()) << r.dump();
 }
 
 TEST(CameraScenario, ACameraThatIsNotOneStaysOffWithOneLogLine) {
-    const auto run = testing_support::RunHeadless({"--camera", "v4l2:/dev/null"}, "qr start\nframes 5\nexpect qr nothing\n");
-    EXPECT_EQ(run.exit, 1);  // nothing was read
+    testsupport::HeadlessRun run;
+    EXPECT_EQ(run.Play({"--camera", "v4l2:/dev/null"}, "qr start\nframes 5\nexpect qr nothing\n"), 1);  // nothing was read
     std::vector<std::string> lines;
-    for (const auto& r : run.Kind("log"))
+    for (const auto& r : Records(run, "log"))
         if (r.at("text").get<std::string>().rfind("Camera:", 0) == 0) lines.push_back(r.at("text"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("cannot open v4l2:/dev/null: /dev/null: not a V4L2 device"), std::string::npos) << lines[0];
-    EXPECT_TRUE(run.Kind("qr").empty());
+    EXPECT_TRUE(Records(run, "qr").empty());
 
-    EXPECT_EQ(testing_support::RunHeadless({"--camera", "/no/such/picture.png", "--frames", "1"}).exit, 2);
+    EXPECT_EQ(run.Play({"--camera", "/no/such/picture.png", "--frames", "1"}), 2);
 }
 
 }  // namespace

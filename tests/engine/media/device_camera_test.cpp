@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/media/CameraSource.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/MediaSystems.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/device/Device.h"
 #include "engine/media/CameraSource.h"
 #include "engine/media/DeviceCamera.h"
