@@ -116,13 +116,8 @@ CLI::App* AddCodesCommand(CLI::App& aCli, CodesOptions& aOptions) {
 }
 
 int RunCodes(const CodesOptions& aOptions) {
-    game::Venue venue;
-    try {
-        venue = game::LoadVenue(aOptions.contentDir);
-    } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << "\n";
-        return 1;
-    }
+    const auto venue = game::LoadVenueOrReport(aOptions.contentDir);
+    if (!venue) return 1;
     std::error_code ec;
     fs::create_directories(aOptions.outDir, ec);
     if (ec) {
@@ -133,7 +128,7 @@ int RunCodes(const CodesOptions& aOptions) {
     const auto& names = game::StationNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string error;
-        auto code = eng::EncodeQr(game::StationCodeText(venue.address, static_cast<game::EDataStation>(i)),
+        auto code = eng::EncodeQr(game::StationCodeText(venue->address, static_cast<game::EDataStation>(i)),
                                   eng::PRINT_QR_ERROR_CORRECTION, error);
         if (!code) {
             std::cerr << "error: the venue address makes a code too long: " << error << "\n";

@@ -20,13 +20,8 @@ CLI::App* AddDecodeCommand(CLI::App& aCli, DecodeOptions& aOptions) {
 }
 
 int RunDecode(const DecodeOptions& aOptions, std::ostream& aOut) {
-    game::Venue venue;
-    try {
-        venue = game::LoadVenue(aOptions.contentDir);
-    } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << "\n";
-        return 1;
-    }
+    const auto venue = game::LoadVenueOrReport(aOptions.contentDir);
+    if (!venue) return 1;
     int status = 0;
     eng::QrReadOptions options;
     options.tryHarder = true;  // a tool: accuracy over speed
@@ -43,7 +38,7 @@ int RunDecode(const DecodeOptions& aOptions, std::ostream& aOut) {
             nlohmann::json station = nullptr;
             for (const auto& found : eng::ReadQrCodes(*picture, options)) {
                 texts.push_back(found.text);
-                if (const auto parsed = game::ParseStationCode(found.text, venue.address); parsed && station.is_null())
+                if (const auto parsed = game::ParseStationCode(found.text, venue->address); parsed && station.is_null())
                     station = std::string(game::StationNames()[static_cast<std::size_t>(*parsed)]);
             }
             line["texts"] = std::move(texts);

@@ -94,36 +94,33 @@ void Report(benchmark::State& aState, const std::string& aName, Score aScore, do
     gScores[aName] = aScore;
 }
 
-void BM_OursInMemory(benchmark::State& aState) {
-    const auto& pictures = TheCorpus().pictures;
-    std::vector<std::vector<std::string>> texts(pictures.size());
+// Times one pass over the corpus; aRead gives the texts of picture i.
+template <class F>
+void TimeOurs(benchmark::State& aState, const std::string& aName, F aRead) {
+    const std::size_t count = TheCorpus().pictures.size();
+    std::vector<std::vector<std::string>> texts(count);
     double seconds = 0;
     for (auto _ : aState) {
         const auto start = Clock::now();
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             texts[i].clear();
-            for (auto& found : eng::ReadQrCodes(pictures[i].image)) texts[i].push_back(std::move(found.text));
+            for (auto& found : aRead(i)) texts[i].push_back(std::move(found.text));
         }
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    Report(aState, "ours (in memory)", Judge(texts), seconds);
+    Report(aState, aName, Judge(texts), seconds);
+}
+
+void BM_OursInMemory(benchmark::State& aState) {
+    TimeOurs(aState, "ours (in memory)", [](std::size_t i) { return eng::ReadQrCodes(TheCorpus().pictures[i].image); });
 }
 
 void BM_OursFromFiles(benchmark::State& aState) {
-    const auto& files = TheCorpus().files;
-    std::vector<std::vector<std::string>> texts(files.size());
-    double seconds = 0;
-    for (auto _ : aState) {
-        const auto start = Clock::now();
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            texts[i].clear();
-            std::string error;
-            if (auto picture = eng::LoadPicture(files[i], error))
-                for (auto& found : eng::ReadQrCodes(*picture)) texts[i].push_back(std::move(found.text));
-        }
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    Report(aState, "ours (files)", Judge(texts), seconds);
+    TimeOurs(aState, "ours (files)", [](std::size_t i) {
+        std::string error;
+        auto picture = eng::LoadPicture(TheCorpus().files[i], error);
+        return picture ? eng::ReadQrCodes(*picture) : std::vector<eng::QrFound>{};
+    });
 }
 
 // zbarimg over every file in one process; its XML output names each file.

@@ -44,24 +44,22 @@ void OrientedPlane::ApplyOrientation() {
     if (w <= 0 || h <= 0) return;
     const float larger = std::max(w, h), smaller = std::min(w, h);
     eng::SceneObject& object = GetObject();
-    switch (device->Orientation()) {
-        case eng::ScreenOrientation::Portrait:
-        case eng::ScreenOrientation::PortraitUpsideDown:
-            height = 2 * OrthographicSize();
-            width = height * smaller / larger;
-            object.SetLocalEulerAngles(device->Orientation() == eng::ScreenOrientation::PortraitUpsideDown ? and_puRot : and_pRot);
-            object.SetLocalScale({height / PLANE_SIZE, 1, width / PLANE_SIZE});
-            break;
-        case eng::ScreenOrientation::LandscapeLeft:
-        case eng::ScreenOrientation::LandscapeRight:
-            height = 2 * OrthographicSize();
-            width = height * larger / smaller;
-            object.SetLocalEulerAngles(device->Orientation() == eng::ScreenOrientation::LandscapeLeft ? and_lRot : and_lrRot);
-            object.SetLocalScale({width / PLANE_SIZE, 1, height / PLANE_SIZE});
-            break;
-        default:
-            break;  // undetermined or turning by itself: left as it is
+    const eng::ScreenOrientation orientation = device->Orientation();
+    const eng::Vector3* angles = nullptr;
+    switch (orientation) {
+        case eng::ScreenOrientation::Portrait: angles = &and_pRot; break;
+        case eng::ScreenOrientation::PortraitUpsideDown: angles = &and_puRot; break;
+        case eng::ScreenOrientation::LandscapeLeft: angles = &and_lRot; break;
+        case eng::ScreenOrientation::LandscapeRight: angles = &and_lrRot; break;
+        default: return;  // undetermined or turning by itself: left as it is
     }
+    const bool portrait = orientation == eng::ScreenOrientation::Portrait || orientation == eng::ScreenOrientation::PortraitUpsideDown;
+    height = 2 * OrthographicSize();
+    width = height * (portrait ? smaller / larger : larger / smaller);
+    object.SetLocalEulerAngles(*angles);
+    // The plane's X runs along the screen's long side.
+    object.SetLocalScale(portrait ? eng::Vector3{height / PLANE_SIZE, 1, width / PLANE_SIZE}
+                                  : eng::Vector3{width / PLANE_SIZE, 1, height / PLANE_SIZE});
 }
 
 void OrientedPlane::ScaleCorrection(float aRatio) {

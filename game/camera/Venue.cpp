@@ -1,6 +1,7 @@
 #include "game/camera/Venue.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,6 +27,15 @@ Venue LoadVenue(const std::filesystem::path& aContentDir) {
     if (venue.address.find('?') != std::string::npos)
         throw std::runtime_error(path.string() + ": \"venueAddress\" must not hold a \"?\" (it separates the station name)");
     return venue;
+}
+
+std::optional<Venue> LoadVenueOrReport(const std::filesystem::path& aContentDir) {
+    try {
+        return LoadVenue(aContentDir);
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return std::nullopt;
+    }
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "game/camera/StationCode.h"
+#include "game/camera/Venue.h"
 
 namespace {
 
@@ -37,6 +42,34 @@ TEST(StationCode, EveryStationsTextOpensThatStation) {
         EXPECT_EQ(text, std::string(VENUE) + "?station" + std::to_string(i + 1));
         EXPECT_EQ(game::ParseStationCode(text, VENUE), station);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Venue, TheShippedVenueAndBrokenOnesAreToldApart) {
+    EXPECT_EQ(game::LoadVenue(SKYHUNT_SOURCE_CONTENT).address, VENUE);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("skyhunt_venue_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "cannot read"},  // no file
+        {"{", "venue.json"},
+        {"{\"venueAddress\": 3}", "\"venueAddress\" must be"},
+        {"{\"venueAddress\": \"\"}", "\"venueAddress\" must be"},
+        {"{\"venueAddress\": \"https://nightsky.example/hunt?x\"}", "must not hold a \"?\""},
+    };
+    for (const auto& [json, problem] : cases) {
+        std::filesystem::remove(dir / "venue.json");
+        if (!json.empty()) std::ofstream(dir / "venue.json") << json;
+        try {
+            (void)game::LoadVenue(dir);
+            ADD_FAILURE() << json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
