@@ -3,6 +3,7 @@
 #include "engine/world/World.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/MediaSystems.h"
+#include "engine/media/QrEncoder.h"
 #include "engine/render/PlaneRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/camera/CamTexture.h"
@@ -14,6 +15,7 @@ namespace game {
 void RegisterCameraTypes() {
     auto& registry = eng::ComponentRegistry::Get();
     registry.Register<eng::PlaneRenderer>("PlaneRenderer");
+    registry.Register<eng::QrEncoder>("QrEncoder");
     registry.Register<DeviceCameraController>("DeviceCameraController");
     registry.Register<CamTexture>("CamTexture");
     registry.Register<PlaneResizer>("PlaneResizer");

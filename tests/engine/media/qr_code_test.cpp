@@ -107,3 +107,31 @@ TEST(QrCode, Utf8Validation) {
 }
 
 }  // namespace
+
+#include "engine/media/QrEncoder.h"
+#include "engine/world/World.h"
+#include "tests/game/LogCapture.h"
+
+namespace {
+
+TEST(QrEncoder, EncodeHandsTheCodesTextureToTheListeners) {
+    eng::World world;
+    auto* encoder = world.CreateObject("Encoder")->AddComponent<eng::QrEncoder>();
+    encoder->m_ModulePixels = 5;
+    std::vector<std::shared_ptr<const eng::Texture>> made;
+    encoder->onFinished.AddListener([&](const std::shared_ptr<const eng::Texture>& aTexture) { made.push_back(aTexture); });
+    const std::string text = "BaldEagle:638712345678901234";
+    ASSERT_TRUE(encoder->Encode(text));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0], encoder->LastTexture());
+    EXPECT_EQ(made[0]->image.width % 5, 0);
+    EXPECT_EQ(Texts(made[0]->image), std::vector<std::string>{text});
+
+    gametest::LogCapture log(true);
+    EXPECT_FALSE(encoder->Encode(std::string(8000, '9')));
+    EXPECT_EQ(made.size(), 1u);
+    ASSERT_EQ(log.Texts().size(), 1u);
+    EXPECT_NE(log.Texts()[0].find("QR encoder: the text does not fit"), std::string::npos);
+}
+
+}  // namespace
