@@ -135,3 +135,16 @@ TEST(QrEncoder, EncodeHandsTheCodesTextureToTheListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QrCode, BytesThatAreNotUtf8NeverComeOutAsSuch) {
+    for (const std::string& text : {std::string("\xff\xfe station"), std::string("caf\xe9"), std::string("\xc3(", 2)}) {
+        std::string error;
+        const auto code = eng::EncodeQr(text, eng::QrErrorCorrection::Medium, error);
+        if (!code) continue;  // refused by the writer: fine
+        for (const auto& read : Texts(eng::RenderQr(*code, 4))) EXPECT_TRUE(eng::IsValidUtf8(read)) << testing::PrintToString(read);
+    }
+}
+
+}  // namespace
