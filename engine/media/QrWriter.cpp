@@ -1,6 +1,8 @@
 #define ZX_USE_UTF8 1
 #include "engine/media/QrWriter.h"
 
+#include "engine/media/QrReader.h"
+
 #include <ZXing/BitMatrix.h>
 #include <ZXing/CharacterSet.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -22,6 +24,11 @@ bool IsAscii(const std::string& aText) {
 std::optional<QrMatrix> EncodeQr(const std::string& aText, QrErrorCorrection aLevel, std::string& aError) {
     if (aText.empty()) {
         aError = "an empty text has no code";
+        return std::nullopt;
+    }
+    // The writer would drop the bytes it cannot convert and carry another text.
+    if (!IsValidUtf8(aText)) {
+        aError = "the text is not valid UTF-8";
         return std::nullopt;
     }
     try {

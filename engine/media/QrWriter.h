@@ -28,7 +28,7 @@ struct QrMatrix {
     [[nodiscard]] bool IsDark(int aX, int aY) const { return modules[static_cast<std::size_t>(aY) * static_cast<std::size_t>(size) + static_cast<std::size_t>(aX)] != 0; }
 };
 
-// The code of a text; empty with the reason in aError (a text too long for any code).
+// The code of a UTF-8 text; empty with the reason in aError (too long for any code, not UTF-8).
 [[nodiscard]] std::optional<QrMatrix> EncodeQr(const std::string& aText, QrErrorCorrection aLevel, std::string& aError);
 // The code as a picture: black modules of aModulePixels on white, with a quiet zone of aQuietZone modules.
 [[nodiscard]] Image RenderQr(const QrMatrix& aMatrix, int aModulePixels, int aQuietZone = QR_QUIET_ZONE);

@@ -138,12 +138,11 @@ TEST(QrEncoder, EncodeHandsTheCodesTextureToTheListeners) {
 
 namespace {
 
-TEST(QrCode, BytesThatAreNotUtf8NeverComeOutAsSuch) {
+TEST(QrCode, TextsThatAreNotUtf8AreRefusedNotChanged) {
     for (const std::string& text : {std::string("\xff\xfe station"), std::string("caf\xe9"), std::string("\xc3(", 2)}) {
         std::string error;
-        const auto code = eng::EncodeQr(text, eng::QrErrorCorrection::Medium, error);
-        if (!code) continue;  // refused by the writer: fine
-        for (const auto& read : Texts(eng::RenderQr(*code, 4))) EXPECT_TRUE(eng::IsValidUtf8(read)) << testing::PrintToString(read);
+        EXPECT_FALSE(eng::EncodeQr(text, eng::QrErrorCorrection::Medium, error)) << testing::PrintToString(text);
+        EXPECT_EQ(error, "the text is not valid UTF-8");
     }
 }
 
