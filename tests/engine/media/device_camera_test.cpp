@@ -158,3 +158,27 @@ TEST_F(DeviceCameraTest, AnUnpluggedCameraStopsAndTheFramesGoOn) {
 }
 
 }  // namespace
+
+#include "engine/media/v4l2/V4l2CameraSource.h"
+
+namespace {
+
+TEST(V4l2Camera, YuyvBecomesRgbaWithStudioRange) {
+    // Two rows of two pixel pairs, rows padded to 10 bytes: white and black, then grey and a red.
+    const unsigned char yuyv[] = {235, 128, 16, 128, 126, 128, 126, 128, 0, 0,
+                                  81, 90, 81, 240, 16, 128, 16, 128, 0, 0};
+    eng::Image out;
+    eng::YuyvToRgba(yuyv, 3, 2, 10, out);  // an odd width drops the last pair's second pixel
+    ASSERT_EQ(out.width, 3);
+    ASSERT_EQ(out.pixels.size(), 3u * 2u * 4u);
+    const auto rgb = [&](int x, int y) { const auto* p = out.At(x, y); return std::vector<int>{p[0], p[1], p[2], p[3]}; };
+    EXPECT_EQ(rgb(0, 0), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(rgb(1, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(rgb(2, 0), (std::vector<int>{128, 128, 128, 255}));
+    const auto red = rgb(0, 1);
+    EXPECT_GT(red[0], 240);
+    EXPECT_LT(red[1], 15);
+    EXPECT_LT(red[2], 15);
+}
+
+}  // namespace
