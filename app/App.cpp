@@ -11,11 +11,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/CodesCommand.h"
+#include "app/DecodeCommand.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/media/PictureLibrary.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "app/PngFile.h"
@@ -64,6 +67,7 @@ struct PlayOptions {
     std::string contentDir;
     std::string clock;
     std::string lang;
+    std::string camera;
     bool noGyroscope = false;
 };
 
@@ -150,6 +154,13 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
     backend->Attach(world);
+    eng::AddMediaSystems(world, backend->IsVirtualTime());
+    std::string cameraError;
+    if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
+                              cameraError)) {
+        std::cerr << "error: --camera: " << cameraError << "\n";
+        return 2;
+    }
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
@@ -284,6 +295,7 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
+        target->add_option("--camera", play.camera, "What the device camera sees: a picture, a folder or v4l2:/dev/videoN");
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
     }
 
@@ -307,6 +319,13 @@ int Run(int argc, const char* const* argv) {
     artCommand->add_option("--out", artOut, "Folder to write the pictures into")->required();
     artCommand->add_option("--content", artContent, "Authored content folder")->capture_default_str();
 
+    CodesOptions codes;
+    codes.contentDir = DefaultContentDir();
+    auto* codesCommand = AddCodesCommand(cli, codes);
+    DecodeOptions decode;
+    decode.contentDir = DefaultContentDir();
+    auto* decodeCommand = AddDecodeCommand(cli, decode);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -318,6 +337,8 @@ int Run(int argc, const char* const* argv) {
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
     if (*restoreCommand) return RestoreSave(restoreFile, dumpDataDir);
     if (*artCommand) return WriteArt(artContent, artOut);
+    if (*codesCommand) return RunCodes(codes);
+    if (*decodeCommand) return RunDecode(decode, std::cout);
     return Play(play);
 }
 
