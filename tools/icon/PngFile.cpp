@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-
 namespace tools {
 
 bool WritePng(const eng::Image& aImage, const std::string& aPath, std::string& aError) {
