@@ -12,11 +12,12 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
@@ -68,9 +69,14 @@ struct PlayOptions {
     bool noGyroscope = false;
 };
 
+// The platform, chosen once: headless is the only backend of this build.
+std::unique_ptr<eng::Backend> ChooseBackend(const PlayOptions& aOptions) {
+    if (!aOptions.headless) eng::Log::Warning("This build has no desktop window yet; running headless.");
+    return std::make_unique<eng::HeadlessBackend>();
+}
+
 int Play(const PlayOptions& aOptions) {
-    if (!aOptions.headless)
-        eng::Log::Warning("This build has no desktop window yet; running headless.");
+    const std::unique_ptr<eng::Backend> backend = ChooseBackend(aOptions);
 
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
@@ -94,10 +100,11 @@ int Play(const PlayOptions& aOptions) {
     eng::WorldOptions worldOptions;
     worldOptions.content = content.get();
     worldOptions.trace = trace.get();
-    worldOptions.headless = true;
+    worldOptions.frames = backend.get();
     worldOptions.dataDir = aOptions.dataDir;
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
+    backend->Attach(world);
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";

@@ -1,16 +1,17 @@
 #include "game/core/Game.h"
-
-#include "game/core/SpriteMaps.h"
-
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/world/World.h"
 #include "game/core/FloatText.h"
 #include "game/core/GameServices.h"
 #include "game/core/GameStateMain.h"
 #include "game/core/GameStateStart.h"
+#include "game/core/SpriteMaps.h"
 #include "game/core/StationMap.h"
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"
+
+
 
 namespace game {
 

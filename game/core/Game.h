@@ -12,6 +12,7 @@
 #include "game/core/FSMAutomata.h"
 #include "game/core/SceneSingleton.h"
 #include "game/events/EventArgs.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 // exist the step that needs it waits or is skipped, as each caller says.
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace game {
 

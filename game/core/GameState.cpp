@@ -1,6 +1,6 @@
 #include "game/core/GameState.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 
 namespace game {

@@ -1,10 +1,11 @@
 #include "game/core/GameStateMain.h"
-
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
+#include "engine/loc/Localization.h"
+#include "engine/world/World.h"
 #include "game/core/FloatText.h"
 #include "game/core/Game.h"
 #include "game/core/GameServices.h"
+
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/core/GameStateStart.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/core/Game.h"
 #include "game/core/GameServices.h"
 #include "game/core/Managers.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "game/core/AsyncManagersLoadInfo.h"
 #include "game/core/GameState.h"
 #include "game/core/StateMachine.h"

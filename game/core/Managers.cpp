@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Template.h"
 
 namespace game {

@@ -11,10 +11,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/core/AsyncManagersLoadInfo.h"
 #include "game/core/DependencyAttribute.h"
 #include "game/core/DependencyNode.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 class Template;

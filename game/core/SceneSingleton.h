@@ -12,8 +12,8 @@
 // belongs to the running world, so each world starts without instances.
 #include <string>
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/SceneSingleton.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 class Template;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"

@@ -22,6 +22,7 @@
 #include "game/screens/ScreenHistory.h"
 #include "game/screens/ScreenLayer.h"
 #include "game/screens/ScreenMaps.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

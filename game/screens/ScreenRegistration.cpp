@@ -2,7 +2,7 @@
 
 #include "engine/anim/StateBehaviour.h"
 #include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/scene/ComponentRegistry.h"

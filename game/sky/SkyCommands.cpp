@@ -1,20 +1,22 @@
 #include "game/sky/SkyCommands.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/device/SimulatedPhone.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Content.h"
+#include "engine/world/World.h"
+#include "game/core/Game.h"
+#include "game/core/StationMap.h"
+#include "game/sky/Constellation.h"
+#include "game/sky/GyroCamera.h"
+#include "game/sky/SkyStation.h"
+#include "game/sky/SkyStationData.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
-#include "game/core/Game.h"
-#include "game/core/StationMap.h"
-#include "engine/physics/Collider.h"
-#include "engine/scene/Content.h"
-#include "game/sky/Constellation.h"
-#include "game/sky/GyroCamera.h"
-#include "game/sky/SkyStation.h"
-#include "game/sky/SkyStationData.h"
 
 
 namespace game {

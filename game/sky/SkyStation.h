@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "game/sky/SkyTypes.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
+#include "engine/device/Gyroscope.h"
 #include "engine/scene/Content.h"
 #include "game/GameModule.h"
 #include "game/core/Game.h"

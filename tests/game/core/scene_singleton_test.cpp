@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/core/SceneSingleton.h"
 #include "tests/game/LogCapture.h"
 

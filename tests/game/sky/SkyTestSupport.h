@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/events/EventManager.h"
 
 namespace skytest {

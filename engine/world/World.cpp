@@ -1,12 +1,16 @@
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 #include <algorithm>
 #include <atomic>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/device/SimulatedPhone.h"
 #include "engine/input/Input.h"
-#include "engine/log/Log.h"
+#include "engine/loc/Localization.h"
 #include "engine/log/Trace.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/InstanceBuilder.h"
 #include "engine/ui/UiSystem.h"
@@ -19,18 +23,34 @@ constexpr int SCENE_LOAD_FRAMES = 2;  // frames a scene takes to load before act
 }  // namespace
 
 World::World(WorldOptions aOptions)
-    : mOptions(aOptions),
-      mRoutines(mTime),
-      mInput(std::make_unique<Input>()),
-      mUi(std::make_unique<UiSystem>(*this)),
-      mAnimation(std::make_unique<AnimationSystem>()) {
+    : ObjectHost(this),
+      mOptions(aOptions),
+      mOwnFrames(aOptions.frames ? nullptr : std::make_unique<FixedStepTime>()),
+      mFrames(aOptions.frames ? aOptions.frames : mOwnFrames.get()),
+      mRoutines(mTime) {
     mPrevious = gCurrent;
     gCurrent = this;
-    if (mOptions.headless) mClock.Set(calendar::SystemLocalNow());
-    if (mOptions.content) mLocalization = mOptions.content->GetLocalization();
-    mLocalization.SetCurrentLanguage(Localization::SystemLanguageCode());
-    mGyroscope.SetPresent(mOptions.hasGyroscope);
+    if (mFrames->IsVirtualTime()) mClock.Set(calendar::SystemLocalNow());
+    // The engine's own systems; the frame runs them at fixed points of step 1 and 5.
+    Localization& localization =
+        mOptions.content ? Add<Localization>({}, mOptions.content->GetLocalization()) : Add<Localization>({});
+    localization.SetCurrentLanguage(Localization::SystemLanguageCode());
+    Gyroscope& gyroscope = Add<Gyroscope>({});
+    gyroscope.SetPresent(mOptions.hasGyroscope);
+    mPhone = &Add<SimulatedPhone>({}, gyroscope);
+    Add<PhysicsScene>({});
+    mInput = &Add<Input>({});
+    mUi = &Add<UiSystem>({}, *this);
+    mAnimation = &Add<AnimationSystem>({});
 }
+
+Localization& World::GetLocalization() const { return Get<Localization>(); }
+Input& World::GetInput() const { return *mInput; }
+UiSystem& World::GetUi() const { return *mUi; }
+AnimationSystem& World::GetAnimation() const { return *mAnimation; }
+Gyroscope& World::GetGyroscope() const { return Get<Gyroscope>(); }
+SimulatedPhone& World::GetSimulatedPhone() const { return *mPhone; }
+PhysicsScene& World::GetPhysics() const { return Get<PhysicsScene>(); }
 
 World::~World() {
     if (!mHasQuit) {
@@ -57,10 +77,9 @@ std::size_t World::ComponentCount() const {
 
 // ---------------------------------------------------------------- objects
 
-SceneObject* World::NewObject(std::string aName, Scene* aScene) {
-    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(aName)));
+SceneObject* World::NewObject(std::string aName) {
+    std::unique_ptr<SceneObject> object = MakeObject(std::move(aName));
     SceneObject* raw = object.get();
-    raw->mScene = aScene;
     mObjects.emplace(raw->GetId(), std::move(object));
     return raw;
 }
@@ -83,7 +102,7 @@ void World::RemoveRoot(SceneObject* aObject) {
 }
 
 SceneObject* World::CreateObject(std::string aName, SceneObject* aParent) {
-    SceneObject* object = NewObject(std::move(aName), nullptr);
+    SceneObject* object = NewObject(std::move(aName));
     if (aParent) {
         object->mScene = aParent->mScene;
         object->mParent = aParent;
@@ -95,23 +114,23 @@ SceneObject* World::CreateObject(std::string aName, SceneObject* aParent) {
     return object;
 }
 
-SceneObject* World::BuildUnhooked(const TemplateNode& aNode, SceneObject* aParent, bool aStrict) {
-    ++mBuildDepth;
+SceneObject* World::BuildUnhooked(const TemplateNode& aNode, SceneObject* aParent) {
+    BeginBuild();
     SceneObject* root = nullptr;
     try {
-        InstanceBuilder builder(*this, aStrict);
+        InstanceBuilder builder(*this, mOptions.content, false);
         root = builder.Build(aNode, aParent, nullptr);
         builder.ResolveReferences();
     } catch (...) {
-        --mBuildDepth;
+        EndBuild();
         throw;
     }
-    --mBuildDepth;
+    EndBuild();
     return root;
 }
 
 SceneObject* World::Instantiate(const Template& aTemplate, SceneObject* aParent) {
-    SceneObject* root = BuildUnhooked(aTemplate.Root(), aParent, false);
+    SceneObject* root = BuildUnhooked(aTemplate.Root(), aParent);
     RunCreateHooks(root);
     return root;
 }
@@ -398,13 +417,13 @@ void World::InstantiateScene(Scene* aScene, const SceneTemplate& aTemplate) {
     if (!mActiveScene) mActiveScene = aScene;
     TraceScene("load", aScene->mName);
     std::vector<Ref<SceneObject>> roots;
-    ++mBuildDepth;
+    BeginBuild();
     {
-        InstanceBuilder builder(*this, false);
+        InstanceBuilder builder(*this, mOptions.content, false);
         for (const TemplateNode& node : aTemplate.Roots()) roots.emplace_back(builder.Build(node, nullptr, aScene));
         builder.ResolveReferences();
     }
-    --mBuildDepth;
+    EndBuild();
     for (auto& root : roots) RunCreateHooks(root.Get());
 }
 
@@ -494,10 +513,6 @@ std::vector<Scene*> World::LoadedScenes() const {
 
 // ---------------------------------------------------------------- frame
 
-void World::AddSystem(Phase aPhase, std::function<void()> aRun) {
-    (aPhase == Phase::AfterRoutines ? mAfterRoutineSystems : mAfterLateUpdateSystems).push_back(std::move(aRun));
-}
-
 void World::AddOwnedSystem(std::size_t aSlot, std::unique_ptr<System> aSystem,
                            std::initializer_list<FramePhase> aPhases) {
     if (aSlot >= mSystemBySlot.size()) mSystemBySlot.resize(aSlot + 1, nullptr);
@@ -514,24 +529,12 @@ void World::RunSystems(FramePhase aPhase) {
 void World::Frame() {
     // 1. time, then input
     ++mTime.frameCount;
-    double unscaled;
-    if (mOptions.headless) {
-        unscaled = 1.0 / Time::HEADLESS_FRAME_RATE;
-        mTime.unscaledTime = static_cast<double>(mTime.frameCount) / Time::HEADLESS_FRAME_RATE;
-        mScaledFrames += mTime.timeScale;
-        mTime.time = mScaledFrames / Time::HEADLESS_FRAME_RATE;
-        mTime.realtimeSinceStartup = mTime.unscaledTime;
-    } else {
-        unscaled = mNextFrameDuration > 0 ? mNextFrameDuration : 1.0 / std::max(1, mTime.targetFrameRate);
-        mTime.unscaledTime += unscaled;
-        mTime.time += unscaled * mTime.timeScale;
-        mTime.realtimeSinceStartup += unscaled;
-    }
+    const double unscaled = mFrames->AdvanceTime(mTime);
     mTime.unscaledDeltaTime = static_cast<float>(unscaled);
     mTime.deltaTime = static_cast<float>(unscaled * mTime.timeScale);
     if (mClock.IsVirtual()) mClock.Advance(unscaled);
     if (mOptions.trace) mOptions.trace->SetFrame(mTime.frameCount, mTime.time);
-    mPhone.Step(static_cast<float>(unscaled));
+    mPhone->Step(static_cast<float>(unscaled));
     for (auto& poll : mInputPollers) poll();
     RunSystems(FramePhase::Input);
     mInput->BeginFrame();
@@ -558,7 +561,6 @@ void World::Frame() {
     // 4. routines; 5. animation and other systems
     mRoutines.ResumeFramePhase();
     mAnimation->Update(mTime.deltaTime, mTime.unscaledDeltaTime);
-    for (auto& system : mAfterRoutineSystems) system();
     RunSystems(FramePhase::AfterRoutines);
 
     // 6. late updates
@@ -567,11 +569,9 @@ void World::Frame() {
         Component* c = mLateUpdateList[i];
         if (c && c->mRunsLateUpdate) c->OnLateUpdate();
     }
-    for (auto& system : mAfterLateUpdateSystems) system();
     RunSystems(FramePhase::AfterLateUpdate);
 
     // 7. render; 8. end-of-frame routines
-    if (mRenderer) mRenderer();
     RunSystems(FramePhase::Render);
     mRoutines.ResumeEndOfFrame();
 

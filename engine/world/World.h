@@ -1,6 +1,7 @@
 #pragma once
-// The world: every live object, the frame loop, time, the clock, routines and
-// scenes. One world runs at a time; World::Current() reaches it.
+// The world: every live object, the frame loop, time, the clock, routines,
+// scenes and the systems that run at the phases of its frame. One world runs
+// at a time; World::Current() reaches it.
 #include <cassert>
 #include <functional>
 #include <initializer_list>
@@ -12,25 +13,27 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/ObjectHost.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/device/Gyroscope.h"
-#include "engine/device/SimulatedPhone.h"
-#include "engine/loc/Localization.h"
-#include "engine/physics/Physics.h"
-#include "engine/scene/Scene.h"
+#include "engine/world/FrameSource.h"
 #include "engine/world/System.h"
 
 namespace eng {
 
 class AnimationSystem;
 class Content;
+class Gyroscope;
 class Input;
-class Template;
-class UiSystem;
+class Localization;
+class PhysicsScene;
 class SceneTemplate;
+class SimulatedPhone;
+class Template;
 class Trace;
+class UiSystem;
 struct TemplateNode;
 
 struct WorldOptions {
@@ -39,17 +42,15 @@ struct WorldOptions {
 
     Content* content = nullptr;  // not owned; may be null for code-only worlds
     Trace* trace = nullptr;      // not owned
-    bool headless = true;        // fixed 1/30 s frames and virtual real time
+    FrameSource* frames = nullptr;  // the backend's frame time, not owned; null: virtual time, 1/30 s a frame
     std::string dataDir;         // the persistent data folder
     bool hasGyroscope = true;    // false: the device has none
 };
 
-class World {
+class World final : public ObjectHost {
 public:
     explicit World(WorldOptions aOptions = {});
-    ~World();
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    ~World() override;
 
     static World* Current();
 
@@ -59,29 +60,27 @@ public:
     void SetTargetFrameRate(int aFps) { mTime.targetFrameRate = aFps; }
     void SetSleepTimeout(int aSeconds) { mTime.sleepTimeout = aSeconds; }
     Clock& GetClock() { return mClock; }
-    bool IsHeadless() const { return mOptions.headless; }
-    // Desktop mode: the backend measures each frame's real duration.
-    void SetNextFrameDuration(double aSeconds) { mNextFrameDuration = aSeconds; }
 
     Content* GetContent() const { return mOptions.content; }
     const std::string& PersistentDataPath() const { return mOptions.dataDir; }
-    // The content's tables, with this run's current language.
-    Localization& GetLocalization() { return mLocalization; }
     Trace* GetTrace() const { return mOptions.trace; }
-    // The frame's pointer and key input (engine/input/Input.h).
-    Input& GetInput() { return *mInput; }
-    // Canvases, hit testing and pointer dispatch (engine/ui/UiSystem.h).
-    UiSystem& GetUi() { return *mUi; }
-    const UiSystem& GetUi() const { return *mUi; }
-    // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
-    AnimationSystem& GetAnimation() { return *mAnimation; }
 
-    // Devices. The simulated phone feeds the gyroscope; it turns at the start
-    // of each frame, before input.
-    Gyroscope& GetGyroscope() { return mGyroscope; }
-    SimulatedPhone& GetSimulatedPhone() { return mPhone; }
-    // The colliders that ray casts see.
-    PhysicsScene& GetPhysics() { return mPhysics; }
+    // The engine's own systems, added at construction; shorthands for Get<T>()
+    // (include the system's header to use it).
+    // The content's tables, with this run's current language (engine/loc/Localization.h).
+    [[nodiscard]] Localization& GetLocalization() const;
+    // The frame's pointer and key input (engine/input/Input.h).
+    [[nodiscard]] Input& GetInput() const;
+    // Canvases, hit testing and pointer dispatch (engine/ui/UiSystem.h).
+    [[nodiscard]] UiSystem& GetUi() const;
+    // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
+    [[nodiscard]] AnimationSystem& GetAnimation() const;
+    // Devices (engine/device/). The simulated phone feeds the gyroscope; it
+    // turns at the start of each frame, before input.
+    [[nodiscard]] Gyroscope& GetGyroscope() const;
+    [[nodiscard]] SimulatedPhone& GetSimulatedPhone() const;
+    // The colliders that ray casts see (engine/physics/Physics.h).
+    [[nodiscard]] PhysicsScene& GetPhysics() const;
 
     // Objects.
     SceneObject* CreateObject(std::string aName, SceneObject* aParent = nullptr);
@@ -89,8 +88,6 @@ public:
     SceneObject* Instantiate(const Template& aTemplate, SceneObject* aParent = nullptr);
     void Destroy(SceneObject* aObject);   // at the end of the frame
     void Destroy(Component* aComponent);  // at the end of the frame
-    // Builds a template node without running hooks (content checks use it).
-    SceneObject* BuildUnhooked(const TemplateNode& aNode, SceneObject* aParent, bool aStrict);
     void DestroyImmediate(SceneObject* aObject);
     void DestroyImmediate(Component* aComponent);
     void MarkSurvivesSceneLoads(SceneObject* aObject);  // root objects only, as the engines do
@@ -115,11 +112,8 @@ public:
 
     // The frame (see engine/README.md for the order).
     void Frame();
+    // Runs at step 1 of every frame, after the devices and before the Input systems.
     void AddInputPoller(std::function<void()> aPoll) { mInputPollers.push_back(std::move(aPoll)); }
-    // Engine systems that run at their point of the frame (animation, for one).
-    enum class Phase { AfterRoutines, AfterLateUpdate };
-    void AddSystem(Phase aPhase, std::function<void()> aRun);
-    void SetRenderer(std::function<void()> aRender) { mRenderer = std::move(aRender); }
 
     // Systems (engine/world/System.h): the world owns them, runs each at the
     // phases it is added for and destroys them, last added first, after its
@@ -139,7 +133,7 @@ public:
     void Quit();
     bool HasQuit() const { return mHasQuit; }
 
-    RoutineScheduler& Routines() { return mRoutines; }
+    RoutineScheduler& Routines() override { return mRoutines; }
     std::size_t ObjectCount() const { return mObjects.size(); }
 
     // State that lasts as long as this world, one value per type T, made on
@@ -154,13 +148,17 @@ private:
     friend class Component;
     friend class InstanceBuilder;
 
-    SceneObject* NewObject(std::string aName, Scene* aScene);
-    void AddRoot(Scene* aScene, SceneObject* aObject);
-    void RemoveRoot(SceneObject* aObject);
-    void RegisterComponent(Component* aComponent);
-    void UpdateActiveInHierarchy(SceneObject* aObject);
-    void ActivateComponent(Component* aComponent);
-    void DeactivateComponent(Component* aComponent);
+    // ObjectHost
+    SceneObject* NewObject(std::string aName) override;
+    void AddRoot(Scene* aScene, SceneObject* aObject) override;
+    void RemoveRoot(SceneObject* aObject) override;
+    void RegisterComponent(Component* aComponent) override;
+    void UpdateActiveInHierarchy(SceneObject* aObject) override;
+    void ActivateComponent(Component* aComponent) override;
+    void DeactivateComponent(Component* aComponent) override;
+
+    // Builds a template node without running hooks.
+    SceneObject* BuildUnhooked(const TemplateNode& aNode, SceneObject* aParent);
     void RunCreateHooks(SceneObject* aObject);
     void FreeObject(SceneObject* aObject);
     void FreeComponent(Component* aComponent);
@@ -178,18 +176,16 @@ private:
     static std::size_t NewLocalSlot();
 
     WorldOptions mOptions;
+    std::unique_ptr<FrameSource> mOwnFrames;  // when the options name none
+    FrameSource* mFrames;
     Time mTime;
     Clock mClock;
-    Localization mLocalization;
-    Gyroscope mGyroscope;
-    SimulatedPhone mPhone{mGyroscope};
-    PhysicsScene mPhysics;
-    double mNextFrameDuration = 0;
-    double mScaledFrames = 0;  // headless: scaled time in frames, exact for a scale of 1
     RoutineScheduler mRoutines;
-    std::unique_ptr<Input> mInput;
-    std::unique_ptr<UiSystem> mUi;
-    std::unique_ptr<AnimationSystem> mAnimation;
+    // The engine systems the frame runs at fixed points, reached fast.
+    SimulatedPhone* mPhone = nullptr;
+    Input* mInput = nullptr;
+    UiSystem* mUi = nullptr;
+    AnimationSystem* mAnimation = nullptr;
 
     std::unordered_map<ObjectId, std::unique_ptr<SceneObject>> mObjects;
     std::vector<Component*> mComponents;  // creation order; null slots compacted at the end of a frame
@@ -198,7 +194,6 @@ private:
     // rebuilt when a component starts or stops running.
     std::vector<Component*> mUpdateList;
     std::vector<Component*> mLateUpdateList;
-    bool mRunListsDirty = false;
     std::vector<Component*> mPendingStart;
     std::vector<Ref<SceneObject>> mObjectsToDestroy;
     std::vector<Ref<Component>> mComponentsToDestroy;
@@ -209,11 +204,7 @@ private:
     std::vector<std::shared_ptr<SceneOperation>> mSceneOperations;
 
     std::vector<std::function<void()>> mInputPollers;
-    std::vector<std::function<void()>> mAfterRoutineSystems;
-    std::vector<std::function<void()>> mAfterLateUpdateSystems;
-    int mBuildDepth = 0;  // while building a template, hooks wait
     World* mPrevious = nullptr;
-    std::function<void()> mRenderer;
     bool mQuitRequested = false;
     bool mHasQuit = false;
     bool mPaused = false;

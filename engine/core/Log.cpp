@@ -1,4 +1,4 @@
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 
 #include <execinfo.h>
 #include <cxxabi.h>
