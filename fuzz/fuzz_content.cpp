@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "game/GameModule.h"

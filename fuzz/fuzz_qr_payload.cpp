@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Content.h"
 #include "game/GameModule.h"
 #include "game/sky/SkyTypes.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "game/GameModule.h"
 
 namespace {

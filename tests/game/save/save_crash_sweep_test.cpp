@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/FileSystem.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/save/SaveStore.h"
 #include "tests/support/FaultyFileSystem.h"
 
