@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,9 @@ TEST(SaveCrashSweep, EveryCrashPointOfASaveStartsWithTheOldOrTheNewProgress) {
             ASSERT_EQ(ProgressOf(after), newProgress) << scenario.name;
         }
         ASSERT_FALSE(counter.calls.empty()) << scenario.name;
+        std::string callNames;
+        for (const auto& call : counter.calls) callNames += " " + call.name;
+        std::printf("[ crash sweep ] %s:%s\n", scenario.name, callNames.c_str());
 
         struct Point {
             long call;
