@@ -28,7 +28,7 @@ void Localization::LoadTable(const std::string& aCode, const std::string& aSourc
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(aText);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax errors and numbers out of range
         throw ContentError(aSource + ": " + e.what());
     }
     if (!json.is_object() || !json.contains("terms") || !json["terms"].is_object())
@@ -38,7 +38,9 @@ void Localization::LoadTable(const std::string& aCode, const std::string& aSourc
         if (!value.is_string()) throw ContentError(aSource + ":/terms/" + term + ": expected a text");
         terms.emplace(term, value.get<std::string>());
     }
-    AddLanguage(aCode, json.value("language", aCode), std::move(terms));
+    const auto name = json.find("language");
+    if (name != json.end() && !name->is_string()) throw ContentError(aSource + ":/language: expected a text");
+    AddLanguage(aCode, name == json.end() ? aCode : name->get<std::string>(), std::move(terms));
 }
 
 void Localization::AddLanguage(const std::string& aCode, const std::string& aName,
