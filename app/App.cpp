@@ -53,8 +53,18 @@ std::string DefaultDataDir() {
     return (fs::current_path() / "skyhunt-data").string();
 }
 
+// An installed game keeps its content in <prefix>/share/skyhunt/content beside <prefix>/bin.
+std::string InstalledContentDir() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return {};
+    const fs::path content = exe.parent_path().parent_path() / "share" / "skyhunt" / "content";
+    return fs::is_directory(content, error) ? content.string() : std::string();
+}
+
 std::string DefaultContentDir() {
     if (const char* dir = std::getenv("SKYHUNT_CONTENT"); dir && *dir) return dir;
+    if (std::string installed = InstalledContentDir(); !installed.empty()) return installed;
     return SKYHUNT_SOURCE_CONTENT;
 }
 
