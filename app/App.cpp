@@ -17,11 +17,11 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
-#include "app/PngFile.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"
@@ -117,7 +117,7 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
         for (char& c : file)
             if (c == '/' || c == '#') c = '_';
         std::string why;
-        if (!WritePng((fs::path(aOutDir) / (file + ".png")).string(), picture->image, why)) {
+        if (!eng::SavePng(picture->image, (fs::path(aOutDir) / (file + ".png")).string(), why)) {
             std::cerr << "error: " << why << "\n";
             return 2;
         }

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "engine/media/PictureFile.h"
 #include "tools/icon/NightSkyIcon.h"
-#include "tools/icon/PngFile.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!tools::WritePng(tools::DrawNightSkyIcon(size), argv[1], error)) {
+    if (!eng::SavePng(tools::DrawNightSkyIcon(size), argv[1], error)) {
         std::cerr << "error: " << error << "\n";
         return 1;
     }
