@@ -144,6 +144,18 @@ std::int64_t ReadEnumValue(const Json& aValue, const std::vector<std::string_vie
     return ReadInteger<std::int64_t>(aValue, aContext);
 }
 
+std::optional<std::int64_t> ReadEnumValueIfKnown(const Json& aValue, const std::vector<std::string_view>& aNames,
+                                                 FieldContext& aContext, std::string& aUnknownName) {
+    if (aValue.is_string()) {
+        const auto& text = aValue.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < aNames.size(); ++i)
+            if (aNames[i] == text) return static_cast<std::int64_t>(i);
+        aUnknownName = text;
+        return std::nullopt;
+    }
+    return ReadInteger<std::int64_t>(aValue, aContext);
+}
+
 std::string ReadReferencePath(const Json& aValue, FieldContext& aContext, bool& aIsNone) {
     aIsNone = aValue.is_null();
     if (aIsNone) return {};
