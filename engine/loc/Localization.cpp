@@ -35,6 +35,10 @@ void Localization::Load(const Content& aContent) {
         }
         AddLanguage(code, json.value("language", code), std::move(terms));
     }
+    // Every text falls back to this language: without it, missing texts show as their keys.
+    if (mTables.find(FALLBACK_LANGUAGE) == mTables.end())
+        throw ContentError((folder / (std::string(FALLBACK_LANGUAGE) + ".json")).string() +
+                           ": missing; it is the fallback language every text falls back to");
 }
 
 void Localization::AddLanguage(const std::string& aCode, const std::string& aName,

@@ -185,6 +185,7 @@ const DataAsset* FindDataAsset(Content& aContent, const std::string& aPath, std:
 const Template* FindTemplate(Content& aContent, const std::string& aPath, FieldContext& aContext) {
     const Template* found = aContent.FindTemplate(aPath);
     if (!found) aContext.Fail("no template '" + aPath + "'");
+    aContent.NoteTemplateReference(*found);
     return found;
 }
 
