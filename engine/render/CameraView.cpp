@@ -18,21 +18,33 @@ CameraView::CameraView(Vector3 aPosition, Quaternion aRotation, float aFieldOfVi
     mFocal = aScreen.y * 0.5f / std::tan(fov * 0.5f);
 }
 
+CameraView CameraView::Orthographic(Vector3 aPosition, Quaternion aRotation, float aHalfHeight, Vector2 aScreen) {
+    CameraView view(aPosition, aRotation, 60, 0, aScreen);
+    view.mOrthographic = true;
+    view.mNear = -1e30f;  // nothing is behind an orthographic camera's plane of view
+    view.mFocal = aScreen.y * 0.5f / std::max(aHalfHeight, 1e-4f);
+    return view;
+}
+
 CameraView::CameraView(const Camera& aCamera, Vector2 aScreen)
-    : CameraView(aCamera.GetObject().GetPosition(), aCamera.GetObject().GetRotation(), aCamera.m_FieldOfView,
-                 aCamera.m_NearClip, aScreen) {}
+    : CameraView(aCamera.m_Orthographic
+                     ? Orthographic(aCamera.GetObject().GetPosition(), aCamera.GetObject().GetRotation(),
+                                    aCamera.m_OrthographicSize, aScreen)
+                     : CameraView(aCamera.GetObject().GetPosition(), aCamera.GetObject().GetRotation(),
+                                  aCamera.m_FieldOfView, aCamera.m_NearClip, aScreen)) {}
 
 bool CameraView::Project(Vector3 aWorld, Vector2& aPixel, float& aDepth) const {
     const Vector3 v = mInverse * (aWorld - mPosition);
     aDepth = v.z;
     if (v.z < mNear) return false;
-    aPixel = {mScreen.x * 0.5f + v.x * mFocal / v.z, mScreen.y * 0.5f - v.y * mFocal / v.z};
+    const float k = mOrthographic ? mFocal : mFocal / v.z;
+    aPixel = {mScreen.x * 0.5f + v.x * k, mScreen.y * 0.5f - v.y * k};
     return true;
 }
 
 Vector3 CameraView::ScreenToWorld(Vector2 aPixel, float aDepth) const {
-    const Vector3 v{(aPixel.x - mScreen.x * 0.5f) * aDepth / mFocal, (mScreen.y * 0.5f - aPixel.y) * aDepth / mFocal,
-                    aDepth};
+    const float k = mOrthographic ? 1.0f / mFocal : aDepth / mFocal;
+    const Vector3 v{(aPixel.x - mScreen.x * 0.5f) * k, (mScreen.y * 0.5f - aPixel.y) * k, aDepth};
     return mPosition + mRotation * v;
 }
 

@@ -12,7 +12,9 @@ class Camera;
 class CameraView {
 public:
     CameraView(Vector3 aPosition, Quaternion aRotation, float aFieldOfView, float aNearClip, Vector2 aScreen);
-    // The camera's object's place and turn, its field of view and near plane.
+    // An orthographic view aHalfHeight scene units from the centre to the top.
+    static CameraView Orthographic(Vector3 aPosition, Quaternion aRotation, float aHalfHeight, Vector2 aScreen);
+    // The camera's object's place and turn, its projection and near plane.
     CameraView(const Camera& aCamera, Vector2 aScreen);
 
     // The pixel of a scene point and its depth along the view; false when it
@@ -21,7 +23,7 @@ public:
     // The scene point seen at a pixel, aDepth in front of the camera.
     [[nodiscard]] Vector3 ScreenToWorld(Vector2 aPixel, float aDepth) const;
     // Pixels per scene unit for a thing aDepth in front of the camera.
-    [[nodiscard]] float PixelsPerUnit(float aDepth) const { return mFocal / aDepth; }
+    [[nodiscard]] float PixelsPerUnit(float aDepth) const { return mOrthographic ? mFocal : mFocal / aDepth; }
     [[nodiscard]] Vector2 Screen() const { return mScreen; }
     [[nodiscard]] float NearClip() const { return mNear; }
 
@@ -30,7 +32,8 @@ private:
     Quaternion mRotation;
     Quaternion mInverse;
     float mNear;
-    float mFocal;  // pixels at depth 1
+    float mFocal;  // pixels per unit at depth 1 (orthographic: at any depth)
+    bool mOrthographic = false;
     Vector2 mScreen;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -43,6 +44,7 @@ Mesh Mesh::Sphere(float aRadius, int aRings, int aSegments) {
 }
 
 Mesh Mesh::Band(float aRadius, float aBottom, float aTop, float aFromDegrees, float aToDegrees, int aSegments) {
+    constexpr int ROWS = 8;  // enough rows for a shader to shape the curtain's height
     Mesh m;
     for (int s = 0; s <= aSegments; ++s) {
         const float u = static_cast<float>(s) / static_cast<float>(aSegments);
@@ -50,15 +52,17 @@ Mesh Mesh::Band(float aRadius, float aBottom, float aTop, float aFromDegrees, fl
         // The curtain sways in and out a little so it does not look like a ribbon on a drum.
         const float radius = aRadius * (1.0f + 0.06f * std::sin(u * 9.0f));
         const Vector3 around{radius * std::sin(bearing), 0, radius * std::cos(bearing)};
-        m.vertices.push_back(around + Vector3{0, aBottom, 0});
-        m.vertices.push_back(around + Vector3{0, aTop, 0});
-        m.uvs.push_back({u, 0});
-        m.uvs.push_back({u, 1});
+        for (int r = 0; r <= ROWS; ++r) {
+            const float v = static_cast<float>(r) / ROWS;
+            m.vertices.push_back(around + Vector3{0, Mathf::Lerp(aBottom, aTop, v), 0});
+            m.uvs.push_back({u, v});
+        }
     }
-    for (int s = 0; s < aSegments; ++s) {
-        const int a = s * 2, b = a + 1, c = a + 2, d = a + 3;
-        m.triangles.insert(m.triangles.end(), {a, b, c, c, b, d});
-    }
+    for (int s = 0; s < aSegments; ++s)
+        for (int r = 0; r < ROWS; ++r) {
+            const int a = s * (ROWS + 1) + r, b = a + 1, c = a + ROWS + 1, d = c + 1;
+            m.triangles.insert(m.triangles.end(), {a, b, c, c, b, d});
+        }
     return m;
 }
 
@@ -111,6 +115,18 @@ Mesh Mesh::StarField(float aRadius, int aCount, float aSize, float aMinHeight, s
             m.colors.push_back(tint);
         }
         m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return m;
+}
+
+Mesh Mesh::Points(float aRadius, int aCount, float aMinHeight, std::uint32_t aSeed) {
+    Mesh m;
+    Lcg rng{aSeed};
+    for (int i = 0; i < aCount; ++i) {
+        const float y = Mathf::Lerp(aMinHeight, 1.0f, rng.Next());
+        const float bearing = rng.Next() * 360.0f * TO_RAD;
+        const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        m.vertices.push_back(Vector3{ring * std::sin(bearing), y, ring * std::cos(bearing)} * aRadius);
     }
     return m;
 }

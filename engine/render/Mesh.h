@@ -26,6 +26,8 @@ struct Mesh {
     // aCount small star quads scattered over the sky above aMinHeight (as a
     // share of the radius), sizes and brightness varying, from a seed.
     static Mesh StarField(float aRadius, int aCount, float aSize, float aMinHeight, std::uint32_t aSeed);
+    // Only the vertices: aCount points scattered the same way (places for effects).
+    static Mesh Points(float aRadius, int aCount, float aMinHeight, std::uint32_t aSeed);
 };
 
 }  // namespace eng

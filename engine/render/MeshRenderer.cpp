@@ -27,9 +27,9 @@ Color MaterialPropertyBlock::Sample(const std::vector<Color>& aRamp, float aT) {
 
 void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
     f.Field("m_Shape", &MeshRenderer::m_Shape, [](const std::string& v) {
-        for (const char* known : {"Sphere", "Band", "Quad", "Disc", "StarField", "None"})
+        for (const char* known : {"Sphere", "Band", "Quad", "Disc", "StarField", "Points", "None"})
             if (v == known) return std::string();
-        return "unknown shape '" + v + "' (Sphere, Band, Quad, Disc, StarField or None)";
+        return "unknown shape '" + v + "' (Sphere, Band, Quad, Disc, StarField, Points or None)";
     });
     f.Field("m_Shader", &MeshRenderer::m_Shader, [](const std::string& v) {
         for (const char* known : {"Unlit", "SkyDome", "Aurora"})
@@ -67,6 +67,8 @@ void MeshRenderer::BuildShape() {
     else if (m_Shape == "StarField")
         mMesh = Mesh::StarField(m_Radius, std::clamp(m_Count, 0, 20000), m_Size, m_MinHeight,
                                 static_cast<std::uint32_t>(m_Seed));
+    else if (m_Shape == "Points")
+        mMesh = Mesh::Points(m_Radius, std::clamp(m_Count, 0, 20000), m_MinHeight, static_cast<std::uint32_t>(m_Seed));
     else mMesh = {};
 }
 

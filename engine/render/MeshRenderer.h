@@ -5,7 +5,7 @@
 //             the zenith, by each vertex's height on the dome;
 //   "Aurora"  additive curtains coloured along their height by the
 //             "_aurora_ramp" ramp, fading at both edges and rippling in time.
-// Shapes: "Sphere", "Band", "Quad", "Disc", "StarField" (m_Radius, m_Segments,
+// Shapes: "Sphere", "Band", "Quad", "Disc", "StarField", "Points" (m_Radius, m_Segments,
 // m_Rings, m_Bottom/m_Top heights, m_From/m_To bearings, m_Count, m_Seed), or
 // a mesh set by code.
 #include <cstdint>
