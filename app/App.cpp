@@ -14,15 +14,16 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/automation/ScriptRunner.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlPictures.h"
 #include "engine/backend/sdl/SdlWindow.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
@@ -78,6 +79,22 @@ void PrintFrameStats(std::vector<double> aMilliseconds, const std::string& aRend
 }
 
 int Play(const PlayOptions& aOptions) {
+    // The platform, chosen once: the desktop window, or headless.
+    std::unique_ptr<eng::SdlWindow> window;
+    std::unique_ptr<eng::HeadlessBackend> headless;
+    if (!aOptions.headless) {
+        std::string why;
+        window = eng::SdlWindow::Open(eng::WindowSettings{}, why);
+        if (!window) {
+            std::cerr << "error: cannot open the game window: " << why
+                      << "\nUse `skyhunt play --headless` to play without a window.\n";
+            return 1;
+        }
+    } else {
+        headless = std::make_unique<eng::HeadlessBackend>();
+    }
+    eng::Backend* backend = window ? static_cast<eng::Backend*>(window.get()) : headless.get();
+
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
     try {
@@ -100,24 +117,19 @@ int Play(const PlayOptions& aOptions) {
     eng::WorldOptions worldOptions;
     worldOptions.content = content.get();
     worldOptions.trace = trace.get();
-    worldOptions.headless = aOptions.headless;
+    worldOptions.frames = backend;
     worldOptions.dataDir = aOptions.dataDir;
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
     auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
     eng::InstallPictureFileLoader(renderer.Pictures());
-    std::unique_ptr<eng::SdlWindow> window;
-    if (!aOptions.headless) {
+    backend->Attach(world);
+    if (window) {
         std::string why;
-        window = eng::SdlWindow::Open(eng::WindowSettings{}, renderer.Pictures(), why);
-        if (!window) {
-            std::cerr << "error: cannot open the game window: " << why
-                      << "\nUse `skyhunt play --headless` to play without a window.\n";
+        if (!window->StartDrawing(renderer, why)) {
+            std::cerr << "error: cannot draw in the game window: " << why << "\n";
             return 1;
         }
-        window->PumpEvents(world);  // the UI takes the window's size before anything is laid out
-        renderer.SetTarget(window.get());
-        renderer.SetImageEffectsSupported(window->SupportsImageEffects());
     }
     eng::Screenshots screenshots(world, renderer, window.get(), aOptions.screenshotDir);
 
@@ -157,7 +169,7 @@ int Play(const PlayOptions& aOptions) {
     // Without a bound the headless game runs at the frame rate until interrupted;
     // the window shows 60 frames a second, as a desktop display does.
     const bool bounded = aOptions.frames > 0 || runner;
-    const int paceFps = window ? 60 : eng::Time::HEADLESS_FRAME_RATE;
+    const int paceFps = window ? eng::SdlWindow::FRAME_RATE : eng::Time::HEADLESS_FRAME_RATE;
     const auto period = std::chrono::microseconds(1'000'000 / paceFps);
     auto next = std::chrono::steady_clock::now();
     auto last = next;
@@ -166,9 +178,8 @@ int Play(const PlayOptions& aOptions) {
         if (aOptions.frames > 0 && world.GetTime().frameCount >= aOptions.frames) break;
         const auto start = std::chrono::steady_clock::now();
         if (window) {
-            window->PumpEvents(world);
             const double seconds = std::chrono::duration<double>(start - last).count();
-            world.SetNextFrameDuration(world.GetTime().frameCount == 0 ? 1.0 / paceFps : std::clamp(seconds, 0.001, 0.1));
+            window->SetNextFrameDuration(world.GetTime().frameCount == 0 ? 1.0 / paceFps : std::clamp(seconds, 0.001, 0.1));
             last = start;
         }
         world.Frame();

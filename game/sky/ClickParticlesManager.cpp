@@ -1,6 +1,6 @@
 #include "game/sky/ClickParticlesManager.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/ParticleSystem.h"

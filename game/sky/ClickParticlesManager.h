@@ -6,7 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Template.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 
 namespace game {
 

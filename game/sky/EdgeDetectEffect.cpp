@@ -1,6 +1,6 @@
 #include "game/sky/EdgeDetectEffect.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Renderer.h"
 
 namespace game {

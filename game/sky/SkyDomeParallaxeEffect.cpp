@@ -1,7 +1,7 @@
 #include "game/sky/SkyDomeParallaxeEffect.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/sky/GyroCamera.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/sky/stars.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/sky/ConstellationFigureView.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/media/Image.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/render/DrawList.h"

@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "engine/backend/sdl/SdlRasterizer.h"
-#include "engine/core/World.h"
 #include "engine/device/SimulatedPhone.h"
+#include "engine/render/Renderer.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/UiSystem.h"
@@ -37,7 +38,33 @@ Key KeyOf(SDL_Keycode aKey) {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, PictureLibrary& aPictures, std::string& aError) {
+// Hands the window's events to the world at the start of each frame.
+class SdlEventPump final : public System {
+public:
+    SdlEventPump(SdlWindow& aWindow, World& aWorld) : mWindow(aWindow), mWorld(aWorld) {}
+    void OnFrame(FramePhase aPhase) override {
+        if (aPhase == FramePhase::Input) mWindow.PumpEvents(mWorld);
+    }
+
+private:
+    SdlWindow& mWindow;
+    World& mWorld;
+};
+
+void SdlWindow::Attach(World& aWorld) {
+    aWorld.Add<SdlEventPump>({FramePhase::Input}, *this, aWorld);
+    UpdateSize(aWorld);  // the UI takes the window's size before anything is laid out
+}
+
+bool SdlWindow::StartDrawing(Renderer& aRenderer, std::string& aError) {
+    mRasterizer = SdlRasterizer::Create(mRenderer, aRenderer.Pictures(), SdlRasterizer::FindFontFile(), aError);
+    if (!mRasterizer) return false;
+    aRenderer.SetTarget(this);
+    aRenderer.SetImageEffectsSupported(SupportsImageEffects());
+    return true;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std::string& aError) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         aError = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
@@ -55,8 +82,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, Pict
         aError = std::string("cannot create the window's renderer: ") + SDL_GetError();
         return nullptr;
     }
-    w->mRasterizer = SdlRasterizer::Create(w->mRenderer, aPictures, SdlRasterizer::FindFontFile(), aError);
-    if (!w->mRasterizer) return nullptr;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(w->mRenderer, &pw, &ph);
     w->mPixels = {static_cast<float>(pw), static_cast<float>(ph)};
@@ -160,6 +185,7 @@ void SdlWindow::HandleEvent(const SDL_Event& aEvent, World& aWorld) {
 }
 
 void SdlWindow::Draw(const DrawList& aList) {
+    if (!mRasterizer) return;
     mRasterizer->Draw(aList);
     if (mCaptureNext) {
         mCaptureNext = false;

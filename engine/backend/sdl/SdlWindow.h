@@ -3,10 +3,13 @@
 // with the shared rasteriser, and the desktop's input turned into the phone's:
 // a click is a touch, a drag turns the simulated phone (as if the screen were
 // the phone's), the arrow keys turn it, Page Down or S tilts it to the floor
-// and back, Escape is the back key, closing the window quits.
+// and back, Escape is the back key, closing the window quits. It is the
+// desktop's backend: real frame times, events pumped at the start of a frame,
+// the world's renderer drawing into it at the end.
 #include <memory>
 #include <string>
 
+#include "engine/backend/Backend.h"
 #include "engine/media/Image.h"
 #include "engine/render/RenderTarget.h"
 
@@ -17,6 +20,7 @@ union SDL_Event;
 namespace eng {
 
 class PictureLibrary;
+class Renderer;
 class SdlRasterizer;
 class World;
 
@@ -26,12 +30,23 @@ struct WindowSettings {
     std::string title = "skyhunt";
 };
 
-class SdlWindow : public RenderTarget {
+class SdlWindow final : public Backend, public RenderTarget {
 public:
+    static constexpr int FRAME_RATE = 60;  // the desktop shows frames at a display's pace
+
     // Opens the window; null with the reason when there is no display or the
-    // window, its renderer or the font cannot be made.
-    static std::unique_ptr<SdlWindow> Open(const WindowSettings& aSettings, PictureLibrary& aPictures, std::string& aError);
+    // window or its renderer cannot be made.
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& aSettings, std::string& aError);
     ~SdlWindow() override;
+
+    // Backend: measured frame times; the event pump runs at the frame's input phase.
+    double AdvanceTime(Time& aTime) override { return mFrames.AdvanceTime(aTime); }
+    [[nodiscard]] bool IsVirtualTime() const override { return false; }
+    void Attach(World& aWorld) override;
+    void SetNextFrameDuration(double aSeconds) { mFrames.SetNextFrameDuration(aSeconds); }
+    // Makes the world's renderer draw here each frame, with its pictures; false
+    // with the reason when the font cannot be opened.
+    bool StartDrawing(Renderer& aRenderer, std::string& aError);
 
     // Hands the frame's events to the world: touches, keys, phone turns,
     // resizes (the UI's screen size) and the close button (a quit request).
@@ -53,6 +68,7 @@ private:
     void UpdateSize(World& aWorld);
     [[nodiscard]] Vector2 ToPixels(float aX, float aY) const;
 
+    MeasuredTime mFrames;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
     std::unique_ptr<SdlRasterizer> mRasterizer;

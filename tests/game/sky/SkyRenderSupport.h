@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/SdlPictures.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
+#include "engine/device/SimulatedPhone.h"
 #include "engine/media/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
