@@ -69,6 +69,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
         aError = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // SDL falls back to drivers that show nothing; a window nobody sees is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        aError = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->mWindow = SDL_CreateWindow(aSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, aSettings.width,
                                   aSettings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
