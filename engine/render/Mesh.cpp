@@ -109,12 +109,18 @@ Mesh Mesh::StarField(float aRadius, int aCount, float aSize, float aMinHeight, s
         const float warm = rng.Next();
         const Color tint = warm < 0.2f ? Color{1.0f, 0.86f, 0.7f, bright} : warm > 0.8f ? Color{0.75f, 0.85f, 1.0f, bright}
                                                                                      : Color{1, 1, 1, bright};
-        for (Vector2 corner : {Vector2{-1, -1}, Vector2{-1, 1}, Vector2{1, 1}, Vector2{1, -1}}) {
-            m.vertices.push_back(centre + side * (corner.x * size) + up * (corner.y * size));
-            m.uvs.push_back({(corner.x + 1) * 0.5f, (1 - corner.y) * 0.5f});
-            m.colors.push_back(tint);
+        // A soft round star: a bright centre fading to a clear rim.
+        constexpr int RIM = 6;
+        m.vertices.push_back(centre);
+        m.uvs.push_back({0.5f, 0.5f});
+        m.colors.push_back(tint);
+        for (int s = 0; s < RIM; ++s) {
+            const float a = static_cast<float>(s) * 6.2831853f / RIM;
+            m.vertices.push_back(centre + side * (std::cos(a) * size * 1.8f) + up * (std::sin(a) * size * 1.8f));
+            m.uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)});
+            m.colors.push_back({tint.r, tint.g, tint.b, 0});
+            m.triangles.insert(m.triangles.end(), {base, base + 1 + s, base + 1 + (s + 1) % RIM});
         }
-        m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     return m;
 }

@@ -23,7 +23,7 @@ struct Mesh {
     static Mesh Quad(float aSize);
     // A disc in the XY plane made of a centre and a fan of aSegments triangles.
     static Mesh Disc(float aRadius, int aSegments);
-    // aCount small star quads scattered over the sky above aMinHeight (as a
+    // aCount small soft stars scattered over the sky above aMinHeight (as a
     // share of the radius), sizes and brightness varying, from a seed.
     static Mesh StarField(float aRadius, int aCount, float aSize, float aMinHeight, std::uint32_t aSeed);
     // Only the vertices: aCount points scattered the same way (places for effects).
