@@ -19,8 +19,10 @@ struct DrawVertex {
     Vector2 uv;  // texture coordinates, 0..1, when the command has a texture
 };
 
-enum class DrawKind : std::uint8_t { Mesh, Sprite, Text };
-enum class BlendMode : std::uint8_t { Alpha, Additive };
+// Dots: soft round glows, one a vertex (centre, colour, uv.x the radius in pixels).
+enum class DrawKind : std::uint8_t { Mesh, Sprite, Text, Dots };
+// Opaque writes the colour as it is: the cheapest, for what covers the screen (the dome).
+enum class BlendMode : std::uint8_t { Alpha, Additive, Opaque };
 // Where a label sits in its rectangle; the same nine places as a UI label.
 enum class DrawAlign : std::uint8_t { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
@@ -52,6 +54,12 @@ struct DrawList {
     // can post-process; the sky's commands are the first skyCommandCount.
     bool edgeDetect = false;
     std::size_t skyCommandCount = 0;
+    // The sky's soft backdrop (the dome and the auroras) is the first
+    // backdropCommandCount commands, in pixels of a picture backdropScale times
+    // smaller than the screen, stretched over it smoothly: a fraction of the
+    // pixels to fill, and nothing to see of it in a smooth gradient.
+    std::size_t backdropCommandCount = 0;
+    int backdropScale = 1;
     double time = 0;  // seconds, for effects that pulse
 };
 

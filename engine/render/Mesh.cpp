@@ -44,7 +44,7 @@ Mesh Mesh::Sphere(float aRadius, int aRings, int aSegments) {
 }
 
 Mesh Mesh::Band(float aRadius, float aBottom, float aTop, float aFromDegrees, float aToDegrees, int aSegments) {
-    constexpr int ROWS = 8;  // enough rows for a shader to shape the curtain's height
+    constexpr int ROWS = 6;  // enough rows for a shader to shape the curtain's height
     Mesh m;
     for (int s = 0; s <= aSegments; ++s) {
         const float u = static_cast<float>(s) / static_cast<float>(aSegments);

@@ -98,6 +98,7 @@ void MeshRenderer::Render(RenderContext& aContext) {
     mColors.resize(n);
     BlendMode blend = m_Additive ? BlendMode::Additive : BlendMode::Alpha;
     if (m_Shader == "SkyDome") {
+        blend = BlendMode::Opaque;  // the dome is the sky's back: nothing shows through it
         for (std::size_t i = 0; i < n; ++i) mColors[i] = DomeColor(mBlock, mesh.vertices[i].y, m_Radius) * m_Color;
     } else if (m_Shader == "Aurora") {
         blend = BlendMode::Additive;
@@ -113,6 +114,15 @@ void MeshRenderer::Render(RenderContext& aContext) {
             c.a = m_Color.a * height * ends * ripple;
             mColors[i] = Color{c.r * m_Color.r, c.g * m_Color.g, c.b * m_Color.b, c.a};
         }
+    } else if (m_Shape == "StarField") {
+        // Each star is a fan of seven vertices, its centre first: drawn as one soft dot.
+        for (std::size_t i = 0; i + 1 < n; i += 7) {
+            const Color tint = (i < mesh.colors.size() ? mesh.colors[i] : Color::White()) * m_Color;
+            const float radius = Vector3::Distance(mesh.vertices[i], mesh.vertices[i + 1]);
+            aContext.AddGlowSized(GetObject().TransformPoint(mesh.vertices[i]), radius, tint,
+                                  m_Additive ? BlendMode::Additive : BlendMode::Alpha);
+        }
+        return;
     } else {
         for (std::size_t i = 0; i < n; ++i) mColors[i] = (i < mesh.colors.size() ? mesh.colors[i] : Color::White()) * m_Color;
     }

@@ -8,8 +8,6 @@
 namespace eng {
 namespace {
 
-constexpr int GLOW_SEGMENTS = 14;
-
 bool OffScreen(const Vector2& aA, const Vector2& aB, const Vector2& aC, Vector2 aScreen) {
     return (aA.x < 0 && aB.x < 0 && aC.x < 0) || (aA.y < 0 && aB.y < 0 && aC.y < 0) ||
            (aA.x > aScreen.x && aB.x > aScreen.x && aC.x > aScreen.x) ||
@@ -105,24 +103,14 @@ void RenderContext::AddGlow(Vector3 aAt, float aRadius, Color aColor, BlendMode 
     const Vector2 screen = mView.Screen();
     if (centre.x < -aRadius || centre.y < -aRadius || centre.x > screen.x + aRadius || centre.y > screen.y + aRadius)
         return;
-    DrawCommand& c = MeshCommand(aBlend);
-    const int base = static_cast<int>(c.vertices.size());
-    const Color clear{aColor.r, aColor.g, aColor.b, 0};
-    const Color mid{aColor.r, aColor.g, aColor.b, aColor.a * 0.45f};
-    c.vertices.push_back({centre, aColor, {}});
-    // An inner ring at a third of the radius keeps a bright core with a wide halo.
-    for (int ring = 0; ring < 2; ++ring) {
-        const float r = ring == 0 ? aRadius * 0.33f : aRadius;
-        for (int s = 0; s < GLOW_SEGMENTS; ++s) {
-            const float angle = static_cast<float>(s) * 6.2831853f / GLOW_SEGMENTS;
-            c.vertices.push_back({centre + Vector2{std::cos(angle), std::sin(angle)} * r, ring == 0 ? mid : clear, {}});
-        }
+    // Consecutive glows of one blend share a command: one soft dot picture drawn many times.
+    DrawCommand* c = mList.commands.empty() ? nullptr : &mList.commands.back();
+    if (!c || c->kind != DrawKind::Dots || c->blend != aBlend) {
+        c = &mList.commands.emplace_back();
+        c->kind = DrawKind::Dots;
+        c->blend = aBlend;
     }
-    for (int s = 0; s < GLOW_SEGMENTS; ++s) {
-        const int i0 = base + 1 + s, i1 = base + 1 + (s + 1) % GLOW_SEGMENTS;
-        const int o0 = i0 + GLOW_SEGMENTS, o1 = i1 + GLOW_SEGMENTS;
-        c.indices.insert(c.indices.end(), {base, i0, i1, i0, o0, i1, i1, o0, o1});
-    }
+    c->vertices.push_back({centre, aColor, {aRadius, 0}});
 }
 
 void RenderContext::AddGlowSized(Vector3 aAt, float aWorldRadius, Color aColor, BlendMode aBlend) {

@@ -45,8 +45,10 @@ class Renderable : public Component {
 public:
     // Adds this frame's drawing. Called only while active and enabled.
     virtual void Render(RenderContext& aContext) = 0;
-    // Lower draws first: the dome, then stars and aurora, figures, particles.
+    // Lower draws first: the dome, the aurora, then stars, figures, particles.
+    // Below BACKDROP_QUEUE a renderable belongs to the sky's soft backdrop.
     [[nodiscard]] virtual int RenderQueue() const { return 0; }
+    static constexpr int BACKDROP_QUEUE = 25;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
@@ -15,10 +16,16 @@ namespace {
 
 // The night colour behind everything when no sky is shown.
 constexpr Color EMPTY_SKY{0.02f, 0.02f, 0.06f, 1};
+// How much smaller the backdrop's picture is than the screen.
+constexpr int BACKDROP_SCALE = 8;
 
-void DrawRenderables(std::vector<Renderable*>& aItems, const CameraView& aView, DrawList& aList, double aTime) {
+void SortByQueue(std::vector<Renderable*>& aItems) {
     std::stable_sort(aItems.begin(), aItems.end(),
                      [](const Renderable* a, const Renderable* b) { return a->RenderQueue() < b->RenderQueue(); });
+}
+
+void DrawRenderables(std::vector<Renderable*>& aItems, const CameraView& aView, DrawList& aList, double aTime) {
+    SortByQueue(aItems);
     RenderContext context(aView, aList, aTime);
     for (Renderable* r : aItems) r->Render(context);
 }
@@ -60,7 +67,17 @@ DrawList Renderer::BuildFrame(Vector2 aScreen) const {
         (RootCanvasOf(r->GetObject()) ? canvasItems : skyItems).push_back(r);
     }
     if (Camera* sky = SkyCamera()) {
-        DrawRenderables(skyItems, CameraView(*sky, aScreen), list, list.time);
+        SortByQueue(skyItems);
+        const auto front = std::find_if(skyItems.begin(), skyItems.end(),
+                                        [](const Renderable* r) { return r->RenderQueue() >= Renderable::BACKDROP_QUEUE; });
+        std::vector<Renderable*> backdrop(skyItems.begin(), front), rest(front, skyItems.end());
+        if (!backdrop.empty()) {
+            const Vector2 small{std::ceil(aScreen.x / BACKDROP_SCALE), std::ceil(aScreen.y / BACKDROP_SCALE)};
+            DrawRenderables(backdrop, CameraView(*sky, small), list, list.time);
+            list.backdropCommandCount = list.commands.size();
+            list.backdropScale = BACKDROP_SCALE;
+        }
+        DrawRenderables(rest, CameraView(*sky, aScreen), list, list.time);
         list.edgeDetect = mEdgeDetect && mImageEffects;
     }
     list.skyCommandCount = list.commands.size();

@@ -24,7 +24,13 @@ std::uint8_t Byte(float aValue) { return static_cast<std::uint8_t>(std::clamp(aV
 
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
 
-SDL_BlendMode ToSdl(BlendMode aBlend) { return aBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(BlendMode aBlend) {
+    switch (aBlend) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        default: return SDL_BLENDMODE_BLEND;
+    }
+}
 
 int HorizontalOf(DrawAlign aAlign) { return static_cast<int>(aAlign) % 3; }  // 0 left, 1 centre, 2 right
 int VerticalOf(DrawAlign aAlign) { return static_cast<int>(aAlign) / 3; }    // 0 top, 1 middle, 2 bottom
@@ -73,16 +79,53 @@ SdlRasterizer::~SdlRasterizer() {
     for (auto& [key, t] : mTexts) SDL_DestroyTexture(t.texture);
     for (auto& [image, t] : mDynamic) SDL_DestroyTexture(t.texture);
     for (auto& [size, font] : mFonts) TTF_CloseFont(font);
+    if (mBackdrop) SDL_DestroyTexture(mBackdrop);
+    if (mDot) SDL_DestroyTexture(mDot);
 }
 
-void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAfterSky) {
-    ++mFrame;
+void SdlRasterizer::DrawBackdrop(const DrawList& aList) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    const int scale = std::max(1, aList.backdropScale);
+    const int w = (outW + scale - 1) / scale, h = (outH + scale - 1) / scale;
+    if (!mBackdrop || mBackdropWidth != w || mBackdropHeight != h) {
+        if (mBackdrop) SDL_DestroyTexture(mBackdrop);
+        mBackdrop = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        mBackdropWidth = w, mBackdropHeight = h;
+        if (mBackdrop) SDL_SetTextureScaleMode(mBackdrop, SDL_ScaleModeLinear);
+    }
+    const std::size_t count = std::min(aList.backdropCommandCount, aList.commands.size());
+    if (!mBackdrop || SDL_SetRenderTarget(mRenderer, mBackdrop) != 0) {
+        // No picture to draw into: the backdrop straight on the screen, scaled up.
+        SDL_RenderSetScale(mRenderer, static_cast<float>(scale), static_cast<float>(scale));
+        DrawCommands(aList, 0, count);
+        SDL_RenderSetScale(mRenderer, 1, 1);
+        return;
+    }
     const SDL_Color clear = ToSdl(aList.clearColor);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(mRenderer);
+    DrawCommands(aList, 0, count);
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    SDL_SetTextureBlendMode(mBackdrop, SDL_BLENDMODE_NONE);
+    const SDL_FRect whole{0, 0, static_cast<float>(w * scale), static_cast<float>(h * scale)};
+    SDL_RenderCopyF(mRenderer, mBackdrop, nullptr, &whole);
+}
+
+void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAfterSky) {
+    ++mFrame;
     const std::size_t sky = std::min(aList.skyCommandCount, aList.commands.size());
-    DrawCommands(aList, 0, sky);
+    const std::size_t backdrop = std::min(aList.backdropCommandCount, sky);
+    // The backdrop's picture covers the screen: clearing it first would be wasted.
+    if (backdrop == 0) {
+        const SDL_Color clear = ToSdl(aList.clearColor);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(mRenderer);
+    }
+    if (backdrop > 0) DrawBackdrop(aList);
+    DrawCommands(aList, backdrop, sky);
     if (aAfterSky) aAfterSky();
     DrawCommands(aList, sky, aList.commands.size());
     // Labels not drawn for a while are dropped, so changing texts do not pile up.
@@ -103,6 +146,7 @@ void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::
             case DrawKind::Mesh: DrawMesh(c); break;
             case DrawKind::Sprite: DrawSprite(c, aList.time); break;
             case DrawKind::Text: DrawText(c); break;
+            case DrawKind::Dots: DrawDots(c); break;
         }
     }
 }
@@ -121,6 +165,40 @@ void SdlRasterizer::DrawMesh(const DrawCommand& aCommand) {
     SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(aCommand.blend));
     SDL_RenderGeometry(mRenderer, texture, vertices.data(), static_cast<int>(vertices.size()), aCommand.indices.data(),
                        static_cast<int>(aCommand.indices.size()));
+}
+
+SDL_Texture* SdlRasterizer::DotTexture() {
+    if (mDot) return mDot;
+    // A white dot whose alpha falls from a bright core to a clear rim.
+    constexpr int SIZE = 64;
+    std::vector<std::uint32_t> pixels(SIZE * SIZE);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / SIZE * 2 - 1;
+            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+            const float core = r < 0.33f ? 1.0f - (r / 0.33f) * 0.55f : 0.45f * (1 - (r - 0.33f) / 0.67f);
+            const std::uint32_t a = Byte(core * core * 1.6f > 1 ? 1 : core);
+            pixels[static_cast<std::size_t>(y) * SIZE + x] = 0x00FFFFFFu | (a << 24);
+        }
+    mDot = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SIZE, SIZE);
+    if (!mDot) return nullptr;
+    SDL_UpdateTexture(mDot, nullptr, pixels.data(), SIZE * 4);
+    SDL_SetTextureScaleMode(mDot, SDL_ScaleModeLinear);
+    return mDot;
+}
+
+void SdlRasterizer::DrawDots(const DrawCommand& aCommand) {
+    SDL_Texture* dot = DotTexture();
+    if (!dot) return;
+    SDL_SetTextureBlendMode(dot, ToSdl(aCommand.blend));
+    for (const DrawVertex& v : aCommand.vertices) {
+        const SDL_Color c = ToSdl(v.color);
+        const float r = v.uv.x;
+        const SDL_FRect dst{v.position.x - r, v.position.y - r, r * 2, r * 2};
+        SDL_SetTextureColorMod(dot, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(dot, c.a);
+        SDL_RenderCopyF(mRenderer, dot, nullptr, &dst);
+    }
 }
 
 void SdlRasterizer::DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB,
@@ -150,8 +228,8 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
     }
     const PictureTexture* picture = aCommand.sprite.empty() ? nullptr : TextureFor(aCommand.sprite);
     if (!picture) {
-        // No picture (or an unknown name): the plain tinted rectangle.
-        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+        // No picture (or an unknown name): the plain tinted rectangle; an opaque one is a plain fill.
+        SDL_SetRenderDrawBlendMode(mRenderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(mRenderer, tint.r, tint.g, tint.b, tint.a);
         SDL_RenderFillRectF(mRenderer, &dst);
         if (aCommand.material == "Highlight") {

@@ -54,7 +54,10 @@ private:
     SdlRasterizer(SDL_Renderer* aRenderer, PictureLibrary& aPictures) : mRenderer(aRenderer), mPictures(aPictures) {}
 
     void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
+    void DrawBackdrop(const DrawList& aList);
     void DrawMesh(const DrawCommand& aCommand);
+    void DrawDots(const DrawCommand& aCommand);
+    SDL_Texture* DotTexture();
     void DrawSprite(const DrawCommand& aCommand, double aTime);
     void DrawText(const DrawCommand& aCommand);
     void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
@@ -76,6 +79,9 @@ private:
     };
     std::unordered_map<const Image*, DynamicTexture> mDynamic;
     std::uint64_t mFrame = 0;
+    SDL_Texture* mDot = nullptr;       // the soft round dot glows are drawn with
+    SDL_Texture* mBackdrop = nullptr;  // the backdrop's small picture, remade when the size changes
+    int mBackdropWidth = 0, mBackdropHeight = 0;
 };
 
 }  // namespace eng

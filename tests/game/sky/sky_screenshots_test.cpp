@@ -7,19 +7,19 @@
 
 namespace {
 
-// Pictures of the nine skies at phone size, for people to look at (the
+// Pictures of the nine skies at the reference size (1080x1920), for people to look at (the
 // build's screenshots folder); each must show a sky, not an empty frame.
 TEST(SkyScreenshots, NineSkiesAreDrawnAndWritten) {
     const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies";
     for (int s = 1; s <= 9; ++s) {
         const std::string station = "station" + std::to_string(s);
-        skytest::SkyRender sky("shots" + std::to_string(s), station, 540, 960);
+        skytest::SkyRender sky("shots" + std::to_string(s), station, 1080, 1920);
         sky.Look(30, 40 * s, 30);
         const eng::Image picture = sky.Draw();
         ASSERT_FALSE(picture.Empty());
         // A sky has more than one colour: the gradient, stars and figures.
-        const skytest::Rgb top = skytest::MeanAround(picture, 270, 20, 10);
-        const skytest::Rgb bottom = skytest::MeanAround(picture, 270, 940, 10);
+        const skytest::Rgb top = skytest::MeanAround(picture, 540, 40, 20);
+        const skytest::Rgb bottom = skytest::MeanAround(picture, 540, 1880, 20);
         EXPECT_NE(top.r + top.g + top.b, bottom.r + bottom.g + bottom.b) << station;
         std::string error;
         EXPECT_TRUE(eng::SavePng(picture, (folder / (station + ".png")).string(), error)) << error;
