@@ -17,6 +17,7 @@
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/EngineTypes.h"
 #include "engine/world/World.h"
 
 namespace {
@@ -48,6 +49,8 @@ TEST(CameraView, ProjectsAndUnprojectsPerspectiveAndOrthographic) {
 }
 
 struct ParticleWorld {
+    // The engine's types first, so the particle system is known by its authored name.
+    bool registered = (eng::RegisterEngineTypes(), true);
     eng::World world;
     eng::ParticleSystem* particles = nullptr;
     ParticleWorld() {
@@ -115,12 +118,13 @@ TEST(ParticleSystem, SizeAndColourChangeOverLife) {
     eng::RenderContext context(view, list, 0);
     w.particles->Render(context);
     ASSERT_EQ(list.commands.size(), 1u);
-    const eng::DrawVertex& centre = list.commands[0].vertices[0];
-    EXPECT_GT(centre.color.r, 0.2f);
-    EXPECT_GT(centre.color.b, 0.2f);  // on its way from red to blue
-    EXPECT_LT(centre.color.a, 1.0f);
-    float radius = 0;
-    for (const auto& v : list.commands[0].vertices) radius = std::max(radius, (v.position - centre.position).Magnitude());
+    ASSERT_EQ(list.commands[0].kind, eng::DrawKind::Dots);
+    ASSERT_EQ(list.commands[0].vertices.size(), 1u);
+    const eng::DrawVertex& dot = list.commands[0].vertices[0];
+    EXPECT_GT(dot.color.r, 0.2f);
+    EXPECT_GT(dot.color.b, 0.2f);  // on its way from red to blue
+    EXPECT_LT(dot.color.a, 1.0f);
+    const float radius = dot.uv.x;
     EXPECT_GT(radius, 2.0f);
     EXPECT_LT(radius, 10.0f);  // between the start size (10 px) and the end size (0)
 }
