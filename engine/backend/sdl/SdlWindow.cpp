@@ -65,6 +65,11 @@ bool SdlWindow::StartDrawing(Renderer& aRenderer, std::string& aError) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std::string& aError) {
+    // SDL's software renderer by default: the very rasteriser of the off-screen
+    // pictures, quick at phone sizes, and no graphics driver in memory.
+    // SDL_RENDER_DRIVER (opengl, opengles2...) still chooses another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         aError = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
@@ -85,7 +90,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
         aError = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
     }
-    w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, SDL_RENDERER_ACCELERATED);
+    w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, 0);
     if (!w->mRenderer) w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!w->mRenderer) {
         aError = std::string("cannot create the window's renderer: ") + SDL_GetError();
