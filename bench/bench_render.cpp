@@ -3,6 +3,8 @@
 // picture once with one colour in the same run. "x_fill" is the ratio.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -26,17 +28,8 @@ constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 double gFillNs = 0;
 
-eng::Content& SharedContent() {
-    static std::unique_ptr<eng::Content> content = [] {
-        game::RegisterGameTypes();
-        return eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
-    }();
-    return *content;
-}
-
-double NsPerIteration(benchmark::State& aState, std::chrono::steady_clock::duration aTotal) {
-    return std::chrono::duration<double, std::nano>(aTotal).count() / static_cast<double>(aState.iterations());
-}
+using benchsupport::NsPerIteration;
+using benchsupport::SharedContent;
 
 void BM_Fill(benchmark::State& aState) {
     eng::PictureLibrary pictures;

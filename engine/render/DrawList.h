@@ -56,8 +56,8 @@ struct DrawList {
     std::size_t skyCommandCount = 0;
     // The sky's soft backdrop (the dome and the auroras) is the first
     // backdropCommandCount commands, in pixels of a picture backdropScale times
-    // smaller than the screen, stretched over it smoothly: a fraction of the
-    // pixels to fill, and nothing to see of it in a smooth gradient.
+    // smaller than the screen, stretched over it: a fraction of the pixels to
+    // fill, and nothing of it to see in soft gradients.
     std::size_t backdropCommandCount = 0;
     int backdropScale = 1;
     double time = 0;  // seconds, for effects that pulse

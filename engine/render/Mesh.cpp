@@ -19,6 +19,14 @@ struct Lcg {
     }
 };
 
+// A direction evenly spread over the part of the sphere above aMinHeight.
+Vector3 RandomSkyDirection(Lcg& aRng, float aMinHeight) {
+    const float y = Mathf::Lerp(aMinHeight, 1.0f, aRng.Next());
+    const float bearing = aRng.Next() * 360.0f * TO_RAD;
+    const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
+    return {ring * std::sin(bearing), y, ring * std::cos(bearing)};
+}
+
 }  // namespace
 
 Mesh Mesh::Sphere(float aRadius, int aRings, int aSegments) {
@@ -92,11 +100,7 @@ Mesh Mesh::StarField(float aRadius, int aCount, float aSize, float aMinHeight, s
     Mesh m;
     Lcg rng{aSeed};
     for (int i = 0; i < aCount; ++i) {
-        // Even over the sphere's area above the lowest height.
-        const float y = Mathf::Lerp(aMinHeight, 1.0f, rng.Next());
-        const float bearing = rng.Next() * 360.0f * TO_RAD;
-        const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
-        const Vector3 dir{ring * std::sin(bearing), y, ring * std::cos(bearing)};
+        const Vector3 dir = RandomSkyDirection(rng, aMinHeight);
         const Vector3 centre = dir * aRadius;
         const float bright = 0.35f + 0.65f * rng.Next() * rng.Next();
         const float size = aSize * (0.5f + 1.2f * bright);
@@ -129,10 +133,7 @@ Mesh Mesh::Points(float aRadius, int aCount, float aMinHeight, std::uint32_t aSe
     Mesh m;
     Lcg rng{aSeed};
     for (int i = 0; i < aCount; ++i) {
-        const float y = Mathf::Lerp(aMinHeight, 1.0f, rng.Next());
-        const float bearing = rng.Next() * 360.0f * TO_RAD;
-        const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
-        m.vertices.push_back(Vector3{ring * std::sin(bearing), y, ring * std::cos(bearing)} * aRadius);
+        m.vertices.push_back(RandomSkyDirection(rng, aMinHeight) * aRadius);
     }
     return m;
 }

@@ -17,7 +17,7 @@ namespace {
 // The night colour behind everything when no sky is shown.
 constexpr Color EMPTY_SKY{0.02f, 0.02f, 0.06f, 1};
 // How much smaller the backdrop's picture is than the screen.
-constexpr int BACKDROP_SCALE = 8;
+constexpr int BACKDROP_SCALE = 4;
 
 void SortByQueue(std::vector<Renderable*>& aItems) {
     std::stable_sort(aItems.begin(), aItems.end(),

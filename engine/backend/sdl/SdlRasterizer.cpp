@@ -92,7 +92,7 @@ void SdlRasterizer::DrawBackdrop(const DrawList& aList) {
         if (mBackdrop) SDL_DestroyTexture(mBackdrop);
         mBackdrop = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
         mBackdropWidth = w, mBackdropHeight = h;
-        if (mBackdrop) SDL_SetTextureScaleMode(mBackdrop, SDL_ScaleModeLinear);
+        if (mBackdrop) SDL_SetTextureScaleMode(mBackdrop, SDL_ScaleModeNearest);
     }
     const std::size_t count = std::min(aList.backdropCommandCount, aList.commands.size());
     if (!mBackdrop || SDL_SetRenderTarget(mRenderer, mBackdrop) != 0) {
