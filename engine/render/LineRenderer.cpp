@@ -18,7 +18,7 @@ Vector3 LineRenderer::GetPosition(int aIndex) const {
 
 void LineRenderer::Render(RenderContext& aContext) {
     const std::size_t n = m_Positions.size();
-    if (n < 2) return;
+    if (n < 2 || m_Color.a <= 0.001f) return;
     const BlendMode blend = m_Additive ? BlendMode::Additive : BlendMode::Alpha;
     auto place = [&](std::size_t i) { return m_UseWorldSpace ? m_Positions[i] : GetObject().TransformPoint(m_Positions[i]); };
     for (std::size_t i = 0; i + 1 < n; ++i) aContext.AddLine(place(i), place(i + 1), m_Width, m_Color, blend);

@@ -28,6 +28,10 @@ public:
         f.Field("m_RenderQueue", &LineRenderer::m_RenderQueue);
     }
 
+    static void DescribeOperations(Operations<LineRenderer>& o) { o.Operation("SetAlpha", &LineRenderer::SetAlpha); }
+    // The line's opacity (animations fade it in and out).
+    void SetAlpha(float aAlpha) { m_Color.a = aAlpha; }
+
     [[nodiscard]] int GetPositionCount() const { return static_cast<int>(m_Positions.size()); }
     void SetPositionCount(int aCount) { m_Positions.resize(static_cast<std::size_t>(aCount < 0 ? 0 : aCount)); }
     void SetPosition(int aIndex, Vector3 aPosition);

@@ -93,6 +93,7 @@ Color MeshRenderer::DomeColor(const MaterialPropertyBlock& aBlock, float aHeight
 }
 
 void MeshRenderer::Render(RenderContext& aContext) {
+    if (m_Color.a <= 0.001f) return;  // a clear mesh only holds a shape (an outline's)
     const Mesh& mesh = GetMesh();
     const std::size_t n = mesh.vertices.size();
     mColors.resize(n);

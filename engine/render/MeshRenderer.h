@@ -7,7 +7,7 @@
 //             "_aurora_ramp" ramp, fading at both edges and rippling in time.
 // Shapes: "Sphere", "Band", "Quad", "Disc", "StarField", "Points" (m_Radius, m_Segments,
 // m_Rings, m_Bottom/m_Top heights, m_From/m_To bearings, m_Count, m_Seed), or
-// a mesh set by code.
+// a mesh set by code. A clear m_Color draws nothing: the mesh only holds a shape.
 #include <cstdint>
 #include <string>
 

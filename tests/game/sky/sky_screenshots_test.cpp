@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "engine/backend/sdl/SdlPictures.h"
+#include "engine/render/LineRenderer.h"
+#include "game/sky/ConstellationFigureView.h"
 #include "tests/game/sky/SkyRenderSupport.h"
 
 namespace {
@@ -24,6 +26,26 @@ TEST(SkyScreenshots, NineSkiesAreDrawnAndWritten) {
         std::string error;
         EXPECT_TRUE(eng::SavePng(picture, (folder / (station + ".png")).string(), error)) << error;
     }
+}
+
+// A found constellation: its lines drawn and its outline ring shown.
+TEST(SkyScreenshots, AFoundConstellationIsDrawnWithItsLinesAndOutline) {
+    skytest::SkyRender sky("found", "station3", 1080, 1920);
+    eng::SceneObject* owl = nullptr;
+    for (auto* view : sky.world->FindObjectsOfType<game::ConstellationFigureView>())
+        if (view->GetObject().GetParent()->GetName() == "Owl") owl = &view->GetObject();
+    ASSERT_NE(owl, nullptr);
+    float elevation = 0, bearing = 0;
+    eng::SimulatedPhone::ViewOfDirection(owl->GetPosition(), elevation, bearing);
+    sky.Look(elevation, bearing, 120);  // held long enough for the reveal to end
+    EXPECT_FLOAT_EQ(owl->GetComponent<game::ConstellationFigureView>()->GetReveal(), 1.0f);
+    auto* outline = owl->FindChild("Outline")->GetComponent<eng::LineRenderer>();
+    EXPECT_EQ(outline->GetPositionCount(), 65);  // the disc's 64 rim edges, closed
+    EXPECT_NEAR(outline->m_Color.a, 0.3f, 1e-3f);
+    const eng::Image picture = sky.Draw();
+    std::string error;
+    EXPECT_TRUE(eng::SavePng(picture, (std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies" / "station3-owl-found.png").string(), error))
+        << error;
 }
 
 }  // namespace
