@@ -16,6 +16,12 @@
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenRegistration.h"
 #include "game/sky/CamConstellationDetection.h"
+#include "game/sky/ClickParticlesManager.h"
+#include "game/sky/EdgeDetectEffect.h"
+#include "game/sky/SkyDomeColor.h"
+#include "game/sky/SkyDomeParallaxeEffect.h"
+#include "game/sky/contourline.h"
+#include "game/sky/stars.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/ConstellationFigure.h"
 #include "game/sky/ConstellationFigureView.h"
@@ -68,6 +74,12 @@ void RegisterGameTypes() {
     registry.Register<SkyStation>("SkyStation");
     registry.Register<CamConstellationDetection>("CamConstellationDetection");
     registry.RegisterDataAsset<SkyStationData>("SkyStationData");
+    registry.Register<SkyDomeColor>("SkyDomeColor");
+    registry.Register<SkyDomeParallaxeEffect>("SkyDomeParallaxeEffect");
+    registry.Register<stars>("stars");
+    registry.Register<contourline>("contourline");
+    registry.Register<EdgeDetectEffect>("EdgeDetectEffect");
+    registry.Register<ClickParticlesManager>("ClickParticlesManager");
     registry.RegisterDataAsset<StationMap>("StationMap");
     registry.RegisterDataAsset<SpriteFoundMap>("SpriteFoundMap");
     registry.RegisterDataAsset<SpriteHiddenMap>("SpriteHiddenMap");
