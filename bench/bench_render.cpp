@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/backend/sdl/SdlPictures.h"
+#include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/core/Log.h"
 #include "engine/device/SimulatedPhone.h"
@@ -52,7 +52,7 @@ void BM_SkyWithHudFrame(benchmark::State& aState) {
     eng::World world(options);
     world.GetClock().Set(eng::calendar::FromCivil(2026, 12, 20, 18, 0, 0));  // Santa Claus's slot is open
     auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
-    eng::InstallPictureFileLoader(renderer.Pictures());
+    renderer.Pictures().SetFileLoader(&eng::LoadPicture);
     world.GetUi().SetScreenSize({WIDTH, HEIGHT});
     world.CreateObject("EventManager")->AddComponent<game::EventManager>();
     world.LoadScene("ARSkydomeScene");

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/backend/sdl/SdlPictures.h"
+#include "engine/media/PictureFile.h"
 #include "engine/media/Image.h"
 #include "tests/support/HeadlessRun.h"
 
@@ -56,7 +56,7 @@ TEST(ScreensScreenshot, TitleAndMainMenuAreDrawnWithReadableLabels) {
     std::map<std::string, eng::Image> pictures;
     for (const auto& [name, dump] : {std::pair<std::string, std::string>{"TitleLoading", "title.json"}, {"MainMenu", "menu.json"}}) {
         std::string error;
-        const auto picture = eng::LoadPictureFile((folder / (name + ".png")).string(), error);
+        const auto picture = eng::LoadPicture((folder / (name + ".png")).string(), error);
         ASSERT_TRUE(picture) << error;
         EXPECT_EQ(picture->width, 1080);
         EXPECT_EQ(picture->height, 1920);

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/automation/ScriptRunner.h"
-#include "engine/backend/sdl/SdlPictures.h"
+#include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/world/World.h"

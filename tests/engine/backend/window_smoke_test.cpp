@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backend/sdl/SdlPictures.h"
+#include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/device/SimulatedPhone.h"

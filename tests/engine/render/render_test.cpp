@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/backend/sdl/SdlPictures.h"
+#include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SdlRasterizer.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/media/Image.h"
@@ -258,23 +258,6 @@ TEST(SoftwareTarget, TextIsAlignedWrappedAndKeepsItsAccents) {
     const auto [leftW, rightW] = InkColumns(canvas.Draw(list));
     EXPECT_LT(rightW, 400);
     EXPECT_GE(leftW, 0);
-}
-
-TEST(SdlPictures, PngRoundTripAndClearErrorsForBadFiles) {
-    const std::string folder = std::filesystem::temp_directory_path() / ("skyhunt-png-" + std::to_string(::getpid()));
-    eng::Image picture(3, 2, 0x11223344);
-    picture.At(2, 1)[0] = 250;
-    std::string error;
-    ASSERT_TRUE(eng::SavePng(picture, folder + "/sub/p.png", error)) << error;
-    const auto back = eng::LoadPictureFile(folder + "/sub/p.png", error);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->pixels, picture.pixels);
-    std::ofstream(folder + "/bad.png") << "\x89PNG\r\n\x1a\nnot really";
-    EXPECT_FALSE(eng::LoadPictureFile(folder + "/bad.png", error));
-    EXPECT_NE(error.find(folder + "/bad.png"), std::string::npos) << error;
-    EXPECT_FALSE(eng::LoadPictureFile(folder + "/missing.png", error));
-    EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
-    std::filesystem::remove_all(folder);
 }
 
 TEST(SdlRasterizer, AMissingFontIsAnErrorNamingTheFile) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/SdlPictures.h"
+#include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/device/SimulatedPhone.h"
 #include "engine/media/Image.h"
@@ -25,7 +25,7 @@ struct SkyRender : SkyWorld {
     SkyRender(const std::string& aName, const std::string& aStation, int aWidth = 270, int aHeight = 480)
         : SkyWorld(aName) {
         renderer = &world->Add<eng::Renderer>({eng::FramePhase::Render}, *world);
-        eng::InstallPictureFileLoader(renderer->Pictures());
+        renderer->Pictures().SetFileLoader(&eng::LoadPicture);
         world->GetUi().SetScreenSize({static_cast<float>(aWidth), static_cast<float>(aHeight)});
         std::string error;
         target = eng::SoftwareTarget::Create(aWidth, aHeight, renderer->Pictures(), error);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/backend/sdl/SdlPictures.h"
+#include "engine/media/PictureFile.h"
 #include "engine/render/LineRenderer.h"
 #include "game/sky/ConstellationFigureView.h"
 #include "tests/game/sky/SkyRenderSupport.h"
