@@ -18,13 +18,12 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/Screenshots.h"
-#include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
-#include "engine/media/MediaSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
@@ -89,6 +88,17 @@ struct PlayOptions {
     bool frameStats = false;
 };
 
+// Frame work times of a windowed run (without the wait for the next frame).
+void PrintFrameStats(std::vector<double> aMilliseconds, const std::string& aRenderer) {
+    if (aMilliseconds.empty()) return;
+    std::sort(aMilliseconds.begin(), aMilliseconds.end());
+    const auto at = [&](double aShare) {
+        return aMilliseconds[std::min(aMilliseconds.size() - 1, static_cast<std::size_t>(aShare * aMilliseconds.size()))];
+    };
+    std::cerr << "frame work: " << aMilliseconds.size() << " frames, median " << at(0.5) << " ms, p99 " << at(0.99)
+              << " ms, max " << aMilliseconds.back() << " ms (renderer " << aRenderer << ")\n";
+}
+
 // Reads the content and makes its pictures known; an authored sprite without a picture is a content error.
 std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureLibrary& aPictures) {
     auto content = eng::Content::Load(aDir);
@@ -135,16 +145,6 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
     return 0;
 }
 
-// Frame work times of a windowed run (without the wait for the next frame).
-void PrintFrameStats(std::vector<double> aMilliseconds, const std::string& aRenderer) {
-    if (aMilliseconds.empty()) return;
-    std::sort(aMilliseconds.begin(), aMilliseconds.end());
-    const auto at = [&](double aShare) {
-        return aMilliseconds[std::min(aMilliseconds.size() - 1, static_cast<std::size_t>(aShare * aMilliseconds.size()))];
-    };
-    std::cerr << "frame work: " << aMilliseconds.size() << " frames, median " << at(0.5) << " ms, p99 " << at(0.99)
-              << " ms, max " << aMilliseconds.back() << " ms (renderer " << aRenderer << ")\n";
-}
 
 int Play(const PlayOptions& aOptions) {
     // The platform, chosen once: the desktop window, or headless.
@@ -166,6 +166,7 @@ int Play(const PlayOptions& aOptions) {
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
     eng::PictureLibrary pictures;
+    pictures.SetFileLoader(&eng::LoadPicture);  // pictures authored as files under the content
     try {
         content = LoadContent(aOptions.contentDir, pictures);
     } catch (const eng::ContentError& e) {
@@ -190,8 +191,7 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.dataDir = aOptions.dataDir;
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
-    auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
-    renderer.Pictures() = std::move(pictures);
+    auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world, &pictures);
     backend->Attach(world);
     eng::AddMediaSystems(world, backend->IsVirtualTime());
     std::string cameraError;

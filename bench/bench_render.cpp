@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
@@ -52,6 +53,7 @@ void BM_SkyWithHudFrame(benchmark::State& aState) {
     eng::World world(options);
     world.GetClock().Set(eng::calendar::FromCivil(2026, 12, 20, 18, 0, 0));  // Santa Claus's slot is open
     auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
+    renderer.Pictures().SetFileLoader(&eng::LoadPicture);
     world.GetUi().SetScreenSize({WIDTH, HEIGHT});
     world.CreateObject("EventManager")->AddComponent<game::EventManager>();
     world.LoadScene("ARSkydomeScene");
@@ -61,8 +63,11 @@ void BM_SkyWithHudFrame(benchmark::State& aState) {
     game::SkyStation::CreateStationSky("station9", [content](game::EStation aId) {
         return content->Data<game::SkyStationData>("data/stations/" + std::string(game::ToString(aId)));
     });
-    // The hunt's screen and its HUD, as laid out.
-    for (const char* screen : {"templates/Screens/DadIvuvAR", "templates/Screens/HUDCollectionMenu"})
+    // The hunt's screen and its HUD, as laid out; with 1, also the HUD's
+    // collection menu, which opens when the player looks down.
+    std::vector<const char*> screens{"templates/Screens/DadIvuvAR"};
+    if (aState.range(0) == 1) screens.push_back("templates/Screens/HUDCollectionMenu");
+    for (const char* screen : screens)
         if (const eng::Template* t = content->FindTemplate(screen)) world.Instantiate(*t);
     world.GetSimulatedPhone().LookAt(30, 0, 0);  // towards the aurora and several figures
     for (int i = 0; i < 10; ++i) world.Frame();
@@ -82,7 +87,7 @@ void BM_SkyWithHudFrame(benchmark::State& aState) {
 }
 
 BENCHMARK(BM_Fill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SkyWithHudFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyWithHudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

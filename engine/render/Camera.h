@@ -13,7 +13,7 @@ public:
     float m_FarClip = 1000;
     float m_Depth = 0;  // higher draws later
     bool m_Orthographic = false;
-    float m_OrthographicSize = 5;  // half the view's height in scene units, when orthographic
+    float m_OrthographicSize = 5;  // half the visible height, in scene units
 
     static void Describe(Fields<Camera>& f) {
         f.Field("m_FieldOfView", &Camera::m_FieldOfView);

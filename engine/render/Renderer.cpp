@@ -6,6 +6,8 @@
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PlaneRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderable.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +30,23 @@ void DrawRenderables(std::vector<Renderable*>& aItems, const CameraView& aView, 
     SortByQueue(aItems);
     RenderContext context(aView, aList, aTime);
     for (Renderable* r : aItems) r->Render(context);
+}
+
+// A picture plane: 10 units a side in its X and Z axes, the picture's top at +Z.
+void DrawPlane(RenderContext& aContext, const PlaneRenderer& aPlane) {
+    static const Mesh quad = [] {
+        Mesh m;
+        m.vertices = {{-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}};
+        m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        m.triangles = {0, 1, 2, 0, 2, 3};
+        return m;
+    }();
+    static const std::vector<Color> white(4, Color::White());
+    const std::shared_ptr<const Texture>& live = aPlane.MainTexture();
+    if (live && live->version > 0 && !live->image.Empty())
+        aContext.AddMesh(quad, aPlane.GetObject(), white, BlendMode::Alpha, {}, &live->image, live->version);
+    else if (!aPlane.m_Picture.empty())
+        aContext.AddMesh(quad, aPlane.GetObject(), white, BlendMode::Alpha, aPlane.m_Picture);
 }
 
 Canvas* RootCanvasOf(const SceneObject& aObject) {
@@ -79,6 +98,17 @@ DrawList Renderer::BuildFrame(Vector2 aScreen) const {
         }
         DrawRenderables(rest, CameraView(*sky, aScreen), list, list.time);
         list.edgeDetect = mEdgeDetect && mImageEffects;
+    }
+    // Picture planes (the device camera's) draw behind the UI, through the camera they hang under, else the sky's.
+    for (PlaneRenderer* plane : mWorld.FindObjectsOfType<PlaneRenderer>(false)) {
+        if (!plane->IsEnabled()) continue;
+        const SceneObject* parent = plane->GetObject().GetParent();
+        const Camera* camera = parent ? parent->GetComponentInParent<Camera>() : nullptr;
+        if (!camera) camera = SkyCamera();
+        if (!camera) continue;
+        const CameraView view(*camera, aScreen);
+        RenderContext context(view, list, list.time);
+        DrawPlane(context, *plane);
     }
     list.skyCommandCount = list.commands.size();
     AddUi(list, aScreen);

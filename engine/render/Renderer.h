@@ -2,7 +2,7 @@
 // The world's renderer: each frame it turns the scene into drawing commands
 // (the sky through the sky camera, then the UI canvas by canvas, then the
 // effects that live on canvases) and hands them to its target, if it has one.
-// It owns the picture library that sprites are looked up in.
+// Sprites are looked up in the game's picture library.
 #include <string>
 
 #include "engine/media/PictureLibrary.h"
@@ -17,9 +17,12 @@ class World;
 
 class Renderer : public System {
 public:
-    explicit Renderer(World& aWorld) : mWorld(aWorld) {}
+    // Sprites come from aPictures (not owned; it outlives the renderer), or from
+    // a library of the renderer's own when none is given.
+    explicit Renderer(World& aWorld, PictureLibrary* aPictures = nullptr)
+        : mWorld(aWorld), mPictures(aPictures ? aPictures : &mOwnPictures) {}
 
-    [[nodiscard]] PictureLibrary& Pictures() { return mPictures; }
+    [[nodiscard]] PictureLibrary& Pictures() { return *mPictures; }
     // The target drawn every frame (the window); none: frames are only built on demand.
     void SetTarget(RenderTarget* aTarget) { mTarget = aTarget; }
     [[nodiscard]] RenderTarget* Target() const { return mTarget; }
@@ -41,7 +44,8 @@ private:
     void AddUi(DrawList& aList, Vector2 aScreen) const;
 
     World& mWorld;
-    PictureLibrary mPictures;
+    PictureLibrary mOwnPictures;
+    PictureLibrary* mPictures;
     RenderTarget* mTarget = nullptr;
     bool mImageEffects = true;
     bool mEdgeDetect = false;

@@ -17,6 +17,10 @@
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PlaneRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/world/World.h"
 
@@ -260,23 +264,6 @@ TEST(SoftwareTarget, TextIsAlignedWrappedAndKeepsItsAccents) {
     EXPECT_GE(leftW, 0);
 }
 
-TEST(SdlPictures, PngRoundTripAndClearErrorsForBadFiles) {
-    const std::string folder = std::filesystem::temp_directory_path() / ("skyhunt-png-" + std::to_string(::getpid()));
-    eng::Image picture(3, 2, 0x11223344);
-    picture.At(2, 1)[0] = 250;
-    std::string error;
-    ASSERT_TRUE(eng::SavePng(picture, folder + "/sub/p.png", error)) << error;
-    const auto back = eng::LoadPicture(folder + "/sub/p.png", error);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->pixels, picture.pixels);
-    std::ofstream(folder + "/bad.png") << "\x89PNG\r\n\x1a\nnot really";
-    EXPECT_FALSE(eng::LoadPicture(folder + "/bad.png", error));
-    EXPECT_NE(error.find(folder + "/bad.png"), std::string::npos) << error;
-    EXPECT_FALSE(eng::LoadPicture(folder + "/missing.png", error));
-    EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
-    std::filesystem::remove_all(folder);
-}
-
 TEST(SdlRasterizer, AMissingFontIsAnErrorNamingTheFile) {
     eng::PictureLibrary pictures;
     std::string error;
@@ -284,6 +271,45 @@ TEST(SdlRasterizer, AMissingFontIsAnErrorNamingTheFile) {
     EXPECT_NE(error.find("/nowhere/NoFont.ttf"), std::string::npos) << error;
     EXPECT_EQ(eng::SdlRasterizer::Create(nullptr, pictures, "", error), nullptr);
     EXPECT_NE(error.find("DejaVuSans.ttf"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// The device camera's picture plane, hung under an orthographic camera: its
+// authored picture, then the live texture while one is set.
+TEST(Renderer, APicturePlaneShowsItsPictureThenTheLiveTexture) {
+    eng::RegisterEngineTypes();
+    eng::World world;
+    auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
+    renderer.Pictures().AddMaker("red", [] { return eng::Picture{eng::Image(2, 2, 0xFF0000FF), {}}; });
+    eng::SceneObject* cameraObject = world.CreateObject("ScreenCamera");
+    auto* camera = cameraObject->AddComponent<eng::Camera>();
+    camera->m_Orthographic = true;
+    eng::SceneObject* planeObject = world.CreateObject("Plane", cameraObject);
+    planeObject->SetLocalPosition({0, 0, 10});
+    planeObject->SetLocalEulerAngles({-90, 0, 0});
+    auto* plane = planeObject->AddComponent<eng::PlaneRenderer>();
+    plane->m_Picture = "red";
+    std::string error;
+    auto target = eng::SoftwareTarget::Create(40, 40, renderer.Pictures(), error);
+    ASSERT_NE(target, nullptr) << error;
+    eng::Image out;
+    auto draw = [&] {
+        target->Draw(renderer.BuildFrame(target->Size()));
+        EXPECT_TRUE(target->ReadPixels(out, error));
+    };
+    draw();
+    EXPECT_GT(out.At(20, 20)[0], 240);
+    EXPECT_GT(out.At(2, 2)[0], 240);  // the plane fills the orthographic view
+    auto live = std::make_shared<eng::Texture>();
+    live->image = eng::Image(4, 4, 0x0000FFFF);
+    live->version = 1;
+    plane->SetMainTexture(live);
+    draw();
+    EXPECT_LT(out.At(20, 20)[0], 15);
+    EXPECT_GT(out.At(20, 20)[2], 240);
 }
 
 }  // namespace

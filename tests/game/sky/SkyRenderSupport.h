@@ -25,6 +25,7 @@ struct SkyRender : SkyWorld {
     SkyRender(const std::string& aName, const std::string& aStation, int aWidth = 270, int aHeight = 480)
         : SkyWorld(aName) {
         renderer = &world->Add<eng::Renderer>({eng::FramePhase::Render}, *world);
+        renderer->Pictures().SetFileLoader(&eng::LoadPicture);
         world->GetUi().SetScreenSize({static_cast<float>(aWidth), static_cast<float>(aHeight)});
         std::string error;
         target = eng::SoftwareTarget::Create(aWidth, aHeight, renderer->Pictures(), error);
