@@ -11,7 +11,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -56,6 +59,7 @@ struct PlayOptions {
     std::string clock;
     std::string lang;
     bool noGyroscope = false;
+    std::string audioOut;
 };
 
 int Play(const PlayOptions& aOptions) {
@@ -88,6 +92,11 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.dataDir = aOptions.dataDir;
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
+    // Headless (and --audio-out) mixes in virtual time; a desktop run plays on the sound card.
+    if (aOptions.headless || !aOptions.audioOut.empty())
+        eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>(aOptions.audioOut));
+    else
+        eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
@@ -181,6 +190,7 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
+        target->add_option("--audio-out", play.audioOut, "Write what the mixer played to this WAV file (virtual time)");
     }
 
     auto* saveCommand = cli.add_subcommand("save", "Work with the save file");

@@ -3,6 +3,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "game/audio/AudioRegistration.h"
 #include "game/core/Game.h"
 #include "game/core/GameManager.h"
 #include "game/core/Managers.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes() {
     registry.Register<GameManager>("GameManager");
     registry.Register<ViewerManager>("ViewerManager");
     registry.Register<SaveManager>("SaveManager");
+    RegisterAudioTypes();
     RegisterLogTypes();
     RegisterScreenTypes();
     RegisterUiTypes();
@@ -74,6 +76,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterEventCommands(aRunner);
     RegisterScreenScriptCommands(aRunner, aWorld);
     RegisterSkyCommands(aRunner, aWorld);
+    RegisterAudioScriptCommands(aRunner, aWorld);
 }
 
 }  // namespace game

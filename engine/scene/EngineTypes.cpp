@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +22,8 @@ namespace eng {
 void RegisterEngineTypes() {
     ComponentRegistry& r = ComponentRegistry::Get();
     r.Register<Camera>("Camera");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
     r.Register<RectTransform>("RectTransform");
     r.Register<Canvas>("Canvas");
     r.Register<CanvasGroup>("CanvasGroup");

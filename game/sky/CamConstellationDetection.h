@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/LayerMask.h"
+#include "game/audio/AudioEvents.h"
 
 namespace eng {
 class Camera;
@@ -18,7 +19,7 @@ class Constellation;
 class CamConstellationDetection : public eng::Component {
 public:
     static constexpr float MAX_DISTANCE = 500;
-    static constexpr const char* SCANNING_SOUND = "Play_sfx_map_gen_findingConstellation";
+    static constexpr const char* SCANNING_SOUND = audio_event::FINDING_CONSTELLATION;
     static constexpr const char* SCANNING_LOG = "Constellation in Progress";
 
     void OnCreate() override;
