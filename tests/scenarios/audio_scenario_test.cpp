@@ -1,0 +1,119 @@
+// What the headless game plays, heard through its WAV output (--audio-out):
+// mixer volumes in decibels, fades, pitch, and the sounds of a reveal in order.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "tests/support/WavReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::Wav;
+
+struct AudioRun {
+    int exit = -1;
+    Wav wav;
+    std::vector<json> trace;
+};
+
+// Boots the game headless with aScript, keeping the trace and the mixed sound.
+AudioRun RunWithScript(const std::string& aScript) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("skyhunt_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                          "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt") << aScript;
+    const std::string trace = (dir / "trace.jsonl").string(), wav = (dir / "out.wav").string();
+    std::vector<std::string> args{"skyhunt", "play", "--headless", "--trace", trace, "--data-dir",
+                                  (dir / "data").string(), "--audio-out", wav, "--script", (dir / "script.txt").string()};
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    AudioRun run;
+    run.exit = app::Run(static_cast<int>(argv.size()), argv.data());
+    if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    run.wav = testing_support::ReadWav(wav);
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) run.trace.push_back(json::parse(line));
+    fs::remove_all(dir);
+    return run;
+}
+
+// The calibration tone alone from 1 s on (the menu music stopped), then aThen.
+std::string ToneScript(const std::string& aThen) {
+    return "wait 1\nsound stop mus_nightSky_loop\nsound play calibration_tone_440\nwait 1\n" + aThen + "quit\n";
+}
+
+constexpr double FULL_SCALE_SINE_RMS_DB = -3.0103;
+
+TEST(AudioScenario, MusicVolumeOneHalfIsFortyDecibelsDown) {
+    const AudioRun run = RunWithScript(ToneScript("mixer volume Music 0.5\nwait 1\n"));
+    ASSERT_EQ(run.exit, 0);
+    ASSERT_EQ(run.wav.sampleRate, 48000);
+    ASSERT_EQ(run.wav.channels, 2);
+    // Exactly the run's virtual time: 3 s of frames at 1/30 s.
+    EXPECT_EQ(run.wav.Frames(), 3u * 48000u);
+    const double full = run.wav.RmsDb(1.2, 1.9), half = run.wav.RmsDb(2.2, 2.9);
+    EXPECT_NEAR(full, FULL_SCALE_SINE_RMS_DB, 0.05);
+    EXPECT_NEAR(full - half, 40.0, 0.1);
+    EXPECT_NEAR(run.wav.RmsDb(2.2, 2.9, 1), half, 0.01);  // both sides alike
+}
+
+TEST(AudioScenario, ATwoSecondFadeIsAtHalfAfterOneSecond) {
+    const AudioRun run = RunWithScript(ToneScript("sound volume calibration_tone_440 0 2\nwait 2.5\n"));
+    ASSERT_EQ(run.exit, 0);
+    // The fade starts at 2 s and moves once a frame, its first step in the frame
+    // it is asked for: so within one step (1/60) of the line from 1 to 0.
+    auto amplitude = [&](double aAt) {
+        return std::pow(10.0, (run.wav.RmsDb(aAt - 0.02, aAt + 0.02) - FULL_SCALE_SINE_RMS_DB) / 20.0);
+    };
+    EXPECT_NEAR(amplitude(1.8), 1.0, 0.002);
+    EXPECT_NEAR(amplitude(2.5), 0.75, 1.0 / 60.0);
+    EXPECT_NEAR(amplitude(3.0), 0.5, 1.0 / 60.0);
+    EXPECT_NEAR(amplitude(3.5), 0.25, 1.0 / 60.0);
+    EXPECT_LT(run.wav.RmsDb(4.1, 4.4), -90.0);
+}
+
+TEST(AudioScenario, PitchTwoPlaysAnOctaveUp) {
+    const AudioRun run = RunWithScript(ToneScript("sound pitch calibration_tone_440 2\nwait 1\n"));
+    ASSERT_EQ(run.exit, 0);
+    EXPECT_NEAR(run.wav.Frequency(1.2, 1.9), 440.0, 0.5);
+    EXPECT_NEAR(run.wav.Frequency(2.2, 2.9), 880.0, 0.5);
+}
+
+TEST(AudioScenario, NamedEventsPlayTheirSoundsAndAnUnmappedNameWarnsOnce) {
+    const AudioRun run = RunWithScript(
+        "wait 1\nsound stop mus_nightSky_loop\naudio event Play_sfx_collectionMenu_01_btn\nwait 0.5\n"
+        "audio event Play_sfx_made_up\naudio event Play_sfx_made_up\nwait 0.5\nquit\n");
+    ASSERT_EQ(run.exit, 0);
+    std::vector<std::string> audio;
+    int warnings = 0;
+    for (const json& r : run.trace) {
+        if (r["kind"] == "audio") audio.push_back(r.contains("event") ? "event " + r["event"].get<std::string>()
+                                                                       : "sound " + r["sound"].get<std::string>());
+        if (r["kind"] == "log" && r["text"].get<std::string>().find("Play_sfx_made_up") != std::string::npos) ++warnings;
+    }
+    const std::vector<std::string> expected{"sound mus_nightSky_loop", "event Play_sfx_collectionMenu_01_btn",
+                                            "sound sfx_collectionMenu_01_btn", "event Play_sfx_made_up",
+                                            "event Play_sfx_made_up"};
+    EXPECT_EQ(audio, expected);
+    EXPECT_EQ(warnings, 1);
+    // The button sound is heard after the event and is over half a second later.
+    EXPECT_GT(run.wav.RmsDb(1.0, 1.3), -40.0);
+    EXPECT_LT(run.wav.RmsDb(1.6, 2.0), -90.0);
+}
+
+}  // namespace
