@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "engine/scene/Template.h"
+#include "game/audio/AudioEvents.h"
+#include "tests/game/sky/SkyTestSupport.h"
 #include "tests/support/WavReader.h"
 
 namespace {
@@ -114,6 +117,41 @@ TEST(AudioScenario, NamedEventsPlayTheirSoundsAndAnUnmappedNameWarnsOnce) {
     // The button sound is heard after the event and is over half a second later.
     EXPECT_GT(run.wav.RmsDb(1.0, 1.3), -40.0);
     EXPECT_LT(run.wav.RmsDb(1.6, 2.0), -90.0);
+}
+
+TEST(AudioScenario, ARevealedConstellationPostsItsSoundsInOrder) {
+    // The first constellation of station 1's sky.
+    eng::Content& content = skytest::ShippedContent();
+    const eng::TemplateNode& slot = content.FindTemplate("templates/stations/SkyStation1")->Root().children.at(0);
+    const auto figure =
+        eng::ReadTemplateField<const eng::Template*>(*slot.FindComponent("ConstellationSpawner"), "constellationTemplate", content);
+    const std::string name = (*figure)->Name();
+    const AudioRun run = RunWithScript("clock 2026-12-20T18:00:00\nwait 3\nsky station1\naim " + name +
+                                       " 0.3\nwait 3\nquit\n");
+    ASSERT_EQ(run.exit, 0);
+    // From the sky on: the scan starts, its named event is posted on the detector and
+    // plays its sound, and the find follows.
+    std::vector<std::string> order;
+    std::int64_t soundFrame = -1;
+    for (const json& r : run.trace) {
+        if (r["kind"] == "event" && (r["name"] == "OnScanningConstellation" || r["name"] == "OnConstellationFound"))
+            order.push_back(r["name"]);
+        if (r["kind"] == "audio" && r.contains("event")) {
+            order.push_back(r["event"]);
+            EXPECT_NE(r["object"].get<std::string>(), "");
+        }
+        if (r["kind"] == "audio" && r.contains("sound") && r["sound"] == "sfx_map_gen_findingConstellation") {
+            order.push_back(r["sound"]);
+            soundFrame = r["frame"];
+        }
+    }
+    const std::vector<std::string> expected{"OnScanningConstellation", game::audio_event::FINDING_CONSTELLATION,
+                                            "sfx_map_gen_findingConstellation", "OnConstellationFound"};
+    EXPECT_EQ(order, expected);
+    // And it is heard from that frame on.
+    ASSERT_GT(soundFrame, 0);
+    const double at = static_cast<double>(soundFrame) / 30.0;
+    EXPECT_GT(run.wav.RmsDb(at, at + 0.5), run.wav.RmsDb(at - 0.5, at - 0.1) + 6.0);
 }
 
 }  // namespace
