@@ -63,11 +63,6 @@ std::vector<SoundDiffuser*> SoundManager::Diffusers() const {
     return diffusers;
 }
 
-const SoundInfo* SoundManager::FindSound(const std::string& aSoundName) const {
-    auto it = m_SoundDict.find(aSoundName);
-    return it == m_SoundDict.end() ? nullptr : &it->second;
-}
-
 SoundInfo* SoundManager::Lookup(const std::string& aSoundName) {
     auto it = m_SoundDict.find(aSoundName);
     if (it == m_SoundDict.end()) return nullptr;
@@ -150,7 +145,8 @@ void SoundManager::Resume(const std::string& aSoundName) {
 }
 
 bool SoundManager::IsPlaying(const std::string& aSoundName) const {
-    const SoundInfo* sound = FindSound(aSoundName);
+    auto it = m_SoundDict.find(aSoundName);
+    const SoundInfo* sound = it == m_SoundDict.end() ? nullptr : &it->second;
     const SoundDiffuser* diffuser = sound ? DiffuserOf(*sound) : nullptr;
     return diffuser && diffuser->IsPlaying(*sound);
 }

@@ -83,7 +83,8 @@ public:
 
     // The level for a volume: (1 - clamp(volume, 0, 1)) * m_DecibelMin.
     [[nodiscard]] float VolumeToDecibels(float aVolume) const;
-    [[nodiscard]] const SoundInfo* FindSound(const std::string& aSoundName) const;
+    // The registered sound of that name (its clip made on first use), or none.
+    [[nodiscard]] const SoundInfo* FindSound(const std::string& aSoundName) { return Lookup(aSoundName); }
     [[nodiscard]] std::vector<SoundDiffuser*> Diffusers() const;
     [[nodiscard]] eng::AudioListener* CurrentAudioListener() const { return m_CurrentAudioListener.Get(); }
     [[nodiscard]] const std::map<std::string, SSnapshot>& Snapshots() const { return m_SnapshotDict; }
