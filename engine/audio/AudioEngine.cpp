@@ -131,15 +131,8 @@ void AudioEngine::StartVoice(AudioSource& aSource) {
         aSource.mPlaying = true;
         aSource.mPaused = false;
         aSource.mSentLeft = aSource.mSentRight = aSource.mSentPitch = -1.0f;
-        VoiceCommand start;
-        start.kind = VoiceCommand::Kind::Start;
-        start.voice = static_cast<std::uint16_t>(i);
-        start.generation = slot.generation;
-        start.clip = clip;
-        start.loop = aSource.m_Loop;
-        start.gainLeft = start.gainRight = 0.0f;  // the first update sets the level
-        start.pitch = aSource.m_Pitch;
-        Send(start);
+        // The voice starts at this frame's update, at its level from the first sample.
+        slot.started = false;
         return;
     }
     if (!mWarnedNoVoice) Log::Warning("Too many sounds at once: a sound was not played.");
@@ -150,8 +143,12 @@ void AudioEngine::StopVoice(AudioSource& aSource) {
     if (aSource.mVoice < 0) return;
     Slot& slot = mSlots[static_cast<std::size_t>(aSource.mVoice)];
     if (slot.source != &aSource || slot.generation != aSource.mGeneration) return;
-    // The slot keeps the clip until the audio thread has let go of it.
     slot.source = nullptr;
+    if (!slot.started) {  // never reached the audio thread
+        slot.clip.reset();
+        return;
+    }
+    // The slot keeps the clip until the audio thread has let go of it.
     VoiceCommand stop;
     stop.kind = VoiceCommand::Kind::Stop;
     stop.voice = static_cast<std::uint16_t>(aSource.mVoice);
@@ -160,8 +157,11 @@ void AudioEngine::StopVoice(AudioSource& aSource) {
 }
 
 void AudioEngine::Forget(AudioSource& aSource) {
-    for (Slot& slot : mSlots)
-        if (slot.source == &aSource) slot.source = nullptr;
+    for (Slot& slot : mSlots) {
+        if (slot.source != &aSource) continue;
+        slot.source = nullptr;
+        if (!slot.started) slot.clip.reset();
+    }
 }
 
 void AudioEngine::CollectFinished() {
@@ -213,11 +213,15 @@ void AudioEngine::UpdateVoices() {
             left = level * ((1.0f - blend) + blend * l3);
             rightGain = level * ((1.0f - blend) + blend * r3);
         }
-        if (left == source->mSentLeft && rightGain == source->mSentRight && source->m_Pitch == source->mSentPitch &&
-            source->mPaused == source->mSentPaused && source->m_Loop == source->mSentLoop)
+        const bool start = !mSlots[i].started;
+        if (!start && left == source->mSentLeft && rightGain == source->mSentRight &&
+            source->m_Pitch == source->mSentPitch && source->mPaused == source->mSentPaused &&
+            source->m_Loop == source->mSentLoop)
             continue;
         VoiceCommand update;
-        update.kind = VoiceCommand::Kind::Update;
+        update.kind = start ? VoiceCommand::Kind::Start : VoiceCommand::Kind::Update;
+        update.clip = mSlots[i].clip.get();
+        mSlots[i].started = true;
         update.voice = static_cast<std::uint16_t>(i);
         update.generation = mSlots[i].generation;
         update.loop = source->m_Loop;

@@ -73,6 +73,7 @@ private:
         AudioSource* source = nullptr;  // none once stopped or finished
         AudioClipPtr clip;              // held until the audio thread lets go of it
         std::uint32_t generation = 0;
+        bool started = false;           // the start has been sent to the audio thread
     };
 
     World& mWorld;
