@@ -14,12 +14,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
@@ -62,9 +63,14 @@ struct PlayOptions {
     std::string audioOut;
 };
 
+// The platform, chosen once: headless is the only backend of this build.
+std::unique_ptr<eng::Backend> ChooseBackend(const PlayOptions& aOptions) {
+    if (!aOptions.headless) eng::Log::Warning("This build has no desktop window yet; running headless.");
+    return std::make_unique<eng::HeadlessBackend>();
+}
+
 int Play(const PlayOptions& aOptions) {
-    if (!aOptions.headless)
-        eng::Log::Warning("This build has no desktop window yet; running headless.");
+    const std::unique_ptr<eng::Backend> backend = ChooseBackend(aOptions);
 
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
@@ -88,10 +94,11 @@ int Play(const PlayOptions& aOptions) {
     eng::WorldOptions worldOptions;
     worldOptions.content = content.get();
     worldOptions.trace = trace.get();
-    worldOptions.headless = true;
+    worldOptions.frames = backend.get();
     worldOptions.dataDir = aOptions.dataDir;
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
+    backend->Attach(world);
     // Headless (and --audio-out) mixes in virtual time; a desktop run plays on the sound card.
     if (aOptions.headless || !aOptions.audioOut.empty())
         eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>(aOptions.audioOut));

@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/events/EventManager.h"
 
 namespace {

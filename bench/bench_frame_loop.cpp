@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace {
 

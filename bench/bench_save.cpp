@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/save/BinaryStream.h"
 #include "game/save/SaveStore.h"
 #include "game/save/SecureFile.h"

@@ -7,8 +7,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
+#include "engine/device/SimulatedPhone.h"
 #include "engine/scene/Content.h"
 #include "game/GameModule.h"
 #include "game/events/EventManager.h"

@@ -2,12 +2,13 @@
 // The world's animators, evaluated once a frame after the routines.
 #include <cstddef>
 #include <vector>
+#include "engine/world/System.h"
 
 namespace eng {
 
 class Animator;
 
-class AnimationSystem {
+class AnimationSystem final : public System {
 public:
     void Add(Animator* aAnimator);
     void Remove(Animator* aAnimator);

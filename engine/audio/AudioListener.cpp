@@ -1,7 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace eng {
 

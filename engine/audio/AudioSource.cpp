@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 
 namespace eng {

@@ -1,8 +1,9 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/World.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/log/Log.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectHost.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace eng {
 
@@ -26,15 +27,15 @@ std::string_view Component::TypeName() const { return mType ? std::string_view(m
 void Component::SetEnabled(bool aEnabled) {
     if (mEnabled == aEnabled) return;
     mEnabled = aEnabled;
-    World& world = GetWorld();
-    if (world.mBuildDepth > 0 || !mObject->IsActiveInHierarchy()) {
+    ObjectHost& host = *mObject->mHost;
+    if (host.IsBuilding() || !mObject->IsActiveInHierarchy()) {
         RefreshRunsUpdate();
         return;
     }
     if (aEnabled)
-        world.ActivateComponent(this);
+        host.ActivateComponent(this);
     else
-        world.DeactivateComponent(this);  // a disabled component keeps its routines
+        host.DeactivateComponent(this);  // a disabled component keeps its routines
 }
 
 bool Component::IsActiveAndEnabled() const { return mEnabled && mObject->IsActiveInHierarchy() && mEnableNotified; }
@@ -43,7 +44,7 @@ void Component::RefreshRunsUpdate() {
     const bool runs = mStarted && mEnabled && mEnableNotified && mObject->IsActiveInHierarchy();
     const bool update = runs && mType->hasUpdate;
     const bool late = runs && mType->hasLateUpdate;
-    if (update != mRunsUpdate || late != mRunsLateUpdate) GetWorld().mRunListsDirty = true;
+    if (update != mRunsUpdate || late != mRunsLateUpdate) mObject->mHost->MarkRunListsDirty();
     mRunsUpdate = update;
     mRunsLateUpdate = late;
 }
@@ -54,12 +55,12 @@ bool Component::CanStartRoutine() const {
     return false;
 }
 
-RoutineScheduler& Component::RoutineSchedulerOf() const { return GetWorld().Routines(); }
+RoutineScheduler& Component::RoutineSchedulerOf() const { return mObject->mHost->Routines(); }
 
 void Component::StopRoutine(const RoutineHandle& aHandle) {
-    if (aHandle.IsValid()) GetWorld().Routines().Stop(aHandle.Id());
+    if (aHandle.IsValid()) RoutineSchedulerOf().Stop(aHandle.Id());
 }
 
-void Component::StopAllRoutines() { GetWorld().Routines().StopAllOf(this); }
+void Component::StopAllRoutines() { RoutineSchedulerOf().StopAllOf(this); }
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/scene/Operations.h"
+#include "engine/core/Operations.h"
 
 namespace eng {
 

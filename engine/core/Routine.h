@@ -13,12 +13,13 @@
 // nested routine and yields its result; awaiting a RoutineHandle waits until
 // that independently started routine has ended. Take parameters by value: the
 // coroutine frame outlives the caller's arguments.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace eng {
 
@@ -54,27 +55,27 @@ private:
 
 namespace detail {
 // Records what the routine being resumed now waits for.
-void SetWait(std::coroutine_handle<> aResumePoint, WaitKind aKind, double aValue,
+void SetWait(CoroutineHandle<> aResumePoint, WaitKind aKind, double aValue,
              std::function<bool()> aPredicate = {}, std::shared_ptr<const RoutineStatus> aOther = {});
-void SetResumePoint(std::coroutine_handle<> aResumePoint);
+void SetResumePoint(CoroutineHandle<> aResumePoint);
 }  // namespace detail
 
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::SetWait(h, WaitKind::NextFrame, 0); }
+    void await_suspend(CoroutineHandle<> h) const { detail::SetWait(h, WaitKind::NextFrame, 0); }
     void await_resume() const noexcept {}
 };
 
 struct WaitFrames {
     int frames;
     bool await_ready() const noexcept { return frames <= 0; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::SetWait(h, WaitKind::Frames, frames); }
+    void await_suspend(CoroutineHandle<> h) const { detail::SetWait(h, WaitKind::Frames, frames); }
     void await_resume() const noexcept {}
 };
 
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::SetWait(h, WaitKind::EndOfFrame, 0); }
+    void await_suspend(CoroutineHandle<> h) const { detail::SetWait(h, WaitKind::EndOfFrame, 0); }
     void await_resume() const noexcept {}
 };
 
@@ -82,7 +83,7 @@ struct WaitEndOfFrame {
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::SetWait(h, WaitKind::Seconds, seconds); }
+    void await_suspend(CoroutineHandle<> h) const { detail::SetWait(h, WaitKind::Seconds, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -90,7 +91,7 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::SetWait(h, WaitKind::RealSeconds, seconds); }
+    void await_suspend(CoroutineHandle<> h) const { detail::SetWait(h, WaitKind::RealSeconds, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -98,14 +99,14 @@ struct WaitRealSeconds {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { detail::SetWait(h, WaitKind::Until, 0, predicate); }
+    void await_suspend(CoroutineHandle<> h) const { detail::SetWait(h, WaitKind::Until, 0, predicate); }
     void await_resume() const noexcept {}
 };
 
 struct RoutineHandle::Awaiter {
     std::shared_ptr<const RoutineStatus> status;
     bool await_ready() const noexcept { return !status || !status->IsRunning(); }
-    void await_suspend(std::coroutine_handle<> h) const {
+    void await_suspend(CoroutineHandle<> h) const {
         detail::SetWait(h, WaitKind::Routine, 0, {}, status);
     }
     void await_resume() const noexcept {}
@@ -119,20 +120,20 @@ class Task;
 namespace detail {
 
 struct PromiseBase {
-    std::coroutine_handle<> continuation;  // the routine that awaits this one, if nested
+    CoroutineHandle<> continuation;  // the routine that awaits this one, if nested
     std::exception_ptr exception;
 
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    SuspendAlways initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        CoroutineHandle<> await_suspend(CoroutineHandle<P> h) noexcept {
             auto next = h.promise().continuation;
             if (next) {
                 SetResumePoint(next);
                 return next;
             }
-            return std::noop_coroutine();
+            return NoopCoroutine();
         }
         void await_resume() const noexcept {}
     };
@@ -161,7 +162,7 @@ template <class T = void>
 class [[nodiscard]] Task {
 public:
     using promise_type = detail::Promise<T>;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     Task() = default;
     explicit Task(Handle aHandle) : mHandle(aHandle) {}
@@ -183,7 +184,7 @@ public:
     struct Awaiter {
         Handle handle;
         bool await_ready() const noexcept { return !handle || handle.done(); }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> aParent) {
+        CoroutineHandle<> await_suspend(CoroutineHandle<> aParent) {
             handle.promise().continuation = aParent;
             detail::SetResumePoint(handle);
             return handle;
@@ -209,9 +210,9 @@ using Routine = Task<void>;
 
 namespace detail {
 template <class T>
-Task<T> Promise<T>::get_return_object() { return Task<T>(std::coroutine_handle<Promise<T>>::from_promise(*this)); }
+Task<T> Promise<T>::get_return_object() { return Task<T>(CoroutineHandle<Promise<T>>::from_promise(*this)); }
 inline Task<void> Promise<void>::get_return_object() {
-    return Task<void>(std::coroutine_handle<Promise<void>>::from_promise(*this));
+    return Task<void>(CoroutineHandle<Promise<void>>::from_promise(*this));
 }
 }  // namespace detail
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {
@@ -13,7 +13,7 @@ constexpr double TIME_EPSILON = 1e-6;
 }  // namespace
 
 namespace detail {
-void SetWait(std::coroutine_handle<> aResumePoint, WaitKind aKind, double aValue, std::function<bool()> aPredicate,
+void SetWait(CoroutineHandle<> aResumePoint, WaitKind aKind, double aValue, std::function<bool()> aPredicate,
              std::shared_ptr<const RoutineStatus> aOther) {
     if (!gScheduler || !gCurrent) {
         Log::Error("A routine waited outside of the routine scheduler");
@@ -22,14 +22,14 @@ void SetWait(std::coroutine_handle<> aResumePoint, WaitKind aKind, double aValue
     gScheduler->SetWait(aResumePoint, aKind, aValue, std::move(aPredicate), std::move(aOther));
 }
 
-void SetResumePoint(std::coroutine_handle<> aResumePoint) {
+void SetResumePoint(CoroutineHandle<> aResumePoint) {
     if (gCurrent) gCurrent->resumePoint = aResumePoint;
 }
 }  // namespace detail
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-RoutineHandle RoutineScheduler::Start(Component* aOwner, std::coroutine_handle<> aTop, detail::PromiseBase* aPromise) {
+RoutineHandle RoutineScheduler::Start(Component* aOwner, CoroutineHandle<> aTop, detail::PromiseBase* aPromise) {
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = mNextId++;
     entry->top = aTop;
@@ -48,7 +48,7 @@ RoutineHandle RoutineScheduler::Start(Component* aOwner, std::coroutine_handle<>
     return handle;
 }
 
-void RoutineScheduler::SetWait(std::coroutine_handle<> aResumePoint, WaitKind aKind, double aValue,
+void RoutineScheduler::SetWait(CoroutineHandle<> aResumePoint, WaitKind aKind, double aValue,
                                std::function<bool()> aPredicate, std::shared_ptr<const RoutineStatus> aOther) {
     RoutineEntry& e = *gCurrent;
     e.resumePoint = aResumePoint;

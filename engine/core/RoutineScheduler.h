@@ -15,9 +15,9 @@ class Component;
 
 struct RoutineEntry {
     std::uint64_t id = 0;
-    std::coroutine_handle<> top;
+    CoroutineHandle<> top;
     detail::PromiseBase* promise = nullptr;
-    std::coroutine_handle<> resumePoint;
+    CoroutineHandle<> resumePoint;
     Component* owner = nullptr;
     Ref<Component> ownerRef;
     WaitKind wait = WaitKind::None;
@@ -41,7 +41,7 @@ public:
         auto handle = aRoutine.Release();
         return Start(aOwner, handle, &handle.promise());
     }
-    RoutineHandle Start(Component* aOwner, std::coroutine_handle<> aTop, detail::PromiseBase* aPromise);
+    RoutineHandle Start(Component* aOwner, CoroutineHandle<> aTop, detail::PromiseBase* aPromise);
     void Stop(std::uint64_t aId);
     void StopAllOf(const Component* aOwner);
     void StopAll();
@@ -51,7 +51,7 @@ public:
     std::size_t Count() const;
 
     // Called by the awaitables through detail::SetWait.
-    void SetWait(std::coroutine_handle<> aResumePoint, WaitKind aKind, double aValue,
+    void SetWait(CoroutineHandle<> aResumePoint, WaitKind aKind, double aValue,
                  std::function<bool()> aPredicate, std::shared_ptr<const RoutineStatus> aOther);
 
 private:

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/core/ObjectHost.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 
-SceneObject::SceneObject(World& aWorld, std::string aName) : mWorld(&aWorld), mName(std::move(aName)) {}
+SceneObject::SceneObject(ObjectHost& aHost, std::string aName)
+    : mHost(&aHost), mWorld(aHost.HostWorld()), mName(std::move(aName)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -19,7 +21,7 @@ std::string SceneObject::GetPath() const {
 void SceneObject::SetActive(bool aActive) {
     if (mActiveSelf == aActive) return;
     mActiveSelf = aActive;
-    mWorld->UpdateActiveInHierarchy(this);
+    mHost->UpdateActiveInHierarchy(this);
 }
 
 void SceneObject::SetParent(SceneObject* aParent, bool aKeepWorldTransform) {
@@ -31,14 +33,14 @@ void SceneObject::SetParent(SceneObject* aParent, bool aKeepWorldTransform) {
     if (mParent)
         std::erase(mParent->mChildren, this);
     else
-        mWorld->RemoveRoot(this);
+        mHost->RemoveRoot(this);
     mParent = aParent;
     Scene* scene = mScene;
     if (aParent) {
         aParent->mChildren.push_back(this);
         scene = aParent->mScene;
     } else {
-        mWorld->AddRoot(mScene, this);
+        mHost->AddRoot(mScene, this);
     }
     std::vector<SceneObject*> stack{this};
     while (!stack.empty()) {
@@ -54,7 +56,7 @@ void SceneObject::SetParent(SceneObject* aParent, bool aKeepWorldTransform) {
         auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
         mLocalScale = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
     }
-    mWorld->UpdateActiveInHierarchy(this);
+    mHost->UpdateActiveInHierarchy(this);
 }
 
 int SceneObject::GetSiblingIndex() const {
@@ -162,7 +164,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> aComponent, c
     raw->mObject = this;
     raw->mType = &aType;
     mComponents.push_back(std::move(aComponent));
-    mWorld->RegisterComponent(raw);
+    mHost->RegisterComponent(raw);
     return raw;
 }
 

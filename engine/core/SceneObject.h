@@ -1,6 +1,7 @@
 #pragma once
 // An object of the scene hierarchy: name, active flag, parent and ordered
 // children, transform, ray-cast layer and its components in order.
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace eng {
 
 class Component;
+class ObjectHost;
 class Scene;
 class World;
 struct ComponentType;
@@ -22,7 +24,11 @@ class SceneObject final : public Object {
 public:
     ~SceneObject() override;
 
-    World& GetWorld() const { return *mWorld; }
+    // The world the object lives in (objects built only for content checks have none).
+    World& GetWorld() const {
+        assert(mWorld && "SceneObject::GetWorld: this object was built outside a world");
+        return *mWorld;
+    }
     const std::string& GetName() const { return mName; }
     void SetName(std::string aName) { mName = std::move(aName); }
     std::string GetPath() const;  // names from the root down, joined by "/"
@@ -97,12 +103,14 @@ private:
     friend class World;
     friend class Component;
     friend class InstanceBuilder;
-    SceneObject(World& aWorld, std::string aName);
+    friend class ObjectHost;
+    SceneObject(ObjectHost& aHost, std::string aName);
 
     Component* AttachComponent(std::unique_ptr<Component> aComponent, const ComponentType& aType);
     template <class T, class F>
     bool VisitDepthFirst(bool aIncludeInactive, F&& aVisit) const;
 
+    ObjectHost* mHost;
     World* mWorld;
     std::string mName;
     bool mActiveSelf = true;
@@ -122,7 +130,7 @@ private:
 }  // namespace eng
 
 #include "engine/core/Component.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/ComponentType.h"
 
 namespace eng {
 
@@ -130,7 +138,7 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... aArgs) {
     auto component = std::make_unique<T>(std::forward<Args>(aArgs)...);
     T* raw = component.get();
-    AttachComponent(std::move(component), ComponentRegistry::Get().template TypeOf<T>());
+    AttachComponent(std::move(component), ComponentTypeTable::Get().template TypeOf<T>());
     return raw;
 }
 
@@ -182,30 +190,6 @@ T* SceneObject::GetComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->mParent)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
-}
-
-}  // namespace eng
-
-namespace eng {
-
-// A reference field: the path of an object in the same template ("" is its root).
-template <class T>
-void ReadField(const Json& aValue, Ref<T>& aOut, FieldContext& aContext) {
-    bool none = false;
-    const std::string path = ReadReferencePath(aValue, aContext, none);
-    aOut = nullptr;
-    if (none) return;
-    std::string required = std::is_same_v<T, SceneObject> ? std::string() : DemangledTypeName(typeid(T));
-    aContext.DeferReference(path, std::move(required), [&aOut](SceneObject* aTarget) {
-        if (!aTarget) return true;
-        if constexpr (std::is_same_v<T, SceneObject>) {
-            aOut = aTarget;
-            return true;
-        } else {
-            aOut = aTarget->GetComponent<T>();
-            return aOut != nullptr;
-        }
-    });
 }
 
 }  // namespace eng

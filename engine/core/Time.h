@@ -3,8 +3,8 @@
 
 namespace eng {
 
-// The frame clock. In headless mode every frame lasts exactly 1/30 s and the
-// "real" time is virtual too, so runs are repeatable.
+// The frame clock. With virtual time (headless) every frame lasts exactly
+// 1/30 s and the "real" time is virtual too, so runs are repeatable.
 struct Time {
     std::int64_t frameCount = 0;     // frames started so far; 0 before the first frame
     double time = 0;                 // scaled seconds since start

@@ -6,10 +6,11 @@
 // `play --no-gyroscope`).
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/world/System.h"
 
 namespace eng {
 
-class Gyroscope {
+class Gyroscope final : public System {
 public:
     bool IsPresent() const { return mPresent; }
     bool IsEnabled() const { return mPresent && mEnabled; }

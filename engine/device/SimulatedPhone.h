@@ -9,12 +9,13 @@
 #include <functional>
 
 #include "engine/math/Quaternion.h"
+#include "engine/world/System.h"
 
 namespace eng {
 
 class Gyroscope;
 
-class SimulatedPhone {
+class SimulatedPhone final : public System {
 public:
     // The attitude for a wanted world rotation of the sky camera.
     using ViewMapping = std::function<Quaternion(const Quaternion& aCameraRotation)>;

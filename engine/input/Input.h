@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/world/System.h"
 
 namespace eng {
 
@@ -27,7 +28,7 @@ struct PointerEvent {
     PointerButton button = PointerButton::Primary;
 };
 
-class Input {
+class Input final : public System {
 public:
     // The key the game treats as "back": Escape, which is also the device back button.
     static constexpr Key BACK_KEY = Key::Escape;

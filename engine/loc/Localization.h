@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/world/System.h"
 
 namespace eng {
 
 class Content;
 
-class Localization {
+class Localization final : public System {
 public:
     static constexpr const char* FALLBACK_LANGUAGE = "en";
 

@@ -1,6 +1,6 @@
 #include "engine/media/PictureLibrary.h"
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -54,11 +54,9 @@ std::optional<RaycastHit> PhysicsScene::Raycast(const Vector3& aOrigin, const Ve
     return nearest;
 }
 
-std::optional<RaycastHit> Physics::Raycast(const Vector3& aOrigin, const Vector3& aDirection, float aMaxDistance,
-                                           LayerMask aMask) {
-    World* world = World::Current();
-    if (!world) return std::nullopt;
-    return world->GetPhysics().Raycast(aOrigin, aDirection, aMaxDistance, aMask);
+std::optional<RaycastHit> Physics::Raycast(const World& aWorld, const Vector3& aOrigin, const Vector3& aDirection,
+                                           float aMaxDistance, LayerMask aMask) {
+    return aWorld.GetPhysics().Raycast(aOrigin, aDirection, aMaxDistance, aMask);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/world/System.h"
 
 namespace eng {
 
@@ -22,7 +23,7 @@ struct RaycastHit {
 };
 
 // The colliders that take part in ray casts, in the order they were enabled.
-class PhysicsScene {
+class PhysicsScene final : public System {
 public:
     void Add(Collider* aCollider);
     void Remove(Collider* aCollider);
@@ -39,11 +40,12 @@ private:
 };
 
 struct Physics {
-    // Ray casts in the running world (World::Current()); none without one.
-    static std::optional<RaycastHit> Raycast(const Vector3& aOrigin, const Vector3& aDirection, float aMaxDistance,
-                                             LayerMask aMask = LayerMask::All());
-    static std::optional<RaycastHit> Raycast(const Ray& aRay, float aMaxDistance, LayerMask aMask = LayerMask::All()) {
-        return Raycast(aRay.origin, aRay.direction, aMaxDistance, aMask);
+    // Ray casts against the colliders of aWorld.
+    static std::optional<RaycastHit> Raycast(const World& aWorld, const Vector3& aOrigin, const Vector3& aDirection,
+                                             float aMaxDistance, LayerMask aMask = LayerMask::All());
+    static std::optional<RaycastHit> Raycast(const World& aWorld, const Ray& aRay, float aMaxDistance,
+                                             LayerMask aMask = LayerMask::All()) {
+        return Raycast(aWorld, aRay.origin, aRay.direction, aMaxDistance, aMask);
     }
 };
 

@@ -4,26 +4,9 @@
 
 namespace eng {
 
-const OperationInfo* ComponentType::FindOperation(std::string_view aName) const {
-    if (!operations) return nullptr;
-    for (const OperationInfo& op : *operations)
-        if (op.name == aName) return &op;
-    return nullptr;
-}
-
 ComponentRegistry& ComponentRegistry::Get() {
     static ComponentRegistry registry;
     return registry;
-}
-
-const ComponentType& ComponentRegistry::Add(ComponentType aType) {
-    if (auto it = mByType.find(aType.type); it != mByType.end()) return *it->second;  // registered before
-    if (mByName.count(aType.name)) throw std::logic_error("two component types named " + aType.name);
-    auto owned = std::make_unique<ComponentType>(std::move(aType));
-    ComponentType* raw = owned.get();
-    mByType.emplace(raw->type, raw);
-    mByName.emplace(raw->name, std::move(owned));
-    return *raw;
 }
 
 const DataAssetType& ComponentRegistry::Add(DataAssetType aType) {
@@ -37,13 +20,11 @@ const DataAssetType& ComponentRegistry::Add(DataAssetType aType) {
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view aName) const {
-    auto it = mByName.find(std::string(aName));
-    return it == mByName.end() ? nullptr : it->second.get();
+    return ComponentTypeTable::Get().Find(aName);
 }
 
 const ComponentType* ComponentRegistry::Find(std::type_index aType) const {
-    auto it = mByType.find(aType);
-    return it == mByType.end() ? nullptr : it->second;
+    return ComponentTypeTable::Get().Find(aType);
 }
 
 const DataAssetType* ComponentRegistry::FindDataAsset(std::string_view aName) const {

@@ -6,10 +6,14 @@
 #include <sstream>
 #include <tuple>
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectHost.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/InstanceBuilder.h"
 
 namespace eng {
 namespace {
@@ -214,21 +218,51 @@ void Content::FillData(DataAsset& aAsset, const std::string& aSource, const Json
     }
 }
 
+namespace {
+
+// Holds the objects a content check builds: no world, no hooks, no scenes.
+class CheckHost final : public ObjectHost {
+public:
+    CheckHost() : ObjectHost(nullptr), mRoutines(mTime) { BeginBuild(); }
+
+    SceneObject* NewObject(std::string aName) override {
+        mObjects.push_back(MakeObject(std::move(aName)));
+        return mObjects.back().get();
+    }
+    void AddRoot(Scene*, SceneObject*) override {}
+    void RemoveRoot(SceneObject*) override {}
+    void RegisterComponent(Component*) override {}
+    void UpdateActiveInHierarchy(SceneObject*) override {}
+    void ActivateComponent(Component*) override {}
+    void DeactivateComponent(Component*) override {}
+    RoutineScheduler& Routines() override { return mRoutines; }
+
+    // Frees what the last build made, children before their parents.
+    void Clear() {
+        while (!mObjects.empty()) mObjects.pop_back();
+    }
+
+private:
+    Time mTime;
+    RoutineScheduler mRoutines;
+    std::vector<std::unique_ptr<SceneObject>> mObjects;
+};
+
+}  // namespace
+
 void Content::Validate() {
     // Building every template once, strictly and without hooks, checks field
     // values, asset references and object references in one go.
-    WorldOptions options;
-    options.content = this;
-    World scratch(options);
-    for (const auto& [path, tmpl] : mTemplates) {
-        SceneObject* built = scratch.BuildUnhooked(tmpl->Root(), nullptr, true);
-        scratch.DestroyImmediate(built);
-    }
+    CheckHost host;
+    auto check = [&](const TemplateNode& aNode) {
+        InstanceBuilder builder(host, this, true);
+        builder.Build(aNode, nullptr, nullptr);
+        builder.ResolveReferences();
+        host.Clear();
+    };
+    for (const auto& [path, tmpl] : mTemplates) check(tmpl->Root());
     for (const auto& [name, scene] : mScenes)
-        for (const TemplateNode& node : scene->Roots()) {
-            SceneObject* built = scratch.BuildUnhooked(node, nullptr, true);
-            scratch.DestroyImmediate(built);
-        }
+        for (const TemplateNode& node : scene->Roots()) check(node);
 }
 
 const Template* Content::FindTemplate(std::string_view aPath) const {

@@ -40,19 +40,6 @@ FieldContext::Scope::Scope(FieldContext& aContext, std::size_t aIndex)
 
 FieldContext::Scope::~Scope() { mContext.mLocation.resize(mLength); }
 
-std::string DemangledTypeName(const std::type_info& aType) {
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(aType.name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    std::string out = (status == 0 && name) ? name.get() : aType.name();
-    // Drop namespaces: content and messages use plain class names.
-    if (out.find('<') == std::string::npos) {
-        const auto colon = out.rfind("::");
-        if (colon != std::string::npos) out = out.substr(colon + 2);
-    }
-    return out;
-}
-
 namespace {
 const char* KindName(const Json& aValue) {
     return aValue.type_name();

@@ -22,6 +22,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeName.h"
 
 namespace eng {
 
@@ -126,7 +128,6 @@ std::string ReadReferencePath(const Json& aValue, FieldContext& aContext, bool& 
 std::string ReadAssetPath(const Json& aValue, FieldContext& aContext, bool& aIsNone);
 const DataAsset* FindDataAsset(Content& aContent, const std::string& aPath, std::type_index aType, FieldContext& aContext);
 const Template* FindTemplate(Content& aContent, const std::string& aPath, FieldContext& aContext);
-std::string DemangledTypeName(const std::type_info& aType);
 
 void ReadField(const Json& aValue, bool& aOut, FieldContext& aContext);
 void ReadField(const Json& aValue, int& aOut, FieldContext& aContext);
@@ -233,6 +234,26 @@ Fields<C>& Fields<C>::Inherit() {
                         }});
     }
     return *this;
+}
+
+// A reference field: the path of an object in the same template ("" is its root).
+template <class T>
+void ReadField(const Json& aValue, Ref<T>& aOut, FieldContext& aContext) {
+    bool none = false;
+    const std::string path = ReadReferencePath(aValue, aContext, none);
+    aOut = nullptr;
+    if (none) return;
+    std::string required = std::is_same_v<T, SceneObject> ? std::string() : DemangledTypeName(typeid(T));
+    aContext.DeferReference(path, std::move(required), [&aOut](SceneObject* aTarget) {
+        if (!aTarget) return true;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            aOut = aTarget;
+            return true;
+        } else {
+            aOut = aTarget->GetComponent<T>();
+            return aOut != nullptr;
+        }
+    });
 }
 
 }  // namespace eng

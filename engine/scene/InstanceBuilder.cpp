@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/ObjectHost.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 
@@ -35,7 +36,7 @@ SceneObject* InstanceBuilder::Build(const TemplateNode& aNode, SceneObject* aPar
 
 SceneObject* InstanceBuilder::BuildNode(const TemplateNode& aNode, SceneObject* aParent, Scene* aScene,
                                         SceneObject* aRoot) {
-    SceneObject* object = mWorld.NewObject(aNode.name, nullptr);
+    SceneObject* object = mHost.NewObject(aNode.name);
     object->mActiveSelf = aNode.active;
     object->mLocalPosition = aNode.position;
     object->mLocalRotation = aNode.rotation;
@@ -46,20 +47,20 @@ SceneObject* InstanceBuilder::BuildNode(const TemplateNode& aNode, SceneObject* 
         object->mParent = aParent;
         aParent->mChildren.push_back(object);
     } else {
-        mWorld.AddRoot(aScene, object);
+        mHost.AddRoot(aScene, object);
     }
     const bool parentActive = aParent ? aParent->mActiveInHierarchy : true;
     object->mActiveInHierarchy = aNode.active && parentActive;
     SceneObject* root = aRoot ? aRoot : object;
 
-    Content* content = mWorld.GetContent();
+    Content* content = mContent;
     for (const TemplateComponent& authored : aNode.components) {
         if (!authored.type || !authored.type->create) {
             Problem(authored.location + ": component type cannot be created");
             continue;
         }
         Component* component = object->AttachComponent(authored.type->create(), *authored.type);
-        if (!content || !authored.fields) continue;
+        if (!content || !authored.fields || !authored.type->fields) continue;
         BuildContext context(*this, *content, authored.location, root);
         try {
             ReadRecord(*authored.fields, authored.type->asSelf(component), *authored.type->fields, authored.type->name,

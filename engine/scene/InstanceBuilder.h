@@ -9,7 +9,8 @@
 
 namespace eng {
 
-class World;
+class Content;
+class ObjectHost;
 class Scene;
 class SceneObject;
 struct TemplateNode;
@@ -18,7 +19,9 @@ class InstanceBuilder {
 public:
     // Strict: any problem throws ContentError (content checks). Otherwise
     // problems are logged and the object is built as far as it goes.
-    InstanceBuilder(World& aWorld, bool aStrict) : mWorld(aWorld), mStrict(aStrict) {}
+    // Objects are made by aHost; fields are read from aContent (none: components get no fields).
+    InstanceBuilder(ObjectHost& aHost, Content* aContent, bool aStrict)
+        : mHost(aHost), mContent(aContent), mStrict(aStrict) {}
 
     // aScene is used for a root build (aParent null); null means the active scene.
     SceneObject* Build(const TemplateNode& aNode, SceneObject* aParent, Scene* aScene);
@@ -37,7 +40,8 @@ private:
     SceneObject* BuildNode(const TemplateNode& aNode, SceneObject* aParent, Scene* aScene, SceneObject* aRoot);
     void Problem(const std::string& aMessage) const;
 
-    World& mWorld;
+    ObjectHost& mHost;
+    Content* mContent;
     bool mStrict;
     std::vector<PendingReference> mReferences;
 };

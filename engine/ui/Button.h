@@ -6,6 +6,7 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/PersistentCall.h"
 #include "engine/ui/Selectable.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

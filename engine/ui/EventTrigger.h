@@ -8,6 +8,7 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/PersistentCall.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

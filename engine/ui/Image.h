@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/PersistentCall.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 

@@ -3,6 +3,7 @@
 // pointer is along the slider's width.
 #include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

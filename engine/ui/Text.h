@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

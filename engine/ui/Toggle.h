@@ -4,6 +4,7 @@
 // is shown only while the toggle is on.
 #include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

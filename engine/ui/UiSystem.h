@@ -17,6 +17,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/world/System.h"
 
 namespace eng {
 
@@ -43,7 +44,7 @@ struct UiDrawItem {
     int sortingOrder = 0;
 };
 
-class UiSystem {
+class UiSystem final : public System {
 public:
     static constexpr float REFERENCE_WIDTH = 1080;
     static constexpr float REFERENCE_HEIGHT = 1920;

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
 #include "game/audio/SoundManager.h"

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 
 namespace game {

@@ -18,8 +18,8 @@
 #include "game/audio/SOAudioBank.h"
 #include "game/audio/SOLayeredAudioGroup.h"
 #include "game/audio/SoundDiffuser.h"
-#include "game/core/GameServices.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/GameServices.h"
+#include "game/base/SceneSingleton.h"
 #include "game/ui/UiSoundPlayer.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "game/log/BracketTagFormatUtility.h"
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/log/BracketTagFormatUtility.h"
 #include "game/log/ICorvidLogger.h"
 #include "game/log/LogFilterData.h"

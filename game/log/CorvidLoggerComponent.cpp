@@ -1,6 +1,6 @@
 #include "game/log/CorvidLoggerComponent.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/log/LogFileWriterComponent.h"
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "game/log/CorvidLogger.h"
 #include "game/log/LogFilter.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

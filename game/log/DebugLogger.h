@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/log/LogTypes.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/log/DebugLoggerComponent.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 template <>
 struct eng::EnumNames<game::ELogLevel> {

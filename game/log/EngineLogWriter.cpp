@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 
 namespace game {
 

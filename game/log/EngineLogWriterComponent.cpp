@@ -1,6 +1,6 @@
 #include "game/log/EngineLogWriterComponent.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace game {
 

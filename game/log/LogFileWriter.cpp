@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/log/Format.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/log/CorvidLogger.h"
 #include "game/log/ICorvidLogger.h"
 

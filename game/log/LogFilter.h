@@ -6,6 +6,7 @@
 #include "engine/scene/DataAsset.h"
 #include "game/log/ILogFilter.h"
 #include "game/log/LogFilterConfiguration.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

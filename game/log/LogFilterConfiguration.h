@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/log/LogFilterData.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/log/Format.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
 
 namespace eng {

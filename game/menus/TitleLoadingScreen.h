@@ -3,6 +3,7 @@
 // after loading has ended (each end-of-loading event starts its own wait).
 #include "engine/core/Routine.h"
 #include "game/screens/BaseScreen.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/save/SaveStore.h"
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/save/BinaryStream.h"
 #include "game/save/SaveErrors.h"
 #include "game/save/Serializers.h"

@@ -1,6 +1,6 @@
 #include "game/screens/BaseAppScreen.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/screens/ScreenManager.h"
 
 namespace game {

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/screens/BaseScreen.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/screens/BaseScreen.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 #include "game/screens/AnimatedScreenTransition.h"
 

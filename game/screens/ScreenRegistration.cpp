@@ -2,7 +2,7 @@
 
 #include "engine/anim/StateBehaviour.h"
 #include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -10,7 +10,7 @@
 #include "game/screens/BaseAppScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenStateBehaviours.h"
-#include "game/menus/TitleLoadingScreen.h"
+#include "game/screens/UiAutomation.h"
 
 namespace game {
 
@@ -21,7 +21,6 @@ void RegisterScreenTypes() {
     registry.Register<BaseAppScreen>("BaseAppScreen");
     registry.Register<AnimatedScreenTransition>("AnimatedScreenTransition");
     registry.Register<ScreenLayer>("ScreenLayer");
-    registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
     registry.RegisterDataAsset<ScreenMap>("ScreenMap");
     registry.RegisterDataAsset<ScreenLayerMap>("ScreenLayerMap");
     eng::StateBehaviourRegistry::Get().Register<ScreenActivate>("ScreenActivate");
@@ -49,18 +48,9 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
     eng::World* world = &aWorld;
     // tap MainMenu/BtnScan: a press and a release at the element's centre, as a finger would.
     aRunner.AddCommand("tap", 1, 1, "tap SCREEN/PATH", [world](const eng::ScriptCommand& c) {
-        const std::string& path = c.args[0];
-        const std::string screenName = path.substr(0, path.find('/'));
-        const auto id = ScreenFromName(screenName);
-        if (!id) return eng::ScriptStep::Fail("tap: '" + screenName + "' is not a screen");
-        if (!ScreenManager::IsInstantiated()) return eng::ScriptStep::Fail("tap: there is no screen manager");
-        BaseScreen* screen = ScreenManager::Instance()->GetScreen(*id);
-        if (!screen) return eng::ScriptStep::Fail("tap: screen " + screenName + " is not live");
-        eng::SceneObject* target = &screen->GetObject();
-        if (path.size() > screenName.size() + 1) {
-            target = target->Find(std::string_view(path).substr(screenName.size() + 1));
-            if (!target) return eng::ScriptStep::Fail("tap: no object " + path);
-        }
+        std::string error;
+        eng::SceneObject* target = FindScreenObject(c.args[0], error);
+        if (!target) return eng::ScriptStep::Fail("tap: " + error);
         std::string whyNot;
         if (!world->GetUi().CanTap(*target, whyNot)) return eng::ScriptStep::Fail("tap: " + whyNot);
         const eng::Vector2 point = world->GetUi().ScreenCentreOf(*target);
@@ -68,6 +58,7 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
         world->GetInput().QueuePointerRelease(point);
         return eng::ScriptStep::Done();
     });
+    RegisterUiAutomationCommands(aRunner, aWorld);
     aRunner.AddCommand("back", 0, 0, "back", [world](const eng::ScriptCommand&) {
         world->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
         return eng::ScriptStep::Done();

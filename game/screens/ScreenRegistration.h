@@ -7,6 +7,6 @@ class World;
 namespace game {
 // The screen system's component, data-asset and state-behaviour types.
 void RegisterScreenTypes();
-// tap PATH, back, expect screen ID.
+// tap PATH, back, expect screen ID, and the UI automation commands (UiAutomation.h).
 void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld);
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/sky/CamConstellationDetection.h"
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/log/Trace.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/scene/Fields.h"
 #include "game/audio/AudioEvents.h"
 
 namespace eng {

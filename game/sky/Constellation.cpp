@@ -1,7 +1,7 @@
 #include "game/sky/Constellation.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"
 

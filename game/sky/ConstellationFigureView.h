@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Operations.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

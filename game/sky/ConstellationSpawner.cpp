@@ -1,10 +1,10 @@
 #include "game/sky/ConstellationSpawner.h"
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "game/events/EventManager.h"
 #include "game/sky/Constellation.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 namespace game {
 

@@ -1,7 +1,9 @@
 #include "game/sky/GyroCamera.h"
-
-#include "engine/core/World.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/device/SimulatedPhone.h"
+#include "engine/world/World.h"
 #include "game/sky/LookBands.h"
+
 
 namespace game {
 namespace {

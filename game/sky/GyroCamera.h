@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

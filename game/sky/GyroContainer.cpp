@@ -1,6 +1,7 @@
 #include "game/sky/GyroContainer.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/world/World.h"
 
-#include "engine/core/World.h"
 
 namespace game {
 

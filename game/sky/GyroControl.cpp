@@ -1,7 +1,8 @@
 #include "game/sky/GyroControl.h"
-
-#include "engine/core/World.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/world/World.h"
 #include "game/sky/LookBands.h"
+
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

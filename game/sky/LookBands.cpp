@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/events/EventManager.h"
 
 namespace game {

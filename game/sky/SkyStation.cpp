@@ -1,11 +1,12 @@
 #include "game/sky/SkyStation.h"
-
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
+#include "engine/loc/Localization.h"
+#include "engine/world/World.h"
 #include "game/events/EventManager.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/SkyStationData.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
+
 
 
 namespace game {

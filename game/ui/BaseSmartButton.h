@@ -2,9 +2,10 @@
 // A button registered under an identifier in the registry shared by every
 // button of that identifier type (one registry per world), with an OnClick
 // hook run on every click. The default identifier means "not registered".
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/ui/Button.h"
 #include "game/ui/ButtonRegistry.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

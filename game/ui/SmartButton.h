@@ -7,6 +7,7 @@
 #include "game/ui/BaseSmartButton.h"
 #include "game/ui/EButtonId.h"
 #include "game/ui/UiSoundPlayer.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/ui/EButtonId.h"
 #include "game/ui/UiSoundPlayer.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 

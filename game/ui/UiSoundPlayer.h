@@ -4,7 +4,7 @@
 // exists, clicks are silent.
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
+#include "engine/scene/Fields.h"
 
 namespace enginetest {
 

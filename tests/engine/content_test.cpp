@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/math/Color.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"

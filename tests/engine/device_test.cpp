@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/device/Gyroscope.h"
 #include "engine/device/SimulatedPhone.h"
 #include "engine/math/Mathf.h"

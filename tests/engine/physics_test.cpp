@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/EngineTypes.h"
@@ -30,7 +31,7 @@ struct PhysicsTest : ::testing::Test {
         return b;
     }
     std::string HitName(Vector3 aOrigin, Vector3 aDirection, float aMax = 1000, eng::LayerMask aMask = {}) {
-        auto hit = eng::Physics::Raycast(aOrigin, aDirection, aMax, aMask);
+        auto hit = eng::Physics::Raycast(world, aOrigin, aDirection, aMax, aMask);
         return hit ? hit->object->GetName() : "none";
     }
 };
@@ -39,7 +40,7 @@ TEST_F(PhysicsTest, NearestHitWithPointAndDistance) {
     Sphere("far", {0, 0, 20}, 1);
     Sphere("near", {0, 0, 10}, 1);
     Sphere("aside", {5, 0, 5}, 1);
-    auto hit = eng::Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 2}, 100);  // direction need not be unit
+    auto hit = eng::Physics::Raycast(world, Vector3{0, 0, 0}, Vector3{0, 0, 2}, 100);  // direction need not be unit
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->GetName(), "near");
     EXPECT_NEAR(hit->distance, 9.0f, 1e-5f);
@@ -72,12 +73,12 @@ TEST_F(PhysicsTest, BoxFollowsItsObjectsRotationAndScale) {
     EXPECT_EQ(HitName({0, 0, 0}, {1, 0, 0}), "plate");
     EXPECT_EQ(HitName({0, 0, 0}, Vector3{10, 0, 1.9f}), "plate");
     EXPECT_EQ(HitName({0, 0, 0}, Vector3{10, 0, 2.1f}), "none");
-    auto hit = eng::Physics::Raycast(Vector3{0, 0, 0}, Vector3{1, 0, 0}, 100);
+    auto hit = eng::Physics::Raycast(world, Vector3{0, 0, 0}, Vector3{1, 0, 0}, 100);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 9.9f, 1e-4f);
     plate->GetObject().SetLocalScale({2, 2, 2});  // now 8 wide and 0.4 thick
     EXPECT_EQ(HitName({0, 0, 0}, Vector3{10, 0, 3.9f}), "plate");
-    hit = eng::Physics::Raycast(Vector3{0, 0, 0}, Vector3{1, 0, 0}, 100);
+    hit = eng::Physics::Raycast(world, Vector3{0, 0, 0}, Vector3{1, 0, 0}, 100);
     EXPECT_NEAR(hit->distance, 9.8f, 1e-4f);
     // A child collider moves with its parent.
     eng::SceneObject* pivot = world.CreateObject("pivot");
@@ -112,7 +113,7 @@ TEST(PhysicsContent, CollidersAndLayerMasksAreAuthored) {
                        {"type": "SphereCollider", "m_Radius": 3}]})");
     eng::World world(eng::WorldOptions{&content});
     world.Instantiate(*content.FindTemplate("templates/target"));
-    auto hit = eng::Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}, 100, eng::LayerMask::Of(8));
+    auto hit = eng::Physics::Raycast(world, Vector3{0, 0, 0}, Vector3{0, 0, 1}, 100, eng::LayerMask::Of(8));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 7.0f, 1e-4f);  // the sphere's surface, nearer than the box's
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
 #include "tests/engine/TestComponents.h"
 

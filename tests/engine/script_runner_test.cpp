@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 
 namespace {

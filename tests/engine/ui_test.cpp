@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/EngineTypes.h"

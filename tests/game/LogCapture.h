@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 
 namespace gametest {
 

@@ -15,7 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "tests/game/LogCapture.h"
 #include "tests/support/WavReader.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioOutput.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/audio/SoundManager.h"
 

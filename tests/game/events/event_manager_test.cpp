@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 #include "game/events/EventManager.h"
 #include "tests/game/LogCapture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "tests/game/LogCapture.h"
 
 namespace logtest {

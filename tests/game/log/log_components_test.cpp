@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Template.h"
 #include "game/log/CorvidLoggerComponent.h"

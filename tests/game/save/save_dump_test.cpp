@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/save/SaveStore.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/Fixtures.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/Log.h"
+#include "engine/core/Log.h"
 #include "game/save/SecureFile.h"
 #include "tests/support/FaultyFileSystem.h"
 

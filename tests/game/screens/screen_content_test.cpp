@@ -2,7 +2,7 @@
 // through the shipped screen manager.
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/Content.h"
 #include "game/GameModule.h"
 #include "game/events/EventManager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/sky/CamConstellationDetection.h"
 #include "game/sky/Constellation.h"
 #include "tests/game/sky/SkyTestSupport.h"

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
+#include "engine/device/Gyroscope.h"
 #include "engine/device/SimulatedPhone.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Text.h"
 #include "game/events/EventManager.h"
 #include "game/sky/GyroCamera.h"
 #include "game/sky/GyroContainer.h"
 #include "game/sky/GyroControl.h"
-#include "engine/math/Mathf.h"
-#include "engine/ui/Text.h"
 #include "tests/game/sky/SkyTestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/scene/ContentError.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/ConstellationSpawner.h"

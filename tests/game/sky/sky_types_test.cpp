@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/device/Gyroscope.h"
+#include "engine/device/SimulatedPhone.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/sky/ConstellationFigure.h"
-#include "game/sky/SkyTypes.h"
+#include "game/sky/SkyCommands.h"
+#include "game/base/SkyTypes.h"
 
 namespace {
 
@@ -72,9 +77,6 @@ TEST(ConstellationFigure, ShippedFiguresLoadAndBadOnesAreContentErrors) {
 
 }  // namespace
 
-#include "engine/automation/ScriptRunner.h"
-#include "engine/core/World.h"
-#include "game/sky/SkyCommands.h"
 
 namespace {
 
