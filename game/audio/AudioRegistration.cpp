@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/AudioEvents.h"
@@ -105,6 +107,12 @@ void RegisterAudioScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld)
         if (!s.Snapshots().count(c.args[0])) return ScriptStep::Fail("there is no snapshot named " + c.args[0]);
         s.ApplySnapshot(c.args[0], delay);
         return ScriptStep::Done();
+    });
+    aRunner.AddCommand("expect listener", 1, 1, "expect listener OBJECT/PATH", [&aWorld](const ScriptCommand& c) {
+        const eng::AudioEngine* engine = aWorld.TryGet<eng::AudioEngine>();
+        const eng::AudioListener* listener = engine ? engine->ActiveListener() : nullptr;
+        const std::string at = listener ? listener->GetObject().GetPath() : std::string("nowhere");
+        return at == c.args[0] ? ScriptStep::Done() : ScriptStep::Fail("the active audio listener is on " + at);
     });
     aRunner.AddCommand("audio event", 1, 1, "audio event NAME", [&aWorld](const ScriptCommand& c) {
         eng::SceneObject* on = SoundManager::IsInstantiated() ? &SoundManager::Instance()->GetObject() : nullptr;

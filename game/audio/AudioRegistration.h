@@ -7,6 +7,6 @@ class World;
 namespace game {
 // The sound manager, its diffusers and the audio data assets.
 void RegisterAudioTypes();
-// sound play|stop|volume|pitch, mixer volume|snapshot, audio event, expect sound.
+// sound play|stop|volume|pitch, mixer volume|snapshot, audio event, expect sound|listener.
 void RegisterAudioScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld);
 }  // namespace game

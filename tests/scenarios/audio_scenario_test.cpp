@@ -119,6 +119,14 @@ TEST(AudioScenario, NamedEventsPlayTheirSoundsAndAnUnmappedNameWarnsOnce) {
     EXPECT_LT(run.wav.RmsDb(1.6, 2.0), -90.0);
 }
 
+TEST(AudioScenario, TheMainStateHearsThroughTheScreenCameraAndTheMenuMusicPlays) {
+    const AudioRun run = RunWithScript(
+        "wait 4\nexpect listener Managers/ScreenManager/ScreenCamera\nexpect sound mus_nightSky_loop\nquit\n");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_GT(run.wav.RmsDb(2.0, 4.0), -40.0);
+    EXPECT_LT(run.wav.RmsDb(2.0, 4.0), -20.0);  // a calm background
+}
+
 TEST(AudioScenario, ARevealedConstellationPostsItsSoundsInOrder) {
     // The first constellation of station 1's sky.
     eng::Content& content = skytest::ShippedContent();
