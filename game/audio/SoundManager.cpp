@@ -75,6 +75,12 @@ SoundInfo* SoundManager::Lookup(const std::string& aSoundName) {
     return &sound;
 }
 
+template <class Action>
+void SoundManager::WithDiffuser(const std::string& aSoundName, Action aAction) {
+    if (const SoundInfo* sound = Lookup(aSoundName))
+        if (SoundDiffuser* diffuser = DiffuserOf(*sound)) aAction(*diffuser, *sound);
+}
+
 SoundDiffuser* SoundManager::DiffuserOf(const SoundInfo& aSound) const {
     const auto index = static_cast<std::size_t>(aSound.m_Type);
     return index < mDiffuser.size() ? mDiffuser[index].Get() : nullptr;
@@ -125,8 +131,7 @@ LayeredAudioGroup* SoundManager::PlayLayered(const SOLayeredAudioGroup& aGroup) 
 }
 
 void SoundManager::Stop(const std::string& aSoundName) {
-    if (const SoundInfo* sound = Lookup(aSoundName))
-        if (SoundDiffuser* diffuser = DiffuserOf(*sound)) diffuser->Stop(*sound);
+    WithDiffuser(aSoundName, [](SoundDiffuser& d, const SoundInfo& s) { d.Stop(s); });
 }
 
 void SoundManager::Stop(EAudioType aType) {
@@ -135,13 +140,11 @@ void SoundManager::Stop(EAudioType aType) {
 }
 
 void SoundManager::Pause(const std::string& aSoundName) {
-    if (const SoundInfo* sound = Lookup(aSoundName))
-        if (SoundDiffuser* diffuser = DiffuserOf(*sound)) diffuser->Pause(*sound);
+    WithDiffuser(aSoundName, [](SoundDiffuser& d, const SoundInfo& s) { d.Pause(s); });
 }
 
 void SoundManager::Resume(const std::string& aSoundName) {
-    if (const SoundInfo* sound = Lookup(aSoundName))
-        if (SoundDiffuser* diffuser = DiffuserOf(*sound)) diffuser->Resume(*sound);
+    WithDiffuser(aSoundName, [](SoundDiffuser& d, const SoundInfo& s) { d.Resume(s); });
 }
 
 bool SoundManager::IsPlaying(const std::string& aSoundName) const {
@@ -165,8 +168,7 @@ void SoundManager::SetVolume(const std::string& aSoundName, float aVolume, bool 
 }
 
 void SoundManager::SetPitch(const std::string& aSoundName, float aPitch) {
-    if (const SoundInfo* sound = Lookup(aSoundName))
-        if (SoundDiffuser* diffuser = DiffuserOf(*sound)) diffuser->SetPitch(*sound, aPitch);
+    WithDiffuser(aSoundName, [aPitch](SoundDiffuser& d, const SoundInfo& s) { d.SetPitch(s, aPitch); });
 }
 
 float SoundManager::VolumeToDecibels(float aVolume) const { return (1.0f - std::clamp(aVolume, 0.0f, 1.0f)) * m_DecibelMin; }

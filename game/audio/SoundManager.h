@@ -99,6 +99,9 @@ protected:
 private:
     SoundInfo* Lookup(const std::string& aSoundName);
     SoundDiffuser* DiffuserOf(const SoundInfo& aSound) const;
+    // Runs aAction(diffuser, sound) for a registered sound with a diffuser.
+    template <class Action>
+    void WithDiffuser(const std::string& aSoundName, Action aAction);
     eng::AudioEngine* Engine() const;
 
     std::vector<std::unique_ptr<LayeredAudioGroup>> mLayeredPlayGroups;
