@@ -42,61 +42,81 @@ void VoiceMixer::Apply(const VoiceCommand& aCommand) {
     }
 }
 
-bool VoiceMixer::MixVoice(Voice& aVoice, float* aOut, std::size_t aFrames) {
-    const AudioClip& clip = *aVoice.clip;
-    const float* data = clip.Data();
-    const std::size_t length = clip.Frames();
-    if (length == 0) return false;
-    const double end = static_cast<double>(length);
-    const bool stereo = clip.Channels() == 2;
+namespace {
 
-    // Gains move linearly to their targets over the block, so volume changes never step.
-    const float invFrames = 1.0f / static_cast<float>(aFrames);
-    float gl = aVoice.gainLeft, gr = aVoice.gainRight;
-    float dl = (aVoice.targetLeft - gl) * invFrames, dr = (aVoice.targetRight - gr) * invFrames;
-    double pos = aVoice.position;
-    const double step = aVoice.pitch;
-    for (std::size_t i = 0; i < aFrames; ++i) {
+// Mixes up to aFrames frames of a clip from aPos on, stepping aStep clip frames
+// each, with linear interpolation; returns the frames written (fewer when a
+// one-shot clip ends).
+template <bool Stereo>
+std::size_t MixRun(const AudioClip& aClip, bool aLoop, double& aPos, double aStep, float* aOut, std::size_t aFrames,
+                   float& aGainLeft, float& aGainRight, float aStepLeft, float aStepRight, float& aFade, float aFadeStep) {
+    const float* data = aClip.Data();
+    const std::size_t length = aClip.Frames();
+    const double end = static_cast<double>(length);
+    double pos = aPos;
+    float gl = aGainLeft, gr = aGainRight, fade = aFade;
+    std::size_t i = 0;
+    for (; i < aFrames; ++i) {
         if (pos >= end) {
-            if (!aVoice.loop) return false;
+            if (!aLoop) break;
             pos = std::fmod(pos, end);
         }
         const std::size_t i0 = static_cast<std::size_t>(pos);
         std::size_t i1 = i0 + 1;
+        if (i1 >= length) i1 = aLoop ? 0 : i0;  // a one-shot holds its last sample for the last fraction
         const float frac = static_cast<float>(pos - static_cast<double>(i0));
-        float fade = 1.0f;
-        if (aVoice.stopFade >= 0) {
-            if (aVoice.stopFade == 0) return false;
-            fade = static_cast<float>(aVoice.stopFade) / STOP_FADE_FRAMES;
-            --aVoice.stopFade;
-        }
         float left, right;
-        if (stereo) {
+        if constexpr (Stereo) {
             const float l0 = data[2 * i0], r0 = data[2 * i0 + 1];
-            float l1 = 0.0f, r1 = 0.0f;
-            if (i1 >= length) i1 = aVoice.loop ? 0 : length;
-            if (i1 < length) {
-                l1 = data[2 * i1];
-                r1 = data[2 * i1 + 1];
-            }
-            left = l0 + (l1 - l0) * frac;
-            right = r0 + (r1 - r0) * frac;
+            left = l0 + (data[2 * i1] - l0) * frac;
+            right = r0 + (data[2 * i1 + 1] - r0) * frac;
         } else {
             const float s0 = data[i0];
-            if (i1 >= length) i1 = aVoice.loop ? 0 : length;
-            const float s1 = i1 < length ? data[i1] : 0.0f;
-            left = right = s0 + (s1 - s0) * frac;
+            left = right = s0 + (data[i1] - s0) * frac;
         }
         aOut[2 * i] += left * gl * fade;
         aOut[2 * i + 1] += right * gr * fade;
-        gl += dl;
-        gr += dr;
-        pos += step;
+        gl += aStepLeft;
+        gr += aStepRight;
+        fade -= aFadeStep;
+        pos += aStep;
     }
-    aVoice.position = pos;
+    aPos = pos;
+    aGainLeft = gl;
+    aGainRight = gr;
+    aFade = fade;
+    return i;
+}
+
+}  // namespace
+
+bool VoiceMixer::MixVoice(Voice& aVoice, float* aOut, std::size_t aFrames) {
+    const AudioClip& clip = *aVoice.clip;
+    if (clip.Frames() == 0) return false;
+    // Gains move linearly to their targets over the block, so volume changes never step.
+    const float invFrames = 1.0f / static_cast<float>(aFrames);
+    float gl = aVoice.gainLeft, gr = aVoice.gainRight;
+    const float dl = (aVoice.targetLeft - gl) * invFrames, dr = (aVoice.targetRight - gr) * invFrames;
+    // A stopping voice fades to silence over what is left of its stop fade.
+    std::size_t frames = aFrames;
+    float fade = 1.0f, fadeStep = 0.0f;
+    const bool stopping = aVoice.stopFade >= 0;
+    if (stopping) {
+        frames = std::min(aFrames, static_cast<std::size_t>(aVoice.stopFade));
+        fade = static_cast<float>(aVoice.stopFade) / STOP_FADE_FRAMES;
+        fadeStep = 1.0f / STOP_FADE_FRAMES;
+    }
+    const std::size_t mixed =
+        clip.Channels() == 2
+            ? MixRun<true>(clip, aVoice.loop, aVoice.position, aVoice.pitch, aOut, frames, gl, gr, dl, dr, fade, fadeStep)
+            : MixRun<false>(clip, aVoice.loop, aVoice.position, aVoice.pitch, aOut, frames, gl, gr, dl, dr, fade, fadeStep);
     aVoice.gainLeft = aVoice.targetLeft;
     aVoice.gainRight = aVoice.targetRight;
-    return true;
+    if (stopping) {
+        aVoice.stopFade -= static_cast<int>(mixed);
+        return aVoice.stopFade > 0 && mixed == frames;
+    }
+    return mixed == frames;
 }
 
 void VoiceMixer::Render(float* aOut, std::size_t aFrames) {
