@@ -175,6 +175,36 @@ TEST(AudioEngine, WithoutASoundCardSoundsAreSilentAfterOneLogLine) {
     EXPECT_EQ(log.Count(eng::LogLevel::Warning, "No sound output"), 1);
 }
 
+// A sound card that is unplugged after a few frames (no real one can vanish here).
+class VanishingCardOutput : public eng::HeadlessAudioOutput {
+public:
+    void OnFrame(double aSeconds) override {
+        ++mFrames;
+        eng::HeadlessAudioOutput::OnFrame(aSeconds);
+    }
+    bool IsAlive() const override { return mFrames < 3; }
+    std::string Name() const override { return "vanishing card"; }
+
+private:
+    int mFrames = 0;
+};
+
+TEST(AudioEngine, ASoundCardThatGoesAwayLeavesSilenceAndOneLogLine) {
+    gametest::LogCapture log(true);
+    eng::World world;
+    eng::AudioEngine& engine = eng::AudioEngine::Install(world, std::make_unique<VanishingCardOutput>());
+    auto* s = world.CreateObject("S")->AddComponent<eng::AudioSource>();
+    s->SetClip(Constant("dc", 0.5));
+    s->Play();
+    for (int i = 0; i < 30; ++i) world.Frame();
+    EXPECT_EQ(engine.GetOutput().Name(), "headless");
+    EXPECT_FALSE(s->IsPlaying());  // it went on playing in time, silently, and ended
+    s->Play();
+    world.Frame();
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "went away"), 1);
+}
+
 TEST(AudioEngine, TheSdlDevicePullsTheMixerOnItsOwnThread) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::World world;
