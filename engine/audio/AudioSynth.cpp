@@ -105,6 +105,25 @@ private:
     std::uint32_t mState;
 };
 
+// The fractional part of a phase that is never negative (a cast is much
+// cheaper than floor on a baseline x86-64 build).
+double Fraction(double aPhase) { return aPhase - static_cast<double>(static_cast<std::int64_t>(aPhase)); }
+
+// sin(2 pi x) for x in cycles, from a table with linear interpolation (error
+// below 1e-6, far under 16-bit resolution): the synthesis spends its time here.
+double SinCycles(double aCycles) {
+    constexpr int SIZE = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(SIZE + 1);
+        for (int i = 0; i <= SIZE; ++i) t[static_cast<std::size_t>(i)] = std::sin(TWO_PI * i / SIZE);
+        return t;
+    }();
+    const double x = Fraction(aCycles) * SIZE;
+    const auto i = static_cast<std::size_t>(x);
+    const double f = x - static_cast<double>(i);
+    return table[i] + (table[i + 1] - table[i]) * f;
+}
+
 std::uint32_t HashName(std::string_view aName) {
     std::uint32_t h = 2166136261u;
     for (char c : aName) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
@@ -261,22 +280,32 @@ Voice ReadVoice(const json& aJson, const std::string& aPath, double aLength) {
     return v;
 }
 
-double Envelope(const Voice& aVoice, double aT) {
-    auto held = [&](double t) {
-        if (t < aVoice.attack) return t / aVoice.attack;
-        t -= aVoice.attack;
-        if (t < aVoice.decay) return 1.0 - (1.0 - aVoice.sustain) * t / aVoice.decay;
-        return aVoice.sustain;
-    };
-    if (aT < aVoice.hold) return held(aT);
-    if (aVoice.release <= 0.0) return 0.0;
-    const double x = std::min(1.0, (aT - aVoice.hold) / aVoice.release);
-    return held(aVoice.hold) * (1.0 - x) * (1.0 - x);
-}
+// The ADSR envelope with its divisions done once: level at t seconds into a note.
+struct Envelope {
+    explicit Envelope(const Voice& aVoice)
+        : attack(aVoice.attack), decayEnd(aVoice.attack + aVoice.decay), sustain(aVoice.sustain), hold(aVoice.hold),
+          invAttack(aVoice.attack > 0 ? 1.0 / aVoice.attack : 0.0), decaySlope(aVoice.decay > 0 ? (1.0 - aVoice.sustain) / aVoice.decay : 0.0),
+          invRelease(aVoice.release > 0 ? 1.0 / aVoice.release : 0.0) {
+        atHold = Held(hold);
+    }
+    double Held(double aT) const {
+        if (aT < attack) return aT * invAttack;
+        if (aT < decayEnd) return 1.0 - (aT - attack) * decaySlope;
+        return sustain;
+    }
+    double operator()(double aT) const {
+        if (aT < hold) return Held(aT);
+        if (invRelease == 0.0) return 0.0;
+        const double x = std::min(1.0, (aT - hold) * invRelease);
+        return atHold * (1.0 - x) * (1.0 - x);
+    }
+    double attack, decayEnd, sustain, hold, invAttack, decaySlope, invRelease, atHold = 0.0;
+};
 
 void RenderVoice(const Voice& aVoice, std::vector<double>& aOut, Noise& aNoise) {
     const double detune = std::pow(2.0, aVoice.detune / 1200.0);
     const double noteLength = aVoice.hold + aVoice.release;
+    const Envelope envelope(aVoice);
     for (const Note& note : aVoice.notes) {
         const auto first = static_cast<std::size_t>(std::llround(note.start * SR));
         const auto count = static_cast<std::size_t>(std::ceil(noteLength * SR));
@@ -287,36 +316,37 @@ void RenderVoice(const Voice& aVoice, std::vector<double>& aOut, Noise& aNoise) 
         const double glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / holdFrames) : 1.0;
         const double vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
         double glided = note.frequency * detune;
-        for (std::size_t k = 0; k < count && first + k < aOut.size(); ++k) {
-            const double t = static_cast<double>(k) / SR;
-            const double env = Envelope(aVoice, t);
+        const std::size_t last = std::min(count, aOut.size() > first ? aOut.size() - first : 0);
+        double t = 0.0;
+        for (std::size_t k = 0; k < last; ++k, t += 1.0 / SR) {
+            const double env = envelope(t);
             double s;
             if (aVoice.wave == Wave::Noise) {
                 s = aNoise.Next();
             } else {
                 if (static_cast<double>(k) < holdFrames) glided *= glideStep;
                 double f = glided;
-                if (vibratoSwing > 0.0) f *= 1.0 + vibratoSwing * std::sin(TWO_PI * aVoice.vibratoRate * t);
-                const double step = f / SR;
+                if (vibratoSwing > 0.0) f *= 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
+                const double step = f * (1.0 / SR);
                 switch (aVoice.wave) {
                     case Wave::Sine:
                         s = 0.0;
-                        for (const auto& [ratio, gain] : aVoice.partials) s += gain * std::sin(TWO_PI * phase * ratio);
+                        for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
                         break;
-                    case Wave::Triangle: s = 4.0 * std::abs(phase - std::floor(phase + 0.5)) - 1.0; break;
+                    case Wave::Triangle: s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0; break;
                     case Wave::Square: {
-                        const double p = phase - std::floor(phase);
+                        const double p = Fraction(phase);
                         s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
                         break;
                     }
                     default: {
-                        const double p = phase - std::floor(phase);
+                        const double p = Fraction(phase);
                         s = 2.0 * p - 1.0 - PolyBlep(p, step);
                         break;
                     }
                 }
                 phase += step;
-                if (phase > 1e6) phase -= std::floor(phase);
+                if (phase > 1e6) phase = Fraction(phase);
             }
             aOut[first + k] += s * env;
         }
