@@ -37,7 +37,9 @@ std::optional<AudioEventTable> AudioEventTable::FromJson(std::string_view aJson,
             return std::nullopt;
         }
         AudioEventAction action;
-        const auto& [kind, value] = *entry.items().begin();
+        const auto only = entry.begin();  // the entry's one key
+        const std::string kind = only.key();
+        const json& value = only.value();
         if (kind == "play" || kind == "stop") {
             action.kind = kind == "play" ? AudioEventAction::Kind::Play : AudioEventAction::Kind::Stop;
             if (!value.is_string()) {
