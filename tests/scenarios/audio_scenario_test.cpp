@@ -1,25 +1,21 @@
 // What the headless game plays, heard through its WAV output (--audio-out):
 // mixer volumes in decibels, fades, pitch, and the sounds of a reveal in order.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
 #include "engine/scene/Template.h"
 #include "game/audio/AudioEvents.h"
 #include "tests/game/sky/SkyTestSupport.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/WavReader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::Wav;
 
@@ -27,31 +23,17 @@ struct AudioRun {
     int exit = -1;
     Wav wav;
     std::vector<json> trace;
+    std::vector<std::string> failed;
 };
 
 // Boots the game headless with aScript, keeping the trace and the mixed sound.
 AudioRun RunWithScript(const std::string& aScript) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("skyhunt_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                          "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << aScript;
-    const std::string trace = (dir / "trace.jsonl").string(), wav = (dir / "out.wav").string();
-    std::vector<std::string> args{"skyhunt", "play", "--headless", "--trace", trace, "--data-dir",
-                                  (dir / "data").string(), "--audio-out", wav, "--script", (dir / "script.txt").string()};
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = config ? config : "";
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    testsupport::HeadlessRun headless;
     AudioRun run;
-    run.exit = app::Run(static_cast<int>(argv.size()), argv.data());
-    if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-    run.wav = testing_support::ReadWav(wav);
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) run.trace.push_back(json::parse(line));
-    fs::remove_all(dir);
+    run.exit = headless.Play({"--audio-out", headless.Path("out.wav")}, aScript);
+    run.wav = testing_support::ReadWav(headless.Path("out.wav"));
+    run.trace = headless.Trace();
+    run.failed = headless.FailedCommands();
     return run;
 }
 
@@ -123,6 +105,7 @@ TEST(AudioScenario, TheMainStateHearsThroughTheScreenCameraAndTheMenuMusicPlays)
     const AudioRun run = RunWithScript(
         "wait 4\nexpect listener Managers/ScreenManager/ScreenCamera\nexpect sound mus_nightSky_loop\nquit\n");
     EXPECT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.failed.empty()) << run.failed.front();
     EXPECT_GT(run.wav.RmsDb(2.0, 4.0), -40.0);
     EXPECT_LT(run.wav.RmsDb(2.0, 4.0), -20.0);  // a calm background
 }
