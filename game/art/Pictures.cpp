@@ -276,9 +276,10 @@ void CollectionGlyph(Raster& aR, Rgba aC) {
 
 // A padlock in a 160 box: closed, or with the shackle lifted and swung open.
 void LockGlyph(Raster& aR, Rgba aC, Rgba aHole, bool aOpen) {
-    const float lift = aOpen ? 18.0f : 0.0f;
+    // Open: the shackle lifted well clear of the body, its free leg hanging in the air.
+    const float lift = aOpen ? 26.0f : 0.0f;
     aR.Arc({80, 68 - lift}, 24, 12, 0, 180, aC);
-    aR.Line({56, 68 - lift}, {56, aOpen ? 62.0f : 80.0f}, 12, aC);
+    aR.Line({56, 68 - lift}, {56, aOpen ? 50.0f : 80.0f}, 12, aC);
     aR.Line({104, 68 - lift}, {104, 80}, 12, aC);
     aR.RoundRect({40, 74}, {120, 132}, 12, aC);
     aR.Disc({80, 98}, 8, aHole);
