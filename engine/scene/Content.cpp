@@ -49,6 +49,11 @@ Json Parse(const std::string& aSource, std::string_view aText) {
         const auto colon = what.find(": ", at == std::string::npos ? 0 : at);
         if (colon != std::string::npos) what = what.substr(colon + 2);
         throw ContentError(aSource + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e999") fails without a position.
+        std::string what = e.what();
+        const auto bracket = what.find("] ");
+        throw ContentError(aSource + ": " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
     }
 }
 
