@@ -25,6 +25,9 @@
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/media/MediaSystems.h"
+#include "engine/web/HeadlessWebView.h"
+#include "engine/web/HelperWebView.h"
+#include "engine/web/WebSystems.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/render/Renderer.h"
@@ -203,6 +206,11 @@ int Play(const PlayOptions& aOptions) {
     else
         eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
     eng::AddMediaSystems(world, backend->IsVirtualTime());
+    // The contest page: a browser in its helper process beside the window, trace lines headless.
+    if (window)
+        eng::AddWebView(world, std::make_unique<eng::HelperWebView>(std::vector<std::string>{eng::DefaultWebViewHelper()}));
+    else
+        eng::AddWebView(world, std::make_unique<eng::HeadlessWebView>(trace.get()));
     std::string cameraError;
     if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
                               cameraError)) {
