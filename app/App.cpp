@@ -22,12 +22,15 @@
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/log/Trace.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/web/HeadlessWebView.h"
 #include "engine/web/HelperWebView.h"
 #include "engine/web/WebSystems.h"
+#include "game/save/DeviceIdentifier.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/render/Renderer.h"
@@ -206,6 +209,15 @@ int Play(const PlayOptions& aOptions) {
     else
         eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
     eng::AddMediaSystems(world, backend->IsVirtualTime());
+    // The identifier the contest page receives: this install's, or one for this run
+    // when the config folder cannot keep one.
+    try {
+        world.Get<eng::Device>().SetUniqueIdentifier(game::GetOrCreateDeviceIdentifier(eng::XdgConfigHome()));
+    } catch (const std::exception& e) {
+        eng::Log::Warning(std::string("no device identifier kept for this install (") + e.what() +
+                          "); this run uses a new one");
+        world.Get<eng::Device>().SetUniqueIdentifier(game::NewDeviceIdentifier());
+    }
     // The contest page: a browser in its helper process beside the window, trace lines headless.
     if (window)
         eng::AddWebView(world, std::make_unique<eng::HelperWebView>(std::vector<std::string>{eng::DefaultWebViewHelper()}));
