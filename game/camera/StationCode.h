@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 namespace game {
 
