@@ -11,14 +11,20 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/CodesCommand.h"
+#include "app/DecodeCommand.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/PictureFile.h"
+#include "engine/media/PictureLibrary.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
+#include "game/art/Pictures.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
 #include "game/save/SaveRestore.h"
@@ -47,8 +53,18 @@ std::string DefaultDataDir() {
     return (fs::current_path() / "skyhunt-data").string();
 }
 
+// An installed game keeps its content in <prefix>/share/skyhunt/content beside <prefix>/bin.
+std::string InstalledContentDir() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return {};
+    const fs::path content = exe.parent_path().parent_path() / "share" / "skyhunt" / "content";
+    return fs::is_directory(content, error) ? content.string() : std::string();
+}
+
 std::string DefaultContentDir() {
     if (const char* dir = std::getenv("SKYHUNT_CONTENT"); dir && *dir) return dir;
+    if (std::string installed = InstalledContentDir(); !installed.empty()) return installed;
     return SKYHUNT_SOURCE_CONTENT;
 }
 
@@ -61,8 +77,55 @@ struct PlayOptions {
     std::string contentDir;
     std::string clock;
     std::string lang;
+    std::string camera;
     bool noGyroscope = false;
 };
+
+// Reads the content and makes its pictures known; an authored sprite without a picture is a content error.
+std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureLibrary& aPictures) {
+    auto content = eng::Content::Load(aDir);
+    game::art::RegisterPictures(aPictures, *content);
+    game::art::CheckSpriteNames(*content, aPictures.Names());
+    return content;
+}
+
+// Writes every picture of the game as DIR/<name>.png ("/" and "#" in names become "_").
+int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
+    game::RegisterGameTypes();
+    eng::PictureLibrary pictures;
+    std::unique_ptr<eng::Content> content;
+    try {
+        content = LoadContent(aContentDir, pictures);
+    } catch (const eng::ContentError& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+    std::error_code error;
+    fs::create_directories(aOutDir, error);
+    if (error) {
+        std::cerr << "error: " << aOutDir << ": cannot be created (" << error.message() << ")\n";
+        return 2;
+    }
+    int written = 0;
+    for (const std::string& name : pictures.Names()) {
+        const eng::Picture* picture = pictures.Find(name);
+        if (!picture) {
+            std::cerr << "error: the picture " << name << " could not be made\n";
+            return 1;
+        }
+        std::string file = name;
+        for (char& c : file)
+            if (c == '/' || c == '#') c = '_';
+        std::string why;
+        if (!eng::SavePng(picture->image, (fs::path(aOutDir) / (file + ".png")).string(), why)) {
+            std::cerr << "error: " << why << "\n";
+            return 2;
+        }
+        ++written;
+    }
+    std::cout << written << " pictures written to " << aOutDir << "\n";
+    return 0;
+}
 
 // The platform, chosen once: headless is the only backend of this build.
 std::unique_ptr<eng::Backend> ChooseBackend(const PlayOptions& aOptions) {
@@ -75,8 +138,9 @@ int Play(const PlayOptions& aOptions) {
 
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
+    eng::PictureLibrary pictures;
     try {
-        content = eng::Content::Load(aOptions.contentDir);
+        content = LoadContent(aOptions.contentDir, pictures);
     } catch (const eng::ContentError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
@@ -100,6 +164,13 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
     backend->Attach(world);
+    eng::AddMediaSystems(world, backend->IsVirtualTime());
+    std::string cameraError;
+    if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
+                              cameraError)) {
+        std::cerr << "error: --camera: " << cameraError << "\n";
+        return 2;
+    }
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
@@ -234,6 +305,7 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
+        target->add_option("--camera", play.camera, "What the device camera sees: a picture, a folder or v4l2:/dev/videoN");
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
     }
 
@@ -251,6 +323,19 @@ int Run(int argc, const char* const* argv) {
         ->required();
     restoreCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
 
+    auto* artCommand = cli.add_subcommand("art", "Write every picture of the game as PNG files");
+    std::string artOut;
+    std::string artContent = DefaultContentDir();
+    artCommand->add_option("--out", artOut, "Folder to write the pictures into")->required();
+    artCommand->add_option("--content", artContent, "Authored content folder")->capture_default_str();
+
+    CodesOptions codes;
+    codes.contentDir = DefaultContentDir();
+    auto* codesCommand = AddCodesCommand(cli, codes);
+    DecodeOptions decode;
+    decode.contentDir = DefaultContentDir();
+    auto* decodeCommand = AddDecodeCommand(cli, decode);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -261,6 +346,9 @@ int Run(int argc, const char* const* argv) {
     }
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
     if (*restoreCommand) return RestoreSave(restoreFile, dumpDataDir);
+    if (*artCommand) return WriteArt(artContent, artOut);
+    if (*codesCommand) return RunCodes(codes);
+    if (*decodeCommand) return RunDecode(decode, std::cout);
     return Play(play);
 }
 

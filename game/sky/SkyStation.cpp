@@ -5,7 +5,7 @@
 #include "game/events/EventManager.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/SkyStationData.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 #include "engine/scene/Fields.h"
 
 namespace game {

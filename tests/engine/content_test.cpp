@@ -168,6 +168,7 @@ TEST_F(ContentTest, MistakesNameTheFileThePlaceAndTheProblem) {
         {R"({"name": "X", "children": [{"name": "Y", "layer": 40}]})", ":/children/0/layer: expected a layer number"},
         {R"({"name": "X", "colour": 1})", ":/colour: unknown key 'colour' of an object"},
         {"{\n  \"name\": \"X\",\n  \"children\": [,]\n}", "bad.json:3:16: syntax error"},
+        {R"({"name": "X", "position": [1e999, 0, 0]})", "bad.json: number overflow parsing '1e999'"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.json);
