@@ -4,6 +4,8 @@
 // same run. The "added_us" counter is what the hunt adds to a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -21,17 +23,8 @@ namespace {
 
 double gEmptyFrameNs = 0;
 
-eng::Content& SharedContent() {
-    static std::unique_ptr<eng::Content> content = [] {
-        game::RegisterGameTypes();
-        return eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
-    }();
-    return *content;
-}
-
-double NsPerIteration(benchmark::State& aState, std::chrono::steady_clock::duration aTotal) {
-    return std::chrono::duration<double, std::nano>(aTotal).count() / static_cast<double>(aState.iterations());
-}
+using benchsupport::NsPerIteration;
+using benchsupport::SharedContent;
 
 void BM_EmptyFrame(benchmark::State& aState) {
     eng::World world(eng::WorldOptions{&SharedContent()});

@@ -6,9 +6,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
-#include "game/GameModule.h"
 #include "game/base/EnumMapper.h"
 #include "game/sky/StationMap.h"
+#include "game/GameModule.h"
 #include "tests/game/LogCapture.h"
 
 namespace {
