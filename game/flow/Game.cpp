@@ -59,7 +59,7 @@ void Game::SetState(EGameState aState) {
 
 void Game::SetPause(bool aIsPaused) {
     mIsPaused = aIsPaused;
-    if (EventManager* events = EventManager::Instance()) events->Dispatch(EGlobalEvent::OnGamePaused, {aIsPaused});
+    if (EventManager* events = EventManager::Instance()) events->Dispatch<EGlobalEvent::OnGamePaused>(aIsPaused);
 }
 
 bool Game::IsChristmasTime() const {

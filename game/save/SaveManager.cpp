@@ -5,6 +5,15 @@
 #include "game/save/SavePassKey.h"
 
 namespace game {
+namespace {
+
+// Tells the bus a save was loaded, saved or reset.
+template <EGlobalEvent E>
+void DispatchSaveEvent(UserSave& aSave) {
+    EventManager::Instance()->Dispatch<E>(&aSave);
+}
+
+}  // namespace
 
 void SaveManager::Describe(eng::Fields<SaveManager>& f) {
     f.Field("m_SavePath", &SaveManager::m_SavePath);
@@ -33,12 +42,9 @@ void SaveManager::Init() {
     }
 
     SaveListener listener;
-    auto dispatch = [](EGlobalEvent aEvent) {
-        return [aEvent](UserSave& aSave) { EventManager::Instance()->Dispatch(aEvent, {&aSave}); };
-    };
-    listener.onLoad = dispatch(EGlobalEvent::OnSaveGameLoad);
-    listener.onSave = dispatch(EGlobalEvent::OnSaveGameSave);
-    listener.onReset = dispatch(EGlobalEvent::OnSaveGameReset);
+    listener.onLoad = DispatchSaveEvent<EGlobalEvent::OnSaveGameLoad>;
+    listener.onSave = DispatchSaveEvent<EGlobalEvent::OnSaveGameSave>;
+    listener.onReset = DispatchSaveEvent<EGlobalEvent::OnSaveGameReset>;
     eng::Trace* trace = world.GetTrace();
     listener.onTrace = [trace](std::string_view aOp, const std::string& aPath, std::size_t aBytes) {
         if (trace) trace->Write("save", {{"op", aOp}, {"path", aPath}, {"bytes", aBytes}});

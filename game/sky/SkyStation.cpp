@@ -24,7 +24,7 @@ SkyStation* SkyStation::CreateStationSky(std::string_view aStationName, const St
         eng::SceneObject* root = world->Instantiate(*data->skyStationTemplate);
         root->SetPosition(eng::Vector3::Zero());
         root->SetRotation(eng::Quaternion::Identity());
-        EventManager::Instance()->Dispatch(EGlobalEvent::OnSkyStationCreated, {data});
+        EventManager::Instance()->Dispatch<EGlobalEvent::OnSkyStationCreated>(data);
         return root->GetComponent<SkyStation>();
     }
     return nullptr;
@@ -62,8 +62,8 @@ void SkyStation::CheckConstellationStatus() {
         ++count;
         if (count == static_cast<int>(constellationList.size())) {
             allConstellationFound = true;
-            EventManager::Instance()->Dispatch(EGlobalEvent::OnAllConstellationFound,
-                                               {GetWorld().GetLocalization().Translate(ALL_FOUND_TERM)});
+            EventManager::Instance()->Dispatch<EGlobalEvent::OnAllConstellationFound>(
+                GetWorld().GetLocalization().Translate(ALL_FOUND_TERM));
         }
     }
 }
@@ -72,8 +72,8 @@ void SkyStation::CheckForResetState() {
     if (!allConstellationFound) return;
     for (const eng::Ref<Constellation>& ref : constellationList)
         if (Constellation* c = ref.Get()) c->ResetState();
-    EventManager::Instance()->Dispatch(EGlobalEvent::OnAllConstellationReset,
-                                       {GetWorld().GetLocalization().Translate(RESET_TERM)});
+    EventManager::Instance()->Dispatch<EGlobalEvent::OnAllConstellationReset>(
+        GetWorld().GetLocalization().Translate(RESET_TERM));
     allConstellationFound = false;
 }
 
