@@ -4,6 +4,7 @@
 #include "engine/world/World.h"
 #include "game/base/FloatText.h"
 #include "game/base/GameServices.h"
+#include "game/base/SkyTypes.h"
 #include "game/flow/GameStateMain.h"
 #include "game/flow/GameStateStart.h"
 #include "game/sky/SpriteMaps.h"
@@ -63,10 +64,7 @@ void Game::SetPause(bool aIsPaused) {
 }
 
 bool Game::IsChristmasTime() const {
-    const eng::Ticks now = GetWorld().GetClock().Now();
-    const int today = eng::calendar::DayOfYear(now);
-    const int christmas = eng::calendar::DayOfYear(eng::calendar::FromCivil(eng::calendar::ToCivil(now).year, 12, 25));
-    return christmas - daysBeforeToUnlock <= today && today < christmas + daysAfterToLock;
+    return IsInChristmasWindow(GetWorld().GetClock().Now(), daysBeforeToUnlock, daysAfterToLock);
 }
 
 void Game::RegisterTransitionEvent() {

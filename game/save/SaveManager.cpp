@@ -1,4 +1,5 @@
 #include "game/save/SaveManager.h"
+#include "game/save/StoragePath.h"
 
 #include "engine/log/Trace.h"
 #include "game/events/EventManager.h"
@@ -25,8 +26,7 @@ void SaveManager::Describe(eng::Fields<SaveManager>& f) {
 void SaveManager::Init() {
     eng::World& world = GetWorld();
     SaveSettings settings;
-    settings.dataDir = world.PersistentDataPath().empty() ? eng::XdgDataHome() + "/skyhunt"
-                                                          : world.PersistentDataPath();
+    settings.dataDir = world.PersistentDataPath().empty() ? DefaultDataFolder() : world.PersistentDataPath();
     settings.savePath = m_SavePath;
     settings.fileName = m_FileName;
     settings.useEncryption = m_UseEncryption;
