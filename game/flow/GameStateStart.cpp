@@ -1,6 +1,7 @@
 #include "game/flow/GameStateStart.h"
 
 #include "engine/world/World.h"
+#include "game/base/FindService.h"
 #include "game/flow/Game.h"
 #include "game/base/GameServices.h"
 #include "game/flow/Managers.h"
