@@ -11,17 +11,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/CodesCommand.h"
+#include "app/DecodeCommand.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/PictureFile.h"
+#include "engine/media/PictureLibrary.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
+#include "game/art/Pictures.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
+#include "game/save/SaveRestore.h"
 #include "game/save/SavePassKey.h"
+#include "game/save/SaveRunFaults.h"
 #include "game/save/SaveStore.h"
 #include "game/save/StoragePath.h"
 
@@ -31,13 +39,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* START_SCENE = "ApplicationStartup";
+constexpr int USAGE_ERROR = 2;
+// More frames than any run needs (over a year at 30 frames a second), far from any overflow.
+constexpr long MAX_FRAMES = 1'000'000'000;
 
 std::atomic<bool> gInterrupted{false};
 
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
+// An installed game keeps its content in <prefix>/share/skyhunt/content beside <prefix>/bin.
+std::string InstalledContentDir() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return {};
+    const fs::path content = exe.parent_path().parent_path() / "share" / "skyhunt" / "content";
+    return fs::is_directory(content, error) ? content.string() : std::string();
+}
+
 std::string DefaultContentDir() {
     if (const char* dir = std::getenv("SKYHUNT_CONTENT"); dir && *dir) return dir;
+    if (std::string installed = InstalledContentDir(); !installed.empty()) return installed;
     return SKYHUNT_SOURCE_CONTENT;
 }
 
@@ -50,8 +71,55 @@ struct PlayOptions {
     std::string contentDir;
     std::string clock;
     std::string lang;
+    std::string camera;
     bool noGyroscope = false;
 };
+
+// Reads the content and makes its pictures known; an authored sprite without a picture is a content error.
+std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureLibrary& aPictures) {
+    auto content = eng::Content::Load(aDir);
+    game::art::RegisterPictures(aPictures, *content);
+    game::art::CheckSpriteNames(*content, aPictures.Names());
+    return content;
+}
+
+// Writes every picture of the game as DIR/<name>.png ("/" and "#" in names become "_").
+int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
+    game::RegisterGameTypes();
+    eng::PictureLibrary pictures;
+    std::unique_ptr<eng::Content> content;
+    try {
+        content = LoadContent(aContentDir, pictures);
+    } catch (const eng::ContentError& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+    std::error_code error;
+    fs::create_directories(aOutDir, error);
+    if (error) {
+        std::cerr << "error: " << aOutDir << ": cannot be created (" << error.message() << ")\n";
+        return 2;
+    }
+    int written = 0;
+    for (const std::string& name : pictures.Names()) {
+        const eng::Picture* picture = pictures.Find(name);
+        if (!picture) {
+            std::cerr << "error: the picture " << name << " could not be made\n";
+            return 1;
+        }
+        std::string file = name;
+        for (char& c : file)
+            if (c == '/' || c == '#') c = '_';
+        std::string why;
+        if (!eng::SavePng(picture->image, (fs::path(aOutDir) / (file + ".png")).string(), why)) {
+            std::cerr << "error: " << why << "\n";
+            return 2;
+        }
+        ++written;
+    }
+    std::cout << written << " pictures written to " << aOutDir << "\n";
+    return 0;
+}
 
 // The platform, chosen once: headless is the only backend of this build.
 std::unique_ptr<eng::Backend> ChooseBackend(const PlayOptions& aOptions) {
@@ -64,8 +132,9 @@ int Play(const PlayOptions& aOptions) {
 
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
+    eng::PictureLibrary pictures;
     try {
-        content = eng::Content::Load(aOptions.contentDir);
+        content = LoadContent(aOptions.contentDir, pictures);
     } catch (const eng::ContentError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
@@ -89,6 +158,13 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
     backend->Attach(world);
+    eng::AddMediaSystems(world, backend->IsVirtualTime());
+    std::string cameraError;
+    if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
+                              cameraError)) {
+        std::cerr << "error: --camera: " << cameraError << "\n";
+        return 2;
+    }
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
@@ -99,6 +175,10 @@ int Play(const PlayOptions& aOptions) {
         const auto ticks = eng::calendar::ParseIso8601(aOptions.clock);
         if (!ticks) {
             std::cerr << "error: --clock needs a local date and time such as 2026-12-20T18:00:00\n";
+            return 2;
+        }
+        if (*ticks > eng::LATEST_CLOCK_SETTING) {
+            std::cerr << "error: --clock must be from 0001-01-01T00:00:00 to 9998-12-31T23:59:59\n";
             return 2;
         }
         world.GetClock().Set(*ticks);
@@ -137,11 +217,27 @@ int Play(const PlayOptions& aOptions) {
     world.Quit();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (trace && trace->WriteFailed()) {
+        std::cerr << "error: the trace file " << aOptions.trace << " could not be written in full\n";
+        return 2;
+    }
     if (runner && runner->FailureCount() > 0) {
         std::cerr << "error: " << runner->FailureCount() << " script command(s) failed\n";
         return 1;
     }
+    if (const int failed = world.Local<game::SaveRunFaults>().failedSaves; failed > 0) {
+        std::cerr << "error: " << failed << " save(s) failed; progress of this run may be lost\n";
+        return game::SAVE_FAILED_EXIT;
+    }
     return 0;
+}
+
+// CLI11's message for a usage error, with the allowed range named for a bad --frames.
+std::string UsageMessage(const CLI::ParseError& aError) {
+    const std::string text = aError.what();
+    if (text.find("--frames") != std::string::npos)
+        return "--frames needs a whole number from 0 to " + std::to_string(MAX_FRAMES);
+    return text;
 }
 
 std::string VersionLine() {
@@ -152,13 +248,34 @@ std::string VersionLine() {
     }
 }
 
-int DumpSave(const std::string& aFile, const std::string& aDataDir) {
+// The install's pass key without making one; false (with a message) when it cannot be read.
+bool FindPassKey(std::optional<std::string>& aKey) {
+    try {
+        aKey = game::FindSavePassKey(game::PassKeySourcesFromEnvironment());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "error: the save pass key cannot be read: " << e.what() << "\n";
+        return false;
+    }
+}
+
+std::string SaveFileOf(const std::string& aDataDir) {
     game::SaveSettings settings;
     settings.dataDir = aDataDir;
-    const std::string path = aFile.empty() ? game::SaveStore::FilePathFor(settings) : aFile;
-    // Reading never makes a key: a missing one reads as a wrong key.
-    const auto key = game::FindSavePassKey(game::PassKeySourcesFromEnvironment());
-    return game::DumpSaveFile(path, key.value_or(""), std::cout);
+    return game::SaveStore::FilePathFor(settings);
+}
+
+int DumpSave(const std::string& aFile, const std::string& aDataDir) {
+    std::optional<std::string> key;
+    if (!FindPassKey(key)) return game::DUMP_FAILED;
+    // Reading never makes a key: a missing one reads as no key.
+    return game::DumpSaveFile(aFile.empty() ? SaveFileOf(aDataDir) : aFile, key.value_or(""), std::cout);
+}
+
+int RestoreSave(const std::string& aFile, const std::string& aDataDir) {
+    std::optional<std::string> key;
+    if (!FindPassKey(key)) return game::RESTORE_UNREADABLE;
+    return game::RestoreSaveFile(aFile, SaveFileOf(aDataDir), key, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -174,13 +291,15 @@ int Run(int argc, const char* const* argv) {
     auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
     for (CLI::App* target : {&cli, playCommand}) {
         target->add_flag("--headless", play.headless, "No window; virtual time, exactly 1/30 s a frame");
-        target->add_option("--frames", play.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+        target->add_option("--frames", play.frames, "Quit after this many frames")
+            ->check(CLI::Range(0L, MAX_FRAMES, "0 to " + std::to_string(MAX_FRAMES)));
         target->add_option("--script", play.script, "Automation script to run")->check(CLI::ExistingFile);
         target->add_option("--trace", play.trace, "Write a JSON-lines trace of the run to this file");
         target->add_option("--data-dir", play.dataDir, "Persistent data folder")->capture_default_str();
         target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
+        target->add_option("--camera", play.camera, "What the device camera sees: a picture, a folder or v4l2:/dev/videoN");
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
     }
 
@@ -191,13 +310,39 @@ int Run(int argc, const char* const* argv) {
     std::string dumpDataDir = game::DefaultDataFolder();
     dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
     dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
+    auto* restoreCommand =
+        saveCommand->add_subcommand("restore", "Put a kept copy back as the save (the current one is kept aside)");
+    std::string restoreFile;
+    restoreCommand->add_option("FILE", restoreFile, "The kept copy; it must read with this install's pass key")
+        ->required();
+    restoreCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
+
+    auto* artCommand = cli.add_subcommand("art", "Write every picture of the game as PNG files");
+    std::string artOut;
+    std::string artContent = DefaultContentDir();
+    artCommand->add_option("--out", artOut, "Folder to write the pictures into")->required();
+    artCommand->add_option("--content", artContent, "Authored content folder")->capture_default_str();
+
+    CodesOptions codes;
+    codes.contentDir = DefaultContentDir();
+    auto* codesCommand = AddCodesCommand(cli, codes);
+    DecodeOptions decode;
+    decode.contentDir = DefaultContentDir();
+    auto* decodeCommand = AddDecodeCommand(cli, decode);
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end here too, with their own output and status 0.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(e);
+        std::cerr << "error: " << UsageMessage(e) << "\nRun 'skyhunt --help' for the options.\n";
+        return USAGE_ERROR;
     }
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
+    if (*restoreCommand) return RestoreSave(restoreFile, dumpDataDir);
+    if (*artCommand) return WriteArt(artContent, artOut);
+    if (*codesCommand) return RunCodes(codes);
+    if (*decodeCommand) return RunDecode(decode, std::cout);
     return Play(play);
 }
 

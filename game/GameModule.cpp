@@ -3,6 +3,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "game/camera/CameraRegistration.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Managers.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes() {
     RegisterScreenTypes();
     registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
     RegisterUiTypes();
+    RegisterCameraTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
     registry.Register<ConstellationFigureView>("ConstellationFigureView");
     registry.Register<GyroCamera>("GyroCamera");
@@ -77,6 +79,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterScreenScriptCommands(aRunner, aWorld);
     RegisterSkyCommands(aRunner, aWorld,
                         [] { return Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr; });
+    RegisterCameraScriptCommands(aRunner, aWorld);
 }
 
 }  // namespace game

@@ -49,6 +49,11 @@ Json Parse(const std::string& aSource, std::string_view aText) {
         const auto colon = what.find(": ", at == std::string::npos ? 0 : at);
         if (colon != std::string::npos) what = what.substr(colon + 2);
         throw ContentError(aSource + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e999") fails without a position.
+        std::string what = e.what();
+        const auto bracket = what.find("] ");
+        throw ContentError(aSource + ": " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
     }
 }
 
@@ -263,6 +268,20 @@ void Content::Validate() {
     for (const auto& [path, tmpl] : mTemplates) check(tmpl->Root());
     for (const auto& [name, scene] : mScenes)
         for (const TemplateNode& node : scene->Roots()) check(node);
+}
+
+std::vector<const DataAsset*> Content::DataAssets() const {
+    std::vector<const DataAsset*> out;
+    for (const auto& [path, asset] : mData) out.push_back(asset.get());
+    return out;
+}
+
+std::vector<const TemplateNode*> Content::RootNodes() const {
+    std::vector<const TemplateNode*> out;
+    for (const auto& [path, tmpl] : mTemplates) out.push_back(&tmpl->Root());
+    for (const auto& [name, scene] : mScenes)
+        for (const TemplateNode& node : scene->Roots()) out.push_back(&node);
+    return out;
 }
 
 const Template* Content::FindTemplate(std::string_view aPath) const {

@@ -178,8 +178,10 @@ void ReadField(const Json& aValue, T& aOut, FieldContext& aContext) {
     ReadRecord(aValue, &aOut, FieldTable<T>(), DemangledTypeName(typeid(T)), aContext);
 }
 
+// Template has its own overload above; ruling it out first spares clang the
+// base check on a type that is often incomplete here.
 template <class T>
-    requires std::is_base_of_v<DataAsset, T>
+    requires(!std::is_same_v<T, Template> && std::is_base_of_v<DataAsset, T>)
 void ReadField(const Json& aValue, const T*& aOut, FieldContext& aContext) {
     bool none = false;
     const std::string path = ReadAssetPath(aValue, aContext, none);

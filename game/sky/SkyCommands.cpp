@@ -56,12 +56,25 @@ SkyStation::StationDataLookup StationDataOf(eng::World& aWorld, const StationMap
     };
 }
 
+// Why the station cannot be opened, or "" when it can.
+std::string CheckStation(eng::World& aWorld, const std::string& aStation, const StationMapSource& aStationMap) {
+    const std::optional<EStation> station = StationFromName(aStation);
+    if (!station) return "no station is named '" + aStation + "' (station1 to station9)";
+    const SkyStationData* data = StationDataOf(aWorld, aStationMap)(*station);
+    if (!data || !data->skyStationTemplate) return aStation + " has no sky in the station map";
+    return "";
+}
+
 // Replaces whatever sky there is with the station's.
 eng::ScriptStep CreateSky(eng::World& aWorld, const std::string& aStation, const StationMapSource& aStationMap) {
+    // Checked before the open sky is touched: a bad name leaves it as it is.
+    if (const std::string problem = CheckStation(aWorld, aStation, aStationMap); !problem.empty())
+        return eng::ScriptStep::Fail(problem);
     if (!aWorld.SetActiveScene(SKY_SCENE)) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " is not loaded");
     // At once: the new sky's slots start this frame and must not meet the old sky.
     for (SkyStation* old : aWorld.FindObjectsOfType<SkyStation>(true)) aWorld.DestroyImmediate(&old->GetObject());
-    SkyStation::CreateStationSky(aStation, StationDataOf(aWorld, aStationMap));
+    if (!SkyStation::CreateStationSky(aStation, StationDataOf(aWorld, aStationMap)))
+        return eng::ScriptStep::Fail(aStation + " could not be opened");
     // Its slots create their constellations when they first run, in this frame.
     const std::int64_t created = aWorld.GetTime().frameCount;
     eng::World* world = &aWorld;
@@ -110,6 +123,8 @@ void RegisterSkyCommands(eng::ScriptRunner& aRunner, eng::World& aWorld, Station
     });
     aRunner.AddCommand("sky", 1, 1, "sky STATION", [world, aStationMap](const eng::ScriptCommand& c) {
         const std::string station = c.args[0];
+        if (const std::string problem = CheckStation(*world, station, aStationMap); !problem.empty())
+            return eng::ScriptStep::Fail(problem);
         if (world->IsSceneLoaded(SKY_SCENE)) return CreateSky(*world, station, aStationMap);
         auto load = world->LoadSceneAsync(SKY_SCENE);
         if (load->Failed()) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " could not be loaded");

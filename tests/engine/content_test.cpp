@@ -9,6 +9,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/Fields.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -165,6 +168,7 @@ TEST_F(ContentTest, MistakesNameTheFileThePlaceAndTheProblem) {
         {R"({"name": "X", "children": [{"name": "Y", "layer": 40}]})", ":/children/0/layer: expected a layer number"},
         {R"({"name": "X", "colour": 1})", ":/colour: unknown key 'colour' of an object"},
         {"{\n  \"name\": \"X\",\n  \"children\": [,]\n}", "bad.json:3:16: syntax error"},
+        {R"({"name": "X", "position": [1e999, 0, 0]})", "bad.json: number overflow parsing '1e999'"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.json);
@@ -195,3 +199,28 @@ TEST(ContentFolder, LoadsEveryKindAndReportsAMissingFolder) {
 }
 
 }  // namespace
+
+TEST(FieldReaders, WholeNumbersOutsideTheTargetTypeAreRejected) {
+    eng::Content content;
+    eng::FieldContext context(content, "test");
+    struct Case {
+        const char* json;
+        bool ok;
+    };
+    // 2^63 as an integer and as a float, and the float just below it.
+    const Case int64Cases[] = {{"9223372036854775808", false}, {"9223372036854775808.0", false},
+                               {"9.2233720368547748e18", true},  {"-9223372036854775808.0", true},
+                               {"-9.3e18", false},               {"1e20", false}};
+    for (const Case& c : int64Cases) {
+        long long out = 0;
+        const auto read = [&] { eng::ReadField(nlohmann::json::parse(c.json), out, context); };
+        if (c.ok)
+            EXPECT_NO_THROW(read()) << c.json;
+        else
+            EXPECT_THROW(read(), eng::ContentError) << c.json;
+    }
+    int small = 0;
+    EXPECT_THROW(eng::ReadField(nlohmann::json::parse("2147483648.0"), small, context), eng::ContentError);
+    EXPECT_NO_THROW(eng::ReadField(nlohmann::json::parse("2147483647.0"), small, context));
+    EXPECT_EQ(small, 2147483647);
+}
