@@ -49,19 +49,19 @@ void SkyStation::OnDestroy() {
     mListening = false;
 }
 
-void SkyStation::AddConstellation(Constellation* aConstellation) { constellationList.emplace_back(aConstellation); }
+void SkyStation::AddConstellation(Constellation* aConstellation) { mConstellationList.emplace_back(aConstellation); }
 
 void SkyStation::CheckConstellationStatus() {
-    count = 0;
-    for (const eng::Ref<Constellation>& ref : constellationList) {
+    mCount = 0;
+    for (const eng::Ref<Constellation>& ref : mConstellationList) {
         const Constellation* c = ref.Get();
         if (c && c->CanBeActivate()) {
-            count = 0;
+            mCount = 0;
             return;
         }
-        ++count;
-        if (count == static_cast<int>(constellationList.size())) {
-            allConstellationFound = true;
+        ++mCount;
+        if (mCount == static_cast<int>(mConstellationList.size())) {
+            mAllConstellationFound = true;
             EventManager::Instance()->Dispatch<EGlobalEvent::OnAllConstellationFound>(
                 GetWorld().GetLocalization().Translate(ALL_FOUND_TERM));
         }
@@ -69,12 +69,12 @@ void SkyStation::CheckConstellationStatus() {
 }
 
 void SkyStation::CheckForResetState() {
-    if (!allConstellationFound) return;
-    for (const eng::Ref<Constellation>& ref : constellationList)
+    if (!mAllConstellationFound) return;
+    for (const eng::Ref<Constellation>& ref : mConstellationList)
         if (Constellation* c = ref.Get()) c->ResetState();
     EventManager::Instance()->Dispatch<EGlobalEvent::OnAllConstellationReset>(
         GetWorld().GetLocalization().Translate(RESET_TERM));
-    allConstellationFound = false;
+    mAllConstellationFound = false;
 }
 
 }  // namespace game
