@@ -84,19 +84,11 @@ public:
     // The same with arguments checked against the event's parameters when compiled.
     template <EGlobalEvent E, class... A>
     void Dispatch(A&&... aArgs) {
-        static_assert(EVENT_ARGS_FIT<E, A...>, "the arguments are not those of the event (EGlobalEvent.h)");
-        if constexpr (sizeof...(A) == 0)
-            Dispatch(E, EventArgs::None());
-        else
-            Dispatch(E, MakeArgs(typename GlobalEventParams<E>::Type{}, std::forward<A>(aArgs)...));
+        Dispatch(E, ArgsOf<E>(std::forward<A>(aArgs)...));
     }
     template <EGlobalEvent E, class... A>
     void DispatchAsync(A&&... aArgs) {
-        static_assert(EVENT_ARGS_FIT<E, A...>, "the arguments are not those of the event (EGlobalEvent.h)");
-        if constexpr (sizeof...(A) == 0)
-            DispatchAsync(E, EventArgs::None());
-        else
-            DispatchAsync(E, MakeArgs(typename GlobalEventParams<E>::Type{}, std::forward<A>(aArgs)...));
+        DispatchAsync(E, ArgsOf<E>(std::forward<A>(aArgs)...));
     }
 
     const EventMap& Events() const { return mEvents; }
@@ -115,9 +107,18 @@ protected:
 private:
     struct DispatchGuard;
 
+    // Event E's argument array; arguments that do not fit its parameters do not compile.
+    template <EGlobalEvent E, class... A>
+    static EventArgs ArgsOf(A&&... aArgs) {
+        static_assert(EVENT_ARGS_FIT<E, A...>, "the arguments are not those of the event (EGlobalEvent.h)");
+        return MakeArgs(typename GlobalEventParams<E>::Type{}, std::forward<A>(aArgs)...);
+    }
     template <class... P, class... A>
     static EventArgs MakeArgs(EventParams<P...>, A&&... aArgs) {
-        return EventArgs(P(std::forward<A>(aArgs))...);
+        if constexpr (sizeof...(P) == 0)
+            return EventArgs();
+        else
+            return EventArgs(P(std::forward<A>(aArgs))...);
     }
 
     void Add(EGlobalEvent aEvent, std::shared_ptr<const EventCallback> aCallback);
