@@ -428,9 +428,11 @@ TEST_F(ScreenManagerTest, HidingAScreenUnbindsOnlyItsOwnBackButtonListener) {
     ASSERT_NE(back, nullptr);
     int sounds = 0;
     back->onClick.AddListener([&] { ++sounds; });  // as a smart button's click sound does
+    std::size_t listenersAtHide = 99;
+    manager->OnScreenHide.AddListener([&](game::BaseScreen*) { listenersAtHide = back->onClick.ListenerCount(); });
     back->Press();
     Settle();
     ASSERT_FALSE(manager->HaveScreen(EScreen::QuitPopUp));
     EXPECT_EQ(sounds, 1);
-    EXPECT_EQ(back->onClick.ListenerCount(), 1u);  // the sound stays, the screen's binding went
+    EXPECT_EQ(listenersAtHide, 1u);  // the sound stays, the screen's binding went
 }
