@@ -45,6 +45,7 @@
 #include "game/save/SavePassKey.h"
 #include "game/save/SaveRunFaults.h"
 #include "game/save/SaveStore.h"
+#include "game/save/StoragePath.h"
 
 namespace app {
 namespace {
@@ -59,13 +60,6 @@ constexpr long MAX_FRAMES = 1'000'000'000;
 std::atomic<bool> gInterrupted{false};
 
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
-
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "skyhunt").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "skyhunt").string();
-    return (fs::current_path() / "skyhunt-data").string();
-}
 
 // An installed game keeps its content in <prefix>/share/skyhunt/content beside <prefix>/bin.
 std::string InstalledContentDir() {
@@ -375,7 +369,7 @@ int Run(int argc, const char* const* argv) {
     cli.require_subcommand(0, 1);
 
     PlayOptions play;
-    play.dataDir = DefaultDataDir();
+    play.dataDir = game::DefaultDataFolder();
     play.contentDir = DefaultContentDir();
     auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
     for (CLI::App* target : {&cli, playCommand}) {
@@ -399,7 +393,7 @@ int Run(int argc, const char* const* argv) {
     saveCommand->require_subcommand(1);
     auto* dumpCommand = saveCommand->add_subcommand("dump", "Print the save file as JSON (it is never rewritten)");
     std::string dumpFile;
-    std::string dumpDataDir = DefaultDataDir();
+    std::string dumpDataDir = game::DefaultDataFolder();
     dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
     dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
     auto* restoreCommand =
