@@ -148,6 +148,7 @@ TEST(WebView, HelperThatCannotStartOrDiesClosesThePageOnce) {
         {"/nonexistent/skyhunt-webview"},                // cannot be run
         {"/bin/sh", "-c", "echo ready; exit 3"},         // dies while the page is open
         {"/bin/sh", "-c", "echo 'finished 200 http://127.0.0.1/p'; kill -9 $$"},
+        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", SKYHUNT_WEBVIEW_HELPER},  // the real one, no display
     };
     for (const auto& command : helpers) {
         SCOPED_TRACE(command.empty() ? std::string("(no helper)") : command.back());
