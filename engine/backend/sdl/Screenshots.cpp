@@ -8,7 +8,7 @@
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/world/World.h"
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,7 +26,7 @@ std::string Screenshots::PathOf(const std::string& aFile) const {
 }
 
 bool Screenshots::Take(const std::string& aFile, std::string& aError) {
-    Image picture;
+    Bitmap picture;
     if (mWindow) {
         mWindow->CaptureNextDraw();
         mWindow->Draw(mRenderer.BuildFrame(mWindow->Size()));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/render/DrawList.h"
 
@@ -307,7 +307,7 @@ const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string
     PictureTexture& entry = mTextures[aName];  // a failure is remembered too: one warning, not one a frame
     const Picture* picture = mPictures.Find(aName);
     if (!picture || picture->image.Empty()) return nullptr;
-    const Image& image = picture->image;
+    const Bitmap& image = picture->image;
     entry.texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!entry.texture) {
         Log::Warning("cannot make a texture of the picture " + aName + ": " + SDL_GetError());
@@ -321,7 +321,7 @@ const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string
     return &entry;
 }
 
-SDL_Texture* SdlRasterizer::TextureForImage(const Image& aImage, std::uint64_t aRevision) {
+SDL_Texture* SdlRasterizer::TextureForImage(const Bitmap& aImage, std::uint64_t aRevision) {
     if (aImage.Empty()) return nullptr;
     DynamicTexture& entry = mDynamic[&aImage];
     if (entry.texture && (entry.width != aImage.width || entry.height != aImage.height)) {

@@ -18,7 +18,7 @@ namespace eng {
 
 struct DrawCommand;
 struct DrawList;
-struct Image;
+struct Bitmap;
 class PictureLibrary;
 
 class SdlRasterizer {
@@ -62,7 +62,7 @@ private:
     void DrawText(const DrawCommand& aCommand);
     void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
     const PictureTexture* TextureFor(const std::string& aName);
-    SDL_Texture* TextureForImage(const Image& aImage, std::uint64_t aRevision);
+    SDL_Texture* TextureForImage(const Bitmap& aImage, std::uint64_t aRevision);
     TTF_Font* FontOfSize(int aPixels);
     const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
 
@@ -77,7 +77,7 @@ private:
         std::uint64_t revision = 0;
         int width = 0, height = 0;
     };
-    std::unordered_map<const Image*, DynamicTexture> mDynamic;
+    std::unordered_map<const Bitmap*, DynamicTexture> mDynamic;
     std::uint64_t mFrame = 0;
     SDL_Texture* mDot = nullptr;       // the soft round dot glows are drawn with
     SDL_Texture* mBackdrop = nullptr;  // the backdrop's small picture, remade when the size changes

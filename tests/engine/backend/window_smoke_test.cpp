@@ -10,7 +10,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/device/SimulatedPhone.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
@@ -82,7 +82,7 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
         const eng::DrawList frame = renderer.BuildFrame(window->Size());
         window->CaptureNextDraw();
         window->Draw(frame);
-        eng::Image shown, drawn;
+        eng::Bitmap shown, drawn;
         ASSERT_TRUE(window->ReadPixels(shown, error)) << error;
         auto software = eng::SoftwareTarget::Create(540, 960, renderer.Pictures(), error);
         ASSERT_NE(software, nullptr) << error;

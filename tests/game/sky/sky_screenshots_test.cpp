@@ -17,7 +17,7 @@ TEST(SkyScreenshots, NineSkiesAreDrawnAndWritten) {
         const std::string station = "station" + std::to_string(s);
         skytest::SkyRender sky("shots" + std::to_string(s), station, 1080, 1920);
         sky.Look(30, 40 * s, 30);
-        const eng::Image picture = sky.Draw();
+        const eng::Bitmap picture = sky.Draw();
         ASSERT_FALSE(picture.Empty());
         // A sky has more than one colour: the gradient, stars and figures.
         const skytest::Rgb top = skytest::MeanAround(picture, 540, 40, 20);
@@ -42,7 +42,7 @@ TEST(SkyScreenshots, AFoundConstellationIsDrawnWithItsLinesAndOutline) {
     auto* outline = owl->FindChild("Outline")->GetComponent<eng::LineRenderer>();
     EXPECT_EQ(outline->GetPositionCount(), 65);  // the disc's 64 rim edges, closed
     EXPECT_NEAR(outline->m_Color.a, 0.3f, 1e-3f);
-    const eng::Image picture = sky.Draw();
+    const eng::Bitmap picture = sky.Draw();
     std::string error;
     EXPECT_TRUE(eng::SavePng(picture, (std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies" / "station3-owl-found.png").string(), error))
         << error;
