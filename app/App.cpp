@@ -15,15 +15,18 @@
 
 #include "app/CodesCommand.h"
 #include "app/DecodeCommand.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
-#include "engine/media/MediaSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
@@ -86,6 +89,7 @@ struct PlayOptions {
     bool noGyroscope = false;
     std::string screenshotDir;
     bool frameStats = false;
+    std::string audioOut;
 };
 
 // Frame work times of a windowed run (without the wait for the next frame).
@@ -193,6 +197,11 @@ int Play(const PlayOptions& aOptions) {
     eng::World world(worldOptions);
     auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world, &pictures);
     backend->Attach(world);
+    // Headless (and --audio-out) mixes in virtual time; a desktop run plays on the sound card.
+    if (aOptions.headless || !aOptions.audioOut.empty())
+        eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>(aOptions.audioOut));
+    else
+        eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
     eng::AddMediaSystems(world, backend->IsVirtualTime());
     std::string cameraError;
     if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
@@ -363,6 +372,7 @@ int Run(int argc, const char* const* argv) {
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
         target->add_option("--screenshot-dir", play.screenshotDir, "Folder for the script's screenshots with relative names");
         target->add_flag("--frame-stats", play.frameStats, "Window: print the frames' work times (median, p99) at the end");
+        target->add_option("--audio-out", play.audioOut, "Write what the mixer played to this WAV file (virtual time)");
     }
 
     auto* saveCommand = cli.add_subcommand("save", "Work with the save file");

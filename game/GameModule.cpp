@@ -3,6 +3,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "game/audio/AudioRegistration.h"
 #include "game/camera/CameraRegistration.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameManager.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes() {
     registry.Register<GameManager>("GameManager");
     registry.Register<ViewerManager>("ViewerManager");
     registry.Register<SaveManager>("SaveManager");
+    RegisterAudioTypes();
     RegisterLogTypes();
     RegisterScreenTypes();
     registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
@@ -92,6 +94,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterSkyCommands(aRunner, aWorld,
                         [] { return Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr; });
     RegisterCameraScriptCommands(aRunner, aWorld);
+    RegisterAudioScriptCommands(aRunner, aWorld);
 }
 
 }  // namespace game

@@ -22,6 +22,10 @@ void Localization::Load(const Content& aContent) {
         if (!text) throw ContentError(source + ": cannot be read");
         LoadTable(code, source, *text);
     }
+    // Every text falls back to this language: without it, missing texts show as their keys.
+    if (mTables.find(FALLBACK_LANGUAGE) == mTables.end())
+        throw ContentError((folder / (std::string(FALLBACK_LANGUAGE) + ".json")).string() +
+                           ": missing; it is the fallback language every text falls back to");
 }
 
 void Localization::LoadTable(const std::string& aCode, const std::string& aSource, std::string_view aText) {

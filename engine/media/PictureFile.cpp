@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <jpeglib.h>
@@ -181,7 +180,9 @@ std::optional<Image> LoadPicture(const std::string& aPath, std::string& aError) 
         return std::nullopt;
     }
     std::ifstream in(aPath, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (!in && !in.eof()) {
         aError = "cannot read " + aPath;
         return std::nullopt;
@@ -203,13 +204,15 @@ bool SavePng(const Image& aImage, const std::string& aPath, std::string& aError)
     png.width = static_cast<png_uint_32>(aImage.width);
     png.height = static_cast<png_uint_32>(aImage.height);
     png.format = PNG_FORMAT_RGBA;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(aPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     const std::string temporary = aPath + ".tmp";
     if (!png_image_write_to_file(&png, temporary.c_str(), 0, aImage.pixels.data(), 0, nullptr)) {
         aError = "cannot write " + aPath + ": " + png.message;
         std::remove(temporary.c_str());
         return false;
     }
-    std::error_code ec;
     std::filesystem::rename(temporary, aPath, ec);
     if (ec) {
         aError = "cannot write " + aPath + ": " + ec.message();

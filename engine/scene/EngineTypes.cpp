@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -26,6 +28,8 @@ void RegisterEngineTypes() {
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<LineRenderer>("LineRenderer");
     r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
     r.Register<RectTransform>("RectTransform");
     r.Register<Canvas>("Canvas");
     r.Register<CanvasGroup>("CanvasGroup");
