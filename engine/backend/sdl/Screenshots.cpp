@@ -42,6 +42,14 @@ bool Screenshots::Take(const std::string& aFile, std::string& aError) {
         if (!mSoftware->ReadPixels(picture, aError)) return false;
     }
     const std::string path = PathOf(aFile);
+    // A screenshot folder that does not exist yet is made, as a user would expect.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        aError = "cannot make the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
     if (!SavePng(picture, path, aError)) return false;
     Log::Info("screenshot " + path);
     return true;

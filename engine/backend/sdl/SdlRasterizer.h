@@ -45,6 +45,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         int border[4] = {};
+        bool opaque = false;  // every pixel fully opaque: drawn without blending, hides what is under it
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -55,6 +56,8 @@ private:
 
     void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
     void DrawBackdrop(const DrawList& aList);
+    // The last command that covers the whole screen with opaque pixels: nothing before it shows.
+    std::size_t FirstVisibleCommand(const DrawList& aList);
     void DrawMesh(const DrawCommand& aCommand);
     void DrawDots(const DrawCommand& aCommand);
     SDL_Texture* DotTexture();

@@ -108,6 +108,8 @@ SdlWindow::~SdlWindow() {
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mWindow) SDL_DestroyWindow(mWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL lets it go entirely (its desktop-bus connection too).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::string SdlWindow::RendererName() const {

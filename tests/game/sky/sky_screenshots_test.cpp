@@ -13,6 +13,7 @@ namespace {
 // build's screenshots folder); each must show a sky, not an empty frame.
 TEST(SkyScreenshots, NineSkiesAreDrawnAndWritten) {
     const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies";
+    std::filesystem::create_directories(folder);
     for (int s = 1; s <= 9; ++s) {
         const std::string station = "station" + std::to_string(s);
         skytest::SkyRender sky("shots" + std::to_string(s), station, 1080, 1920);
@@ -44,6 +45,7 @@ TEST(SkyScreenshots, AFoundConstellationIsDrawnWithItsLinesAndOutline) {
     EXPECT_NEAR(outline->m_Color.a, 0.3f, 1e-3f);
     const eng::Bitmap picture = sky.Draw();
     std::string error;
+    std::filesystem::create_directories(std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies");
     EXPECT_TRUE(eng::SavePng(picture, (std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies" / "station3-owl-found.png").string(), error))
         << error;
 }
