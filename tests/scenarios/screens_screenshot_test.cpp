@@ -78,3 +78,39 @@ TEST(ScreensScreenshot, TitleAndMainMenuAreDrawnWithReadableLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shipped screen shown in turn over the main menu, pictured at the
+// reference size into the build's screenshots folder for people to look at:
+// each is drawn (the picture changes when it opens) and none stops the run.
+TEST(ScreensScreenshot, EveryScreenIsDrawnWhenShown) {
+    // Screens with the parameter they open with, where they need one.
+    const std::vector<std::pair<std::string, std::string>> screens{
+        {"BigContestBriefPopUp", ""},  {"BigContestCompletedPopUp", ""}, {"BigContestRulesPopUp", ""},
+        {"ContestFirstAccess", ""},    {"ContestReminder", ""},          {"DadIvuvQRCode", ""},
+        {"GenerateQRCode", ""},        {"HUDCollectionMenu", ""},        {"IncreaseYourChances", ""},
+        {"InvalidQRCodePopUp", ""},    {"QRCodeTimeoutPopUp", ""},       {"QuitPopUp", ""},
+        {"SmallContestBriefPopUp", ""}, {"TransitionLoading", ""},       {"TutoPopup", "1"},
+    };
+    testsupport::HeadlessRun run;
+    const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "screens";
+    std::string script = "wait 3.5\nexpect screen MainMenu\nscreenshot " + run.Path("menu.png") + "\n";
+    for (const auto& [screen, parameter] : screens)
+        script += "show " + screen + (parameter.empty() ? "" : " " + parameter) + "\nwait 1.5\nscreenshot " + screen +
+                  ".png\nhide " + screen + "\nwait 1\n";
+    script += "quit\n";
+    ASSERT_EQ(run.Play({"--screenshot-dir", folder.string()}, script), 0);
+    EXPECT_TRUE(run.FailedCommands().empty()) << run.FailedCommands().front();
+    std::string error;
+    const auto menu = eng::LoadPicture(run.Path("menu.png"), error);
+    ASSERT_TRUE(menu) << error;
+    for (const auto& [screen, parameter] : screens) {
+        const auto picture = eng::LoadPicture((folder / (screen + ".png")).string(), error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->width, 1080) << screen;
+        EXPECT_NE(picture->pixels, menu->pixels) << screen << " did not change the picture";
+    }
+}
+
+}  // namespace
