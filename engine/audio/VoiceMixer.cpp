@@ -19,8 +19,13 @@ void VoiceMixer::Apply(const VoiceCommand& aCommand) {
             v.loop = aCommand.loop;
             v.paused = aCommand.paused;
             v.pitch = aCommand.pitch;
-            v.gainLeft = v.targetLeft = aCommand.gainLeft;
-            v.gainRight = v.targetRight = aCommand.gainRight;
+            v.targetLeft = aCommand.gainLeft;
+            v.targetRight = aCommand.gainRight;
+            // A one-shot clip begins at silence and starts at its level; a loop
+            // may begin anywhere in its wave, so it rises over its first block
+            // instead of clicking.
+            v.gainLeft = v.loop ? 0.0f : v.targetLeft;
+            v.gainRight = v.loop ? 0.0f : v.targetRight;
             break;
         case VoiceCommand::Kind::Update:
             if (v.generation != aCommand.generation || !v.clip || v.stopFade >= 0) return;
