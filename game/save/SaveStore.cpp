@@ -110,9 +110,7 @@ std::string SaveStore::KeepAside(eng::FileSystem& aFileSystem, const std::string
     std::string kept = base + stamp;
     for (int n = 1; !aFileSystem.MoveNew(aFile, kept); ++n) {
         if (n > 99) throw eng::FileError("keep", aFile, std::make_error_code(std::errc::file_exists));
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "-%02d", n);
-        kept = base + stamp + suffix;
+        kept = base + stamp + (n < 10 ? "-0" : "-") + std::to_string(n);
     }
     // The oldest copies beyond the last few go.
     const std::string folder = eng::ParentPath(aFile) + "/";
