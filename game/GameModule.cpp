@@ -10,6 +10,7 @@
 #include "game/core/StationMap.h"
 #include "game/core/ViewerManager.h"
 #include "game/events/EventManager.h"
+#include "game/hunt/HuntRegistration.h"
 #include "game/log/LogRegistration.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenRegistration.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes() {
     RegisterLogTypes();
     RegisterScreenTypes();
     RegisterUiTypes();
+    RegisterHuntTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
     registry.Register<ConstellationFigureView>("ConstellationFigureView");
     registry.Register<GyroCamera>("GyroCamera");

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +34,7 @@ void RegisterEngineTypes() {
     r.RegisterDataAsset<AnimationController>("AnimationController");
     r.Register<SphereCollider>("SphereCollider");
     r.Register<BoxCollider>("BoxCollider");
+    r.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace eng

@@ -23,6 +23,7 @@ void Game::Describe(eng::Fields<Game>& f) {
     f.Field("NoContest", &Game::NoContest);
     f.Field("daysBeforeToUnlock", &Game::daysBeforeToUnlock);
     f.Field("daysAfterToLock", &Game::daysAfterToLock);
+    f.Field("tutoSpriteArray", &Game::tutoSpriteArray);
 }
 
 void Game::Init() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Routine.h"
 #include "game/core/FSMAutomata.h"
@@ -89,6 +90,7 @@ public:
     bool NoContest = false;
     int daysBeforeToUnlock = 8;
     int daysAfterToLock = 1;
+    std::vector<std::string> tutoSpriteArray;  // the tutorial's page pictures, in page order
 
 protected:
     void Init() override;

@@ -1,0 +1,186 @@
+#include "game/hunt/DadIvuvARScreen.h"
+
+#include "engine/core/Log.h"
+#include "engine/loc/Localization.h"
+#include "engine/world/World.h"
+#include "game/core/Game.h"
+#include "game/core/StationMap.h"
+#include "game/events/EventManager.h"
+#include "game/hunt/HuntScreenUtils.h"
+#include "game/screens/ScreenManager.h"
+#include "game/sky/SkyCommands.h"
+#include "game/sky/SkyStation.h"
+#include "game/ui/AudioEvents.h"
+
+namespace game {
+
+void DadIvuvARScreen::Describe(eng::Fields<DadIvuvARScreen>& f) {
+    f.Inherit<BaseAppScreen>();
+    f.Field("animator", &DadIvuvARScreen::animator);
+    f.Field("messagingText", &DadIvuvARScreen::messagingText);
+    f.Field("messagingLifetime", &DadIvuvARScreen::messagingLifetime);
+    f.Field("helpBTN", &DadIvuvARScreen::helpBTN);
+    f.Field("tutoID", &DadIvuvARScreen::tutoID);
+    f.Field("gyroFramePNL", &DadIvuvARScreen::gyroFramePNL);
+    f.Field("effectTemplate", &DadIvuvARScreen::effectTemplate);
+}
+
+void DadIvuvARScreen::OnCreate() {
+    if (eng::Button* help = helpBTN.Get()) help->onClick.AddListener(this, &DadIvuvARScreen::OnHelp);
+    if (!EventManager::IsInstantiated()) return;
+    EventManager& events = *EventManager::Instance();
+    events.AddListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationFound, this);
+    events.AddListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationReset, this);
+    events.AddListener<&DadIvuvARScreen::HideArrow>(EGlobalEvent::OnLookingForConstellation, this);
+    events.AddListener<&DadIvuvARScreen::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this);
+    events.AddListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationShow, this);
+    events.AddListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationHide, this);
+    events.AddListener<&DadIvuvARScreen::OnScanning>(EGlobalEvent::OnScanningConstellation, this);
+    events.AddListener<&DadIvuvARScreen::StopScanningEffect>(EGlobalEvent::OnStopScanningConstellation, this);
+    mListening = true;
+}
+
+void DadIvuvARScreen::OnDestroy() {
+    if (eng::Button* help = helpBTN.Get()) help->onClick.RemoveAllListeners();
+    if (mListening && EventManager::IsInstantiated()) {
+        EventManager& events = *EventManager::Instance();
+        events.RemoveListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationFound, this);
+        events.RemoveListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationReset, this);
+        events.RemoveListener<&DadIvuvARScreen::HideArrow>(EGlobalEvent::OnLookingForConstellation, this);
+        events.RemoveListener<&DadIvuvARScreen::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this);
+        events.RemoveListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationShow, this);
+        events.RemoveListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationHide, this);
+        events.RemoveListener<&DadIvuvARScreen::OnScanning>(EGlobalEvent::OnScanningConstellation, this);
+        events.RemoveListener<&DadIvuvARScreen::StopScanningEffect>(EGlobalEvent::OnStopScanningConstellation, this);
+    }
+    mListening = false;
+    BaseAppScreen::OnDestroy();
+}
+
+void DadIvuvARScreen::OnInit(const std::any& aParameter) {
+    if (const auto* name = std::any_cast<std::string>(&aParameter)) strData = *name;
+    else if (const auto* text = std::any_cast<const char*>(&aParameter)) strData = *text ? *text : "";
+    ShowUnlessShown(EScreen::HUDCollectionMenu);
+    BaseAppScreen::OnInit(aParameter);
+}
+
+// "On show" is OnShow for a screen without transition, OnBeforeShow for one with.
+void DadIvuvARScreen::OnShow(bool aBackward) {
+    BaseAppScreen::OnShow(aBackward);
+    BeginShow();
+}
+
+void DadIvuvARScreen::OnBeforeShow() {
+    BaseAppScreen::OnBeforeShow();
+    BindBackButton(*this);
+    BeginShow();
+}
+
+void DadIvuvARScreen::BeginShow() { StartRoutine(WaitForScene()); }
+
+void DadIvuvARScreen::OnHide(bool aBackward) {
+    BeginHide();
+    BaseAppScreen::OnHide(aBackward);
+}
+
+void DadIvuvARScreen::OnBeforeHide() {
+    BeginHide();
+    UnbindBackButton(*this);
+    BaseAppScreen::OnBeforeHide();
+}
+
+void DadIvuvARScreen::BeginHide() { HideIfShown(EScreen::HUDCollectionMenu); }
+
+void DadIvuvARScreen::OnBtnClickBack() {
+    HideIfShown(EScreen::HUDCollectionMenu);
+    ShowUnlessShown(EScreen::TransitionLoading);
+    PostAudioEvent(BUTTON_SOUND, GetObject());
+    if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnReturnToMainMenu);
+    BaseAppScreen::OnBtnClickBack();
+}
+
+void DadIvuvARScreen::OnHelp() {
+    PostAudioEvent(BUTTON_SOUND, GetObject());
+    if (ScreenManager::IsInstantiated())
+        ScreenManager::Instance()->ShowWithParameter(EScreen::TutoPopup, tutoID, EScreenHistory::Register);
+}
+
+eng::Routine DadIvuvARScreen::WaitForScene() {
+    while (!GetWorld().IsSceneLoaded(SKY_SCENE)) co_await eng::WaitEndOfFrame{};
+    GetWorld().SetActiveScene(SKY_SCENE);
+    if (!strData.empty()) {
+        const StationMap* map = Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr;
+        SkyStation::CreateStationSky(strData, [map](EStation aStation) -> const SkyStationData* {
+            return map && map->Contains(aStation) ? (*map)[aStation] : nullptr;
+        });
+    }
+    HideIfShown(EScreen::TransitionLoading);
+    // Its own routine: this one ends here, the message must not end with it.
+    mMessage = StartRoutine(MessageRoutine(GetWorld().GetLocalization().Translate(READY_TERM)));
+}
+
+void DadIvuvARScreen::StartMessage(const std::string& aText) {
+    StopAllRoutines();
+    mMessage = StartRoutine(MessageRoutine(aText));
+}
+
+eng::Routine DadIvuvARScreen::MessageRoutine(std::string aText) {
+    while (!canShowMessage) co_await eng::WaitNextFrame{};
+    showingMessage = true;
+    HideScanFrame();
+    if (eng::Text* label = messagingText.Get()) label->SetText(aText);
+    if (eng::Animator* a = animator.Get()) a->SetBool("Messaging_Actived", true);
+    co_await eng::WaitSeconds{messagingLifetime};
+    if (eng::Animator* a = animator.Get()) a->SetBool("Messaging_Actived", false);
+    co_await eng::WaitSeconds{MESSAGE_CLOSING_SECONDS};
+    showingMessage = false;
+    ShowScanFrame();
+}
+
+void DadIvuvARScreen::HideMessage() {
+    StopRoutine(mMessage);
+    if (eng::Animator* a = animator.Get()) a->SetBool("Messaging_Actived", false);
+    showingMessage = false;
+    ShowScanFrame();
+}
+
+void DadIvuvARScreen::ShowScanFrame() {
+    if (showingMessage || mArrowShown) return;
+    if (eng::Animator* a = animator.Get()) a->SetBool("Gyro_Actived", true);
+}
+
+void DadIvuvARScreen::HideScanFrame() {
+    if (eng::Animator* a = animator.Get()) a->SetBool("Gyro_Actived", false);
+}
+
+void DadIvuvARScreen::ShowArrow() {
+    if (eng::Animator* a = animator.Get()) a->SetTrigger("Arrow_Up_In");
+    mArrowShown = true;
+    HideScanFrame();
+}
+
+void DadIvuvARScreen::HideArrow() {
+    if (eng::Animator* a = animator.Get()) a->SetTrigger("Arrow_Up_Out");
+    mArrowShown = false;
+    ShowScanFrame();
+}
+
+void DadIvuvARScreen::OnScanning() {
+    StartScanningEffect();
+    HideMessage();
+}
+
+void DadIvuvARScreen::StartScanningEffect() {
+    if (!effectTemplate || !gyroFramePNL) return;
+    eng::SceneObject* copy = GetWorld().Instantiate(*effectTemplate, gyroFramePNL.Get());
+    if (!copy) return;
+    copy->SetLocalPosition(eng::Vector3::Zero());
+    scanningEffect = copy->GetComponentInChildren<eng::ParticleSystem>();
+}
+
+void DadIvuvARScreen::StopScanningEffect() {
+    if (eng::ParticleSystem* effect = scanningEffect.Get()) effect->SetLooping(false);
+    scanningEffect = nullptr;
+}
+
+}  // namespace game
