@@ -15,10 +15,13 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/PictureLibrary.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "app/PngFile.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
+#include "game/art/Pictures.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
 #include "game/save/SavePassKey.h"
@@ -59,6 +62,52 @@ struct PlayOptions {
     bool noGyroscope = false;
 };
 
+// Reads the content and makes its pictures known; an authored sprite without a picture is a content error.
+std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureLibrary& aPictures) {
+    auto content = eng::Content::Load(aDir);
+    game::art::RegisterPictures(aPictures, *content);
+    game::art::CheckSpriteNames(*content, aPictures.Names());
+    return content;
+}
+
+// Writes every picture of the game as DIR/<name>.png ("/" and "#" in names become "_").
+int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
+    game::RegisterGameTypes();
+    eng::PictureLibrary pictures;
+    std::unique_ptr<eng::Content> content;
+    try {
+        content = LoadContent(aContentDir, pictures);
+    } catch (const eng::ContentError& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+    std::error_code error;
+    fs::create_directories(aOutDir, error);
+    if (error) {
+        std::cerr << "error: " << aOutDir << ": cannot be created (" << error.message() << ")\n";
+        return 2;
+    }
+    int written = 0;
+    for (const std::string& name : pictures.Names()) {
+        const eng::Picture* picture = pictures.Find(name);
+        if (!picture) {
+            std::cerr << "error: the picture " << name << " could not be made\n";
+            return 1;
+        }
+        std::string file = name;
+        for (char& c : file)
+            if (c == '/' || c == '#') c = '_';
+        std::string why;
+        if (!WritePng((fs::path(aOutDir) / (file + ".png")).string(), picture->image, why)) {
+            std::cerr << "error: " << why << "\n";
+            return 2;
+        }
+        ++written;
+    }
+    std::cout << written << " pictures written to " << aOutDir << "\n";
+    return 0;
+}
+
 // The platform, chosen once: headless is the only backend of this build.
 std::unique_ptr<eng::Backend> ChooseBackend(const PlayOptions& aOptions) {
     if (!aOptions.headless) eng::Log::Warning("This build has no desktop window yet; running headless.");
@@ -70,8 +119,9 @@ int Play(const PlayOptions& aOptions) {
 
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
+    eng::PictureLibrary pictures;
     try {
-        content = eng::Content::Load(aOptions.contentDir);
+        content = LoadContent(aOptions.contentDir, pictures);
     } catch (const eng::ContentError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
@@ -198,12 +248,19 @@ int Run(int argc, const char* const* argv) {
     dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
     dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
 
+    auto* artCommand = cli.add_subcommand("art", "Write every picture of the game as PNG files");
+    std::string artOut;
+    std::string artContent = DefaultContentDir();
+    artCommand->add_option("--out", artOut, "Folder to write the pictures into")->required();
+    artCommand->add_option("--content", artContent, "Authored content folder")->capture_default_str();
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
+    if (*artCommand) return WriteArt(artContent, artOut);
     return Play(play);
 }
 

@@ -265,6 +265,20 @@ void Content::Validate() {
         for (const TemplateNode& node : scene->Roots()) check(node);
 }
 
+std::vector<const DataAsset*> Content::DataAssets() const {
+    std::vector<const DataAsset*> out;
+    for (const auto& [path, asset] : mData) out.push_back(asset.get());
+    return out;
+}
+
+std::vector<const TemplateNode*> Content::RootNodes() const {
+    std::vector<const TemplateNode*> out;
+    for (const auto& [path, tmpl] : mTemplates) out.push_back(&tmpl->Root());
+    for (const auto& [name, scene] : mScenes)
+        for (const TemplateNode& node : scene->Roots()) out.push_back(&node);
+    return out;
+}
+
 const Template* Content::FindTemplate(std::string_view aPath) const {
     auto it = mTemplates.find(aPath);
     return it == mTemplates.end() ? nullptr : it->second.get();

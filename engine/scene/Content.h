@@ -34,6 +34,10 @@ public:
     const T* Data(std::string_view aPath) const {
         return dynamic_cast<const T*>(FindData(aPath));
     }
+    // Every data asset, by asset path order.
+    std::vector<const DataAsset*> DataAssets() const;
+    // The root object of every template and scene, for checks over all content.
+    std::vector<const TemplateNode*> RootNodes() const;
     // The localization tables of content/loc/.
     const Localization& GetLocalization() const { return mLocalization; }
     Localization& GetLocalization() { return mLocalization; }
