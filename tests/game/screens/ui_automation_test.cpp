@@ -14,7 +14,7 @@ const char* const TO_MAIN_MENU = "wait 4\nexpect screen MainMenu\n";
 TEST(UiAutomation, ExpectCommandsPassOnWhatTheScreenShows) {
     testsupport::HeadlessRun run;
     const int exit = run.Play({}, std::string(TO_MAIN_MENU) +
-                                      "expect text MainMenu/Panel/Title MainMenu\n"
+                                      "expect text MainMenu/Panel/Title Sky Hunt\n"
                                       "expect active MainMenu/Panel yes\n"
                                       "ui dump " + run.Path("ui.json") + "\n");
     EXPECT_EQ(exit, 0);
@@ -32,7 +32,7 @@ TEST(UiAutomation, ExpectCommandsPassOnWhatTheScreenShows) {
     EXPECT_EQ(objects[0]["path"], "MainMenu");
     EXPECT_EQ(objects[1]["path"], "MainMenu/Panel");
     EXPECT_EQ(objects[2]["path"], "MainMenu/Panel/Title");
-    EXPECT_EQ(objects[2]["text"], "MainMenu");
+    EXPECT_EQ(objects[2]["text"], "Sky Hunt");
     EXPECT_EQ(objects[2]["active"], true);
     EXPECT_EQ(objects[2]["rect"].size(), 4u);
 }
@@ -43,7 +43,7 @@ TEST(UiAutomation, ExpectCommandsFailWithWhatTheySaw) {
         const char* message;
     };
     const Case cases[] = {
-        {"expect text MainMenu/Panel/Title Welcome back", "reads \"MainMenu\", not \"Welcome back\""},
+        {"expect text MainMenu/Panel/Title Welcome back", "reads \"Sky Hunt\", not \"Welcome back\""},
         {"expect active MainMenu/Panel no", "MainMenu/Panel is active"},
         {"expect active MainMenu/Panel maybe", "say yes or no"},
         {"expect interactable MainMenu/Panel/Title yes", "is not a widget"},
