@@ -10,6 +10,7 @@
 #include "game/core/StationMap.h"
 #include "game/core/ViewerManager.h"
 #include "game/events/EventManager.h"
+#include "game/hunt/HuntCommands.h"
 #include "game/hunt/HuntRegistration.h"
 #include "game/log/LogRegistration.h"
 #include "game/save/SaveManager.h"
@@ -76,6 +77,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterEventCommands(aRunner);
     RegisterScreenScriptCommands(aRunner, aWorld);
     RegisterSkyCommands(aRunner, aWorld);
+    RegisterHuntCommands(aRunner, aWorld);
 }
 
 }  // namespace game

@@ -23,11 +23,17 @@ void AnimatedArrow::OnDestroy() {
 
 void AnimatedArrow::ShowArrow() {
     if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(true);
-    if (eng::Animator* a = animator.Get()) a->SetTrigger("Arrow_Up_In");
+    if (eng::Animator* a = animator.Get()) {
+        a->ResetTrigger("Arrow_Up_Out");  // one left unconsumed would send the arrow straight out
+        a->SetTrigger("Arrow_Up_In");
+    }
 }
 
 void AnimatedArrow::HideArrow() {
-    if (eng::Animator* a = animator.Get()) a->SetTrigger("Arrow_Up_Out");
+    if (eng::Animator* a = animator.Get()) {
+        a->ResetTrigger("Arrow_Up_In");
+        a->SetTrigger("Arrow_Up_Out");
+    }
     if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(false);
 }
 

@@ -154,13 +154,19 @@ void DadIvuvARScreen::HideScanFrame() {
 }
 
 void DadIvuvARScreen::ShowArrow() {
-    if (eng::Animator* a = animator.Get()) a->SetTrigger("Arrow_Up_In");
+    if (eng::Animator* a = animator.Get()) {
+        a->ResetTrigger("Arrow_Up_Out");  // one left unconsumed would send the arrow straight out
+        a->SetTrigger("Arrow_Up_In");
+    }
     mArrowShown = true;
     HideScanFrame();
 }
 
 void DadIvuvARScreen::HideArrow() {
-    if (eng::Animator* a = animator.Get()) a->SetTrigger("Arrow_Up_Out");
+    if (eng::Animator* a = animator.Get()) {
+        a->ResetTrigger("Arrow_Up_In");
+        a->SetTrigger("Arrow_Up_Out");
+    }
     mArrowShown = false;
     ShowScanFrame();
 }
