@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
-#include "game/core/Game.h"
-#include "game/core/StationMap.h"
 #include "game/events/EventManager.h"
 #include "game/hunt/HuntScreenUtils.h"
 #include "game/screens/ScreenManager.h"
@@ -108,12 +106,7 @@ void DadIvuvARScreen::OnHelp() {
 eng::Routine DadIvuvARScreen::WaitForScene() {
     while (!GetWorld().IsSceneLoaded(SKY_SCENE)) co_await eng::WaitEndOfFrame{};
     GetWorld().SetActiveScene(SKY_SCENE);
-    if (!strData.empty()) {
-        const StationMap* map = Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr;
-        SkyStation::CreateStationSky(strData, [map](EStation aStation) -> const SkyStationData* {
-            return map && map->Contains(aStation) ? (*map)[aStation] : nullptr;
-        });
-    }
+    if (!strData.empty()) SkyStation::CreateStationSky(strData, SkyStation::GameStationData(GetWorld()));
     HideIfShown(EScreen::TransitionLoading);
     // Its own routine: this one ends here, the message must not end with it.
     mMessage = StartRoutine(MessageRoutine(GetWorld().GetLocalization().Translate(READY_TERM)));

@@ -46,23 +46,12 @@ eng::ScriptStep Turn(eng::World& aWorld, float aElevation, float aBearing, float
     return eng::ScriptStep::WaitUntil([&phone] { return !phone.IsTurning(); });
 }
 
-// The station data of the game's station map; without a running game (a
-// bare sky scene), the content's data/stations/<station>.
-SkyStation::StationDataLookup StationDataOf(eng::World& aWorld) {
-    const StationMap* map = Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr;
-    eng::Content* content = aWorld.GetContent();
-    return [map, content](EStation aStation) -> const SkyStationData* {
-        if (map) return map->Contains(aStation) ? (*map)[aStation] : nullptr;
-        return content ? content->Data<SkyStationData>("data/stations/" + std::string(ToString(aStation))) : nullptr;
-    };
-}
-
 // Replaces whatever sky there is with the station's.
 eng::ScriptStep CreateSky(eng::World& aWorld, const std::string& aStation) {
     if (!aWorld.SetActiveScene(SKY_SCENE)) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " is not loaded");
     // At once: the new sky's slots start this frame and must not meet the old sky.
     for (SkyStation* old : aWorld.FindObjectsOfType<SkyStation>(true)) aWorld.DestroyImmediate(&old->GetObject());
-    SkyStation::CreateStationSky(aStation, StationDataOf(aWorld));
+    SkyStation::CreateStationSky(aStation, SkyStation::GameStationData(aWorld));
     // Its slots create their constellations when they first run, in this frame.
     const std::int64_t created = aWorld.GetTime().frameCount;
     eng::World* world = &aWorld;

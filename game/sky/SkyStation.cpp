@@ -2,6 +2,9 @@
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
+#include "engine/scene/Content.h"
+#include "game/core/Game.h"
+#include "game/core/StationMap.h"
 #include "game/events/EventManager.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/SkyStationData.h"
@@ -10,6 +13,15 @@
 
 
 namespace game {
+
+SkyStation::StationDataLookup SkyStation::GameStationData(eng::World& aWorld) {
+    const StationMap* map = Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr;
+    eng::Content* content = aWorld.GetContent();
+    return [map, content](EStation aStation) -> const SkyStationData* {
+        if (map) return map->Contains(aStation) ? (*map)[aStation] : nullptr;
+        return content ? content->Data<SkyStationData>("data/stations/" + std::string(ToString(aStation))) : nullptr;
+    };
+}
 
 SkyStation* SkyStation::CreateStationSky(std::string_view aStationName, const StationDataLookup& aStationData) {
     // The names are compared in value order, exactly.

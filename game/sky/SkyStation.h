@@ -27,6 +27,9 @@ public:
     // aStationData reads the station map: the data of a station, or none.
     using StationDataLookup = std::function<const SkyStationData*(EStation)>;
     static SkyStation* CreateStationSky(std::string_view aStationName, const StationDataLookup& aStationData);
+    // The game's station map; without a running game (a bare sky scene), the
+    // content's data/stations/<station>.
+    static StationDataLookup GameStationData(eng::World& aWorld);
 
     void OnCreate() override;
     void OnDestroy() override;
