@@ -24,7 +24,9 @@
 #include "game/art/Pictures.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"
+#include "game/save/SaveRestore.h"
 #include "game/save/SavePassKey.h"
+#include "game/save/SaveRunFaults.h"
 #include "game/save/SaveStore.h"
 
 namespace app {
@@ -33,6 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* START_SCENE = "ApplicationStartup";
+constexpr int USAGE_ERROR = 2;
+// More frames than any run needs (over a year at 30 frames a second), far from any overflow.
+constexpr long MAX_FRAMES = 1'000'000'000;
 
 std::atomic<bool> gInterrupted{false};
 
@@ -157,6 +162,10 @@ int Play(const PlayOptions& aOptions) {
             std::cerr << "error: --clock needs a local date and time such as 2026-12-20T18:00:00\n";
             return 2;
         }
+        if (*ticks > eng::LATEST_CLOCK_SETTING) {
+            std::cerr << "error: --clock must be from 0001-01-01T00:00:00 to 9998-12-31T23:59:59\n";
+            return 2;
+        }
         world.GetClock().Set(*ticks);
     }
 
@@ -193,11 +202,27 @@ int Play(const PlayOptions& aOptions) {
     world.Quit();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    if (trace && trace->WriteFailed()) {
+        std::cerr << "error: the trace file " << aOptions.trace << " could not be written in full\n";
+        return 2;
+    }
     if (runner && runner->FailureCount() > 0) {
         std::cerr << "error: " << runner->FailureCount() << " script command(s) failed\n";
         return 1;
     }
+    if (const int failed = world.Local<game::SaveRunFaults>().failedSaves; failed > 0) {
+        std::cerr << "error: " << failed << " save(s) failed; progress of this run may be lost\n";
+        return game::SAVE_FAILED_EXIT;
+    }
     return 0;
+}
+
+// CLI11's message for a usage error, with the allowed range named for a bad --frames.
+std::string UsageMessage(const CLI::ParseError& aError) {
+    const std::string text = aError.what();
+    if (text.find("--frames") != std::string::npos)
+        return "--frames needs a whole number from 0 to " + std::to_string(MAX_FRAMES);
+    return text;
 }
 
 std::string VersionLine() {
@@ -208,13 +233,34 @@ std::string VersionLine() {
     }
 }
 
-int DumpSave(const std::string& aFile, const std::string& aDataDir) {
+// The install's pass key without making one; false (with a message) when it cannot be read.
+bool FindPassKey(std::optional<std::string>& aKey) {
+    try {
+        aKey = game::FindSavePassKey(game::PassKeySourcesFromEnvironment());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "error: the save pass key cannot be read: " << e.what() << "\n";
+        return false;
+    }
+}
+
+std::string SaveFileOf(const std::string& aDataDir) {
     game::SaveSettings settings;
     settings.dataDir = aDataDir;
-    const std::string path = aFile.empty() ? game::SaveStore::FilePathFor(settings) : aFile;
-    // Reading never makes a key: a missing one reads as a wrong key.
-    const auto key = game::FindSavePassKey(game::PassKeySourcesFromEnvironment());
-    return game::DumpSaveFile(path, key.value_or(""), std::cout);
+    return game::SaveStore::FilePathFor(settings);
+}
+
+int DumpSave(const std::string& aFile, const std::string& aDataDir) {
+    std::optional<std::string> key;
+    if (!FindPassKey(key)) return game::DUMP_FAILED;
+    // Reading never makes a key: a missing one reads as no key.
+    return game::DumpSaveFile(aFile.empty() ? SaveFileOf(aDataDir) : aFile, key.value_or(""), std::cout);
+}
+
+int RestoreSave(const std::string& aFile, const std::string& aDataDir) {
+    std::optional<std::string> key;
+    if (!FindPassKey(key)) return game::RESTORE_UNREADABLE;
+    return game::RestoreSaveFile(aFile, SaveFileOf(aDataDir), key, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -230,7 +276,8 @@ int Run(int argc, const char* const* argv) {
     auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
     for (CLI::App* target : {&cli, playCommand}) {
         target->add_flag("--headless", play.headless, "No window; virtual time, exactly 1/30 s a frame");
-        target->add_option("--frames", play.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+        target->add_option("--frames", play.frames, "Quit after this many frames")
+            ->check(CLI::Range(0L, MAX_FRAMES, "0 to " + std::to_string(MAX_FRAMES)));
         target->add_option("--script", play.script, "Automation script to run")->check(CLI::ExistingFile);
         target->add_option("--trace", play.trace, "Write a JSON-lines trace of the run to this file");
         target->add_option("--data-dir", play.dataDir, "Persistent data folder")->capture_default_str();
@@ -247,6 +294,12 @@ int Run(int argc, const char* const* argv) {
     std::string dumpDataDir = DefaultDataDir();
     dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
     dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
+    auto* restoreCommand =
+        saveCommand->add_subcommand("restore", "Put a kept copy back as the save (the current one is kept aside)");
+    std::string restoreFile;
+    restoreCommand->add_option("FILE", restoreFile, "The kept copy; it must read with this install's pass key")
+        ->required();
+    restoreCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
 
     auto* artCommand = cli.add_subcommand("art", "Write every picture of the game as PNG files");
     std::string artOut;
@@ -257,9 +310,13 @@ int Run(int argc, const char* const* argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end here too, with their own output and status 0.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(e);
+        std::cerr << "error: " << UsageMessage(e) << "\nRun 'skyhunt --help' for the options.\n";
+        return USAGE_ERROR;
     }
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
+    if (*restoreCommand) return RestoreSave(restoreFile, dumpDataDir);
     if (*artCommand) return WriteArt(artContent, artOut);
     return Play(play);
 }

@@ -18,7 +18,7 @@ void BM_BareHuntFrame(benchmark::State& aState) {
     eng::World& world = hunt.World();
     world.LoadScene("ARSkydomeScene");
     world.SetActiveScene("ARSkydomeScene");
-    game::SkyStation::CreateStationSky("station9", game::SkyStation::GameStationData(world));
+    game::SkyStation::CreateStationSky("station9", game::SkyStation::StationDataIn(nullptr, world.GetContent()));
     world.Frame();
     gBareFrameNs = hunt.SweepFrames(aState);
     aState.counters["frame_us"] = gBareFrameNs / 1000.0;

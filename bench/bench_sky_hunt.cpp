@@ -25,7 +25,7 @@ void BM_HuntFrame(benchmark::State& aState) {
     eng::World& world = hunt.World();
     world.LoadScene("ARSkydomeScene");
     world.SetActiveScene("ARSkydomeScene");
-    game::SkyStation::CreateStationSky("station9", game::SkyStation::GameStationData(world));
+    game::SkyStation::CreateStationSky("station9", game::SkyStation::StationDataIn(nullptr, world.GetContent()));
     world.Frame();
     const double ns = hunt.SweepFrames(aState);
     aState.counters["frame_us"] = ns / 1000.0;

@@ -3,16 +3,18 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
-#include "game/core/Game.h"
-#include "game/core/GameManager.h"
-#include "game/core/Managers.h"
-#include "game/core/SpriteMaps.h"
-#include "game/core/StationMap.h"
-#include "game/core/ViewerManager.h"
+#include "game/flow/Game.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Managers.h"
+#include "game/sky/SpriteMaps.h"
+#include "game/sky/StationMap.h"
+#include "game/flow/ViewerManager.h"
 #include "game/events/EventManager.h"
 #include "game/hunt/HuntCommands.h"
 #include "game/hunt/HuntRegistration.h"
 #include "game/log/LogRegistration.h"
+#include "game/menus/PopupRegistration.h"
+#include "game/menus/TitleLoadingScreen.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenRegistration.h"
 #include "game/sky/CamConstellationDetection.h"
@@ -55,8 +57,10 @@ void RegisterGameTypes() {
     registry.Register<SaveManager>("SaveManager");
     RegisterLogTypes();
     RegisterScreenTypes();
+    registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
     RegisterUiTypes();
     RegisterHuntTypes();
+    RegisterPopupTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
     registry.Register<ConstellationFigureView>("ConstellationFigureView");
     registry.Register<GyroCamera>("GyroCamera");
@@ -76,7 +80,8 @@ void RegisterGameTypes() {
 void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterEventCommands(aRunner);
     RegisterScreenScriptCommands(aRunner, aWorld);
-    RegisterSkyCommands(aRunner, aWorld);
+    RegisterSkyCommands(aRunner, aWorld,
+                        [] { return Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr; });
     RegisterHuntCommands(aRunner, aWorld);
 }
 

@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
-#include "engine/world/World.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/log/Printable.h"
+#include "engine/world/World.h"
 #include "engine/log/Trace.h"
 
 namespace eng {
@@ -41,7 +44,10 @@ ScriptStep ScriptStep::WaitUntil(std::function<bool()> aDone) {
 ScriptRunner::ScriptRunner(World& aWorld) : mWorld(aWorld) {
     mLogToken = Log::Subscribe([this](const LogMessage& aMessage) {
         std::lock_guard lock(mLogMutex);
-        mLogLines.emplace_back(aMessage.text);
+        for (auto& [text, seen] : mAwaitedLogs)
+            if (!seen && aMessage.text.find(text) != std::string_view::npos) seen = true;
+        mRecentLogs.emplace_back(aMessage.text);
+        if (mRecentLogs.size() > RECENT_LOG_LINES) mRecentLogs.pop_front();
     });
     AddBuiltins();
 }
@@ -50,7 +56,8 @@ ScriptRunner::~ScriptRunner() { Log::Unsubscribe(mLogToken); }
 
 bool ScriptRunner::HasSeenLog(std::string_view aText) const {
     std::lock_guard lock(mLogMutex);
-    for (const std::string& line : mLogLines)
+    if (const auto awaited = mAwaitedLogs.find(aText); awaited != mAwaitedLogs.end()) return awaited->second;
+    for (const std::string& line : mRecentLogs)
         if (line.find(aText) != std::string::npos) return true;
     return false;
 }
@@ -64,16 +71,23 @@ void ScriptRunner::AddBuiltins() {
         return ScriptStep::WaitUntil([world, until] { return world->GetTime().time + 1e-6 >= until; });
     });
     AddCommand("frames", 1, 1, "frames N", [this](const ScriptCommand& c) {
-        double frames = 0;
-        if (!ParseNumber(c.args[0], frames) || frames < 0 || std::floor(frames) != frames)
-            return ScriptStep::Fail("frames needs a whole number >= 0");
-        const std::int64_t until = mWorld.GetTime().frameCount + static_cast<std::int64_t>(frames);
+        // An integer read as one: a float form ("1e20") would overflow the conversion.
+        std::int64_t frames = -1;
+        const std::string& text = c.args[0];
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+        const std::int64_t now = mWorld.GetTime().frameCount;
+        if (ec != std::errc() || ptr != text.data() + text.size() || frames < 0 ||
+            frames > std::numeric_limits<std::int64_t>::max() - now)
+            return ScriptStep::Fail("frames needs a whole number from 0 to " +
+                                    std::to_string(std::numeric_limits<std::int64_t>::max() - now));
+        const std::int64_t until = now + frames;
         World* world = &mWorld;
         return ScriptStep::WaitUntil([world, until] { return world->GetTime().frameCount >= until; });
     });
     AddCommand("clock", 1, 1, "clock 2026-12-20T18:00:00", [this](const ScriptCommand& c) {
         const auto ticks = calendar::ParseIso8601(c.args[0]);
         if (!ticks) return ScriptStep::Fail("clock needs a local date and time such as 2026-12-20T18:00:00");
+        if (*ticks > LATEST_CLOCK_SETTING) return ScriptStep::Fail("clock must be no later than 9998-12-31T23:59:59");
         mWorld.GetClock().Set(*ticks);
         return ScriptStep::Done();
     });
@@ -108,14 +122,16 @@ const ScriptRunner::Spec* ScriptRunner::FindSpec(const std::vector<std::string>&
 }
 
 bool ScriptRunner::LoadFile(const std::string& aPath, std::string& aError) {
-    std::ifstream in(aPath, std::ios::binary);
-    if (!in) {
-        aError = aPath + ": cannot be read";
+    std::vector<std::uint8_t> data;
+    try {
+        data = FileSystem::Native().ReadAll(aPath, MAX_SCRIPT_BYTES);
+    } catch (const FileError& e) {
+        aError = e.Code() == std::errc::file_too_large
+                     ? Printable(aPath) + ": larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes, too large for a script"
+                     : Printable(aPath) + ": cannot be read (" + e.Code().message() + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), aPath, aError);
+    return LoadText(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), aPath, aError);
 }
 
 bool ScriptRunner::LoadText(std::string_view aText, const std::string& aSource, std::string& aError) {
@@ -130,9 +146,9 @@ bool ScriptRunner::LoadText(std::string_view aText, const std::string& aSource, 
         const std::vector<std::string> words = Words(text);
         std::size_t nameWords = 0;
         const Spec* spec = FindSpec(words, nameWords);
-        const std::string where = aSource + ":" + std::to_string(number) + ": ";
+        const std::string where = Printable(aSource) + ":" + std::to_string(number) + ": ";
         if (!spec) {
-            aError = where + "unknown command '" + words[0] + "'";
+            aError = where + "unknown command '" + Printable(words[0]) + "'";
             return false;
         }
         ScriptCommand command;
@@ -154,6 +170,16 @@ bool ScriptRunner::LoadText(std::string_view aText, const std::string& aSource, 
         commands.push_back(std::move(command));
     }
     mCommands = std::move(commands);
+    {
+        std::lock_guard lock(mLogMutex);
+        mAwaitedLogs.clear();
+        for (const ScriptCommand& command : mCommands) {
+            if (command.name != "expect log") continue;
+            bool seen = false;
+            for (const std::string& line : mRecentLogs) seen = seen || line.find(command.rest) != std::string::npos;
+            mAwaitedLogs.emplace(command.rest, seen);
+        }
+    }
     mNext = 0;
     mWaiting = {};
     mWaitingCommand = nullptr;
@@ -164,7 +190,8 @@ void ScriptRunner::Report(const ScriptCommand& aCommand, const ScriptStep& aStep
     const bool ok = aStep.kind != ScriptStep::Kind::Failed;
     if (!ok) {
         ++mFailures;
-        Log::Error("script line " + std::to_string(aCommand.line) + " (" + aCommand.text + "): " + aStep.message);
+        Log::Error("script line " + std::to_string(aCommand.line) + " (" + Printable(aCommand.text) +
+                   "): " + Printable(aStep.message));
     }
     if (Trace* trace = mWorld.GetTrace())
         trace->Write("script", {{"line", aCommand.line}, {"ok", ok}, {"message", ok ? aCommand.text : aStep.message}});

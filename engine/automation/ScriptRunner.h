@@ -7,6 +7,8 @@
 // Subsystems add their own commands with AddCommand before the script loads;
 // a command name may have several words ("expect log").
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,6 +54,9 @@ public:
     // aMaxArgs < 0: any number.
     void AddCommand(std::string aName, int aMinArgs, int aMaxArgs, std::string aUsage, Handler aHandler);
 
+    // No real script comes near this; a larger file (or an endless one) is refused.
+    static constexpr std::size_t MAX_SCRIPT_BYTES = 1u << 20;
+
     // Parses the whole script first; an error names the file and the line.
     bool LoadFile(const std::string& aPath, std::string& aError);
     bool LoadText(std::string_view aText, const std::string& aSource, std::string& aError);
@@ -62,8 +67,12 @@ public:
     bool IsFinished() const { return mNext >= mCommands.size() && !mWaiting.poll; }
     int FailureCount() const { return mFailures; }
 
-    // Log lines seen since the runner started (for "expect log").
-    bool HasSeenLog(std::string_view aText) const;
+    // Whether a log line since the runner started held aText (for "expect log").
+    // Exact for the texts of the loaded script's "expect log" lines, which are
+    // matched as lines arrive; other texts are looked for among the last
+    // RECENT_LOG_LINES lines only, so memory stays flat in long runs.
+    [[nodiscard]] bool HasSeenLog(std::string_view aText) const;
+    static constexpr std::size_t RECENT_LOG_LINES = 1000;
 
 private:
     struct Spec {
@@ -86,7 +95,8 @@ private:
     int mFailures = 0;
 
     mutable std::mutex mLogMutex;
-    std::vector<std::string> mLogLines;
+    std::map<std::string, bool, std::less<>> mAwaitedLogs;  // text -> seen
+    std::deque<std::string> mRecentLogs;
     std::uint64_t mLogToken = 0;
 };
 

@@ -167,7 +167,10 @@ Ticks SystemLocalNow() {
 Ticks Clock::Now() const {
     if (!mVirtual) return calendar::SystemLocalNow();
     const double seconds = mAdvancedSeconds + mAdvanceCompensation;
-    return mBase + static_cast<Ticks>(std::llround(seconds * static_cast<double>(TICKS_PER_SECOND)));
+    const double ticks = seconds * static_cast<double>(TICKS_PER_SECOND);
+    // Past the calendar's end the clock stops there (a conversion beyond it would overflow).
+    if (ticks >= static_cast<double>(MAX_TICKS - mBase)) return MAX_TICKS;
+    return mBase + static_cast<Ticks>(std::llround(ticks));
 }
 
 void Clock::Set(Ticks aNow) {

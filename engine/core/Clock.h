@@ -13,6 +13,9 @@ constexpr Ticks TICKS_PER_SECOND = 10'000'000;
 constexpr Ticks TICKS_PER_DAY = 86'400 * TICKS_PER_SECOND;
 // 9999-12-31 23:59:59.9999999, the last representable instant.
 constexpr Ticks MAX_TICKS = 3'155'378'975'999'999'999;
+// The latest a virtual clock may be set to (9998-12-31 23:59:59.9999999): a
+// year of room, so no run carries it, or a time it stores, past MAX_TICKS.
+constexpr Ticks LATEST_CLOCK_SETTING = MAX_TICKS - 365 * TICKS_PER_DAY;
 
 struct CivilTime {
     int year, month, day, hour, minute, second;
@@ -44,7 +47,8 @@ Ticks SystemLocalNow();
 // The device's local clock.
 class Clock {
 public:
-    Ticks Now() const;          // system local time, or the virtual time once Set() was called
+    // System local time, or the virtual time once Set() was called; never past MAX_TICKS.
+    Ticks Now() const;
     void Set(Ticks aNow);       // from now on Now() = aNow + what Advance() adds (virtual mode)
     void UseSystemTime();
     bool IsVirtual() const;

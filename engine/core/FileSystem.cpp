@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace eng {
 namespace {
@@ -104,16 +108,23 @@ std::vector<std::uint8_t> FileSystem::ReadAll(const std::string& aPath, std::siz
     return data;
 }
 
-void FileSystem::WriteTemp(const std::string& aTemp, std::span<const std::uint8_t> aData, mode_t aMode) {
-    // A leftover from an interrupted write is dropped, so the new file gets aMode.
-    ::unlink(aTemp.c_str());
-    const int fd = SysOpen(aTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, aMode);
-    if (fd < 0) throw FileError("create", aTemp, LastError());
+std::string FileSystem::WriteTemp(const std::string& aPath, std::span<const std::uint8_t> aData, mode_t aMode) {
+    // A fresh name for each write: a leftover of any kind (an interrupted write,
+    // a folder someone made) at one name never blocks the next save.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TempPrefixFor(aPath) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = SysOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, aMode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) throw FileError("create", temp, LastError());
     const auto fail = [&](const char* aOperation) {
         const std::error_code error = LastError();
         SysClose(fd);
-        ::unlink(aTemp.c_str());
-        throw FileError(aOperation, aTemp, error);
+        ::unlink(temp.c_str());
+        throw FileError(aOperation, temp, error);
     };
     std::size_t done = 0;
     while (done < aData.size()) {
@@ -129,9 +140,10 @@ void FileSystem::WriteTemp(const std::string& aTemp, std::span<const std::uint8_
     if (SysFsync(fd) != 0) fail("sync");
     if (SysClose(fd) != 0) {
         const std::error_code error = LastError();
-        ::unlink(aTemp.c_str());
-        throw FileError("close", aTemp, error);
+        ::unlink(temp.c_str());
+        throw FileError("close", temp, error);
     }
+    return temp;
 }
 
 void FileSystem::SyncFolderOf(const std::string& aPath) {
@@ -148,20 +160,34 @@ void FileSystem::SyncFolderOf(const std::string& aPath) {
 }
 
 void FileSystem::WriteAtomic(const std::string& aPath, std::span<const std::uint8_t> aData, mode_t aMode) {
-    const std::string temp = TempPathFor(aPath);
-    WriteTemp(temp, aData, aMode);
+    const std::string temp = WriteTemp(aPath, aData, aMode);
     if (SysRename(temp.c_str(), aPath.c_str()) != 0) {
         const std::error_code error = LastError();
         ::unlink(temp.c_str());
         throw FileError("replace", aPath, error);
     }
     SyncFolderOf(aPath);
+    RemoveStaleTemporaries(aPath);
+}
+
+void FileSystem::RemoveStaleTemporaries(const std::string& aPath) {
+    // Temporaries of processes that stopped mid-write; a live writer's are left alone.
+    const std::string folder = ParentPath(aPath);
+    const std::string prefix = TempPrefixFor(aPath);
+    for (const std::string& name : ListFolder(folder)) {
+        const std::string path = folder + "/" + name;
+        if (path.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(path.c_str() + prefix.size(), nullptr, 10);
+        struct stat info{};
+        if (pid <= 0 || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        ::unlink(path.c_str());
+    }
 }
 
 bool FileSystem::WriteNew(const std::string& aPath, std::span<const std::uint8_t> aData, mode_t aMode) {
-    // A temporary of this process only: a racing creator has its own.
-    const std::string temp = aPath + ".tmp." + std::to_string(::getpid());
-    WriteTemp(temp, aData, aMode);
+    // A racing creator has a temporary of its own.
+    const std::string temp = WriteTemp(aPath, aData, aMode);
     const int linked = SysLink(temp.c_str(), aPath.c_str());
     const std::error_code error = LastError();
     ::unlink(temp.c_str());
@@ -181,6 +207,30 @@ bool FileSystem::Delete(const std::string& aPath) {
 
 void FileSystem::Move(const std::string& aFrom, const std::string& aTo) {
     if (SysRename(aFrom.c_str(), aTo.c_str()) != 0) throw FileError("move to '" + aTo + "'", aFrom, LastError());
+}
+
+bool FileSystem::MoveNew(const std::string& aFrom, const std::string& aTo) {
+    // A link fails where any entry exists, so nothing there is ever replaced.
+    if (SysLink(aFrom.c_str(), aTo.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        throw FileError("move to '" + aTo + "'", aFrom, LastError());
+    }
+    if (::unlink(aFrom.c_str()) != 0) {
+        const std::error_code error = LastError();
+        ::unlink(aTo.c_str());
+        throw FileError("move to '" + aTo + "'", aFrom, error);
+    }
+    SyncFolderOf(aTo);
+    return true;
+}
+
+std::vector<std::string> FileSystem::ListFolder(const std::string& aPath) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(aPath, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int FileSystem::SysOpen(const char* aPath, int aFlags, mode_t aMode) { return ::open(aPath, aFlags, aMode); }

@@ -52,8 +52,13 @@ public:
     // False when there was nothing to delete.
     bool Delete(const std::string& aPath);
     void Move(const std::string& aFrom, const std::string& aTo);
+    // Moves a file only where nothing is yet: false, and nothing moved, when aTo exists.
+    bool MoveNew(const std::string& aFrom, const std::string& aTo);
+    // The names in a folder, sorted; empty when it cannot be read.
+    [[nodiscard]] std::vector<std::string> ListFolder(const std::string& aPath) const;
 
-    static std::string TempPathFor(const std::string& aPath) { return aPath + ".tmp"; }
+    // Every temporary of a write to aPath is named this followed by a part of its own.
+    static std::string TempPrefixFor(const std::string& aPath) { return aPath + ".tmp-"; }
 
 protected:
     // The system calls behind every write; each returns -1 with errno set on failure.
@@ -66,8 +71,10 @@ protected:
     virtual int SysMkdir(const char* aPath, mode_t aMode);
 
 private:
-    void WriteTemp(const std::string& aTemp, std::span<const std::uint8_t> aData, mode_t aMode);
+    // Writes a temporary beside aPath under a name no one else holds; returns that name.
+    std::string WriteTemp(const std::string& aPath, std::span<const std::uint8_t> aData, mode_t aMode);
     void SyncFolderOf(const std::string& aPath);
+    void RemoveStaleTemporaries(const std::string& aPath);
 };
 
 // Parent folder of a path ("a/b/c" -> "a/b", "c" -> ".", "/c" -> "/").

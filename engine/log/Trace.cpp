@@ -25,7 +25,7 @@ void Trace::FollowLog() {
 }
 
 void Trace::Write(std::string_view aKind, std::initializer_list<TraceField> aFields) {
-    if (!mOk) return;
+    if (!mOk || mWriteFailed.load()) return;
     // Built by hand so the keys keep their order: frame, time, kind, then the rest.
     std::string line = "{\"frame\": " + std::to_string(mFrame.load()) + ", \"time\": " +
                        nlohmann::json(mTime.load()).dump() + ", \"kind\": " + nlohmann::json(std::string(aKind)).dump();
@@ -51,6 +51,8 @@ void Trace::Write(std::string_view aKind, std::initializer_list<TraceField> aFie
     std::lock_guard lock(mMutex);
     mOut << line;
     mOut.flush();
+    // Not logged here: log lines come back to this trace.
+    if (!mOut.good()) mWriteFailed = true;
 }
 
 }  // namespace eng

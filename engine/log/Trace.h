@@ -41,6 +41,8 @@ public:
     explicit Trace(const std::string& aPath);
     ~Trace();
     bool Ok() const { return mOk; }
+    // True once a line could not be written (a full disk, /dev/full); later lines are dropped.
+    [[nodiscard]] bool WriteFailed() const { return mWriteFailed.load(); }
 
     void SetFrame(std::int64_t aFrame, double aTime);
     void Write(std::string_view aKind, std::initializer_list<TraceField> aFields);
@@ -52,6 +54,7 @@ private:
     std::mutex mMutex;
     std::ofstream mOut;
     bool mOk = false;
+    std::atomic<bool> mWriteFailed{false};
     std::atomic<std::int64_t> mFrame{0};
     std::atomic<double> mTime{0};
     std::uint64_t mLogToken = 0;

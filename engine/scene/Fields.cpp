@@ -74,10 +74,13 @@ I ReadInteger(const Json& aValue, FieldContext& aContext) {
     }
     if (aValue.is_number_float()) {
         const double v = aValue.get<double>();
-        if (std::floor(v) == v && v >= static_cast<double>(std::numeric_limits<I>::min()) &&
-            v <= static_cast<double>(std::numeric_limits<I>::max()))
-            return static_cast<I>(v);
-        aContext.Fail("expected a whole number");
+        // The maximum itself rounds up to a power of two as a double: compare
+        // against that power, exclusive, so every accepted value fits.
+        const double limit = std::ldexp(1.0, std::numeric_limits<I>::digits);
+        const double low = std::is_signed_v<I> ? -limit : 0.0;
+        if (std::floor(v) != v) aContext.Fail("expected a whole number");
+        if (v >= low && v < limit) return static_cast<I>(v);
+        aContext.Fail("number out of range");
     }
     WrongKind(aValue, "a whole number", aContext);
 }

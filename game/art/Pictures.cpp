@@ -14,7 +14,7 @@
 #include "engine/scene/ContentError.h"
 #include "engine/scene/Template.h"
 #include "game/art/Raster.h"
-#include "game/core/SpriteMaps.h"
+#include "game/sky/SpriteMaps.h"
 #include "game/sky/ConstellationFigure.h"
 
 namespace game::art {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Fields.h"
-#include "game/core/FloatText.h"
+#include "game/base/FloatText.h"
 
 namespace game {
 namespace {

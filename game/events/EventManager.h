@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 #include "game/events/CustomEvent.h"
 
 namespace eng {

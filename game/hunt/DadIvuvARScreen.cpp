@@ -3,8 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
+#include "game/base/GameServices.h"
 #include "game/events/EventManager.h"
-#include "game/hunt/HuntScreenUtils.h"
+#include "game/screens/ScreenShortcuts.h"
 #include "game/screens/ScreenManager.h"
 #include "game/sky/SkyCommands.h"
 #include "game/sky/SkyStation.h"
@@ -106,7 +107,11 @@ void DadIvuvARScreen::OnHelp() {
 eng::Routine DadIvuvARScreen::WaitForScene() {
     while (!GetWorld().IsSceneLoaded(SKY_SCENE)) co_await eng::WaitEndOfFrame{};
     GetWorld().SetActiveScene(SKY_SCENE);
-    if (!strData.empty()) SkyStation::CreateStationSky(strData, SkyStation::GameStationData(GetWorld()));
+    if (!strData.empty()) {
+        const IGameService* game = FindService<IGameService>();
+        SkyStation::CreateStationSky(strData, SkyStation::StationDataIn(game ? game->GetStationMap() : nullptr,
+                                                                        GetWorld().GetContent()));
+    }
     HideIfShown(EScreen::TransitionLoading);
     // Its own routine: this one ends here, the message must not end with it.
     mMessage = StartRoutine(MessageRoutine(GetWorld().GetLocalization().Translate(READY_TERM)));

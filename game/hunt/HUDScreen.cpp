@@ -7,7 +7,7 @@
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"
 #include "game/sky/SkyStationData.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 #include "game/ui/AudioEvents.h"
 
 namespace game {

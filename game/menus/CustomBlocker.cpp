@@ -1,7 +1,7 @@
 #include "game/menus/CustomBlocker.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/core/Managers.h"
+#include "game/base/GameServices.h"
 #include "game/screens/BaseScreen.h"
 #include "game/screens/ScreenManager.h"
 
@@ -23,7 +23,8 @@ eng::Routine CustomBlocker::ArmAfterDelay() {
 
 void CustomBlocker::OnClick() {
     if (!mArmed) return;
-    if (m_UseAutoClose && Managers::IsReady() && ScreenManager::IsInstantiated()) {
+    const IGameService* game = FindService<IGameService>();
+    if (m_UseAutoClose && game && game->AreManagersReady() && ScreenManager::IsInstantiated()) {
         if (BaseScreen* screen = GetObject().GetComponentInParent<BaseScreen>())
             ScreenManager::Instance()->Hide(screen->ScreenId());
     }

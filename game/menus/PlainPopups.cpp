@@ -1,6 +1,6 @@
 #include "game/menus/PlainPopups.h"
 
-#include "game/hunt/HuntScreenUtils.h"
+#include "game/screens/ScreenShortcuts.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/events/EventManager.h"
-#include "game/hunt/HuntScreenUtils.h"
+#include "game/screens/ScreenShortcuts.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/menus/QuitPopUp.h"
 
 #include "engine/world/World.h"
-#include "game/hunt/HuntScreenUtils.h"
+#include "game/screens/ScreenShortcuts.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
-#include "game/core/Game.h"
+#include "game/base/GameServices.h"
 #include "game/events/EventManager.h"
-#include "game/hunt/HuntScreenUtils.h"
+#include "game/screens/ScreenShortcuts.h"
 #include "game/save/SaveManager.h"
 #include "game/ui/AudioEvents.h"
 
@@ -27,7 +27,8 @@ void TutorialPopupScreen::OnInit(const std::any& aParameter) {
     const eng::Localization& loc = GetWorld().GetLocalization();
     for (int i = 0; i < PAGE_COUNT; ++i) tutoTextArray[i] = loc.Translate(PAGE_TERMS[i]);
 
-    const std::vector<std::string>* pictures = Game::IsInstantiated() ? &Game::Instance()->tutoSpriteArray : nullptr;
+    const IGameService* game = FindService<IGameService>();
+    const std::vector<std::string>* pictures = game ? &game->GetTutoSprites() : nullptr;
     // The texts exist for three pages only: more pictures than that are not pages.
     tutoStepCount = pictures && !pictures->empty() ? std::min<int>(static_cast<int>(pictures->size()), PAGE_COUNT)
                                                    : PAGE_COUNT;
@@ -54,7 +55,8 @@ void TutorialPopupScreen::SetBackAvailable(bool aAvailable) {
 }
 
 void TutorialPopupScreen::SetVisual() {
-    const std::vector<std::string>* pictures = Game::IsInstantiated() ? &Game::Instance()->tutoSpriteArray : nullptr;
+    const IGameService* game = FindService<IGameService>();
+    const std::vector<std::string>* pictures = game ? &game->GetTutoSprites() : nullptr;
     if (eng::Image* image = tutoIMG.Get(); image && pictures && currentID < static_cast<int>(pictures->size()))
         image->SetSprite((*pictures)[currentID]);
     if (eng::Text* label = titleText.Get()) label->SetText(tutoTextArray[currentID]);

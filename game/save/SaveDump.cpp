@@ -22,7 +22,23 @@ void Print(std::ostream& aOut, const Json& aJson) {
     aOut << aJson.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
-Json UserSaveJson(const UserSave& aSave) {
+// A dictionary of records; a missing record (a null written by another tool)
+// prints as null and is named in aProblems.
+template <class Dict, class ToJson>
+Json DictJson(const Dict& aDict, const char* aName, Json& aProblems, ToJson aToJson) {
+    Json json = Json::object();
+    for (const auto& [key, data] : aDict) {
+        if (!data) {
+            json[std::to_string(key)] = nullptr;
+            aProblems.push_back(std::string(aName) + " " + std::to_string(key) + ": no record");
+            continue;
+        }
+        json[std::to_string(key)] = aToJson(*data);
+    }
+    return json;
+}
+
+Json UserSaveJson(const UserSave& aSave, Json& aProblems) {
     Json json;
     json["version"] = aSave.LoadedVersion();
     json["setupCompleted"] = aSave.SetupCompleted();
@@ -32,19 +48,16 @@ Json UserSaveJson(const UserSave& aSave) {
     json["bigContestCompleted"] = aSave.BigContestCompleted();
     json["contestFirstAccessShown"] = aSave.ContestFirstAccessShown();
     json["contestChance"] = aSave.ContestChance();
-    Json constellations = Json::object();
-    for (const auto& [key, data] : aSave.GetDictConstellationData())
-        constellations[std::to_string(key)] = {
-            {"revealTime", data->revealTime}, {"isFound", data->isFound}, {"isNew", data->isNew}};
-    json["constellations"] = std::move(constellations);
-    Json collectables = Json::object();
-    for (const auto& [key, data] : aSave.GetDictCollectableData())
-        collectables[std::to_string(key)] = {{"generateTime", data->generateTime},
-                                             {"isInCooldown", data->isInCooldown}};
-    json["collectables"] = std::move(collectables);
-    Json rewards = Json::object();
-    for (const auto& [key, data] : aSave.GetDictRewardData()) rewards[std::to_string(key)] = {{"state", data->state}};
-    json["rewards"] = std::move(rewards);
+    json["constellations"] =
+        DictJson(aSave.GetDictConstellationData(), "constellations", aProblems, [](const ConstellationData& aData) {
+            return Json{{"revealTime", aData.revealTime}, {"isFound", aData.isFound}, {"isNew", aData.isNew}};
+        });
+    json["collectables"] =
+        DictJson(aSave.GetDictCollectableData(), "collectables", aProblems, [](const CollectableData& aData) {
+            return Json{{"generateTime", aData.generateTime}, {"isInCooldown", aData.isInCooldown}};
+        });
+    json["rewards"] = DictJson(aSave.GetDictRewardData(), "rewards", aProblems,
+                               [](const RewardData& aData) { return Json{{"state", aData.state}}; });
     return json;
 }
 
@@ -53,16 +66,17 @@ Json UserSaveJson(const UserSave& aSave) {
 std::string SaveFailureKind(std::exception_ptr aFailure) {
     try {
         std::rethrow_exception(aFailure);
-    } catch (const eng::FileError&) {
-        return "not-found";
+    } catch (const eng::FileError& e) {
+        if (e.Code() == std::errc::is_a_directory) return "not-a-file";
+        return e.IsNotFound() ? "not-found" : "cannot-read";
     } catch (const UnsupportedLayoutError&) {
         return "unsupported-layout";
     } catch (const TamperedError&) {
         return "tampered";
     } catch (const BadDecryptError&) {
-        return "bad-key";
+        return "cannot-decrypt";  // a wrong key and a damaged file look the same here
     } catch (const ArgumentError& e) {
-        return e.ParamName() == "encryptionKey" ? "bad-key" : "corrupt";
+        return e.ParamName() == "encryptionKey" ? "no-key" : "corrupt";
     } catch (const EndOfStreamError&) {
         return "truncated";
     } catch (const SerializationException& e) {
@@ -72,29 +86,40 @@ std::string SaveFailureKind(std::exception_ptr aFailure) {
     }
 }
 
+namespace {
+
+// What is known about a failure, in words for support.
+std::string DumpMessage(const std::string& aKind, const std::exception& aError) {
+    if (aKind == "cannot-decrypt") return "cannot decrypt: wrong key or damaged file";
+    if (aKind == "not-a-file") return "not a file";
+    if (aKind == "no-key") return "the file is encrypted and this install has no pass key";
+    return DescribeFailure(aError);
+}
+
+}  // namespace
+
 int DumpSaveFile(const std::string& aPath, const std::string& aPassKey, std::ostream& aOut) {
     eng::FileSystem& fs = eng::FileSystem::Native();
     SecureFileInfo info;
     try {
         if (!fs.Exists(aPath)) throw eng::FileError("open", aPath, std::make_error_code(std::errc::no_such_file_or_directory));
-        const std::vector<std::uint8_t> file = fs.ReadAll(aPath);
-        const std::vector<std::uint8_t> plain = SecureFile::ReadSecureFile(aPassKey, file, &info);
-        BinaryReader reader(plain, &SaveRecordTypes());
-        const std::int32_t storageVersion = reader.ReadInt32();
-        std::shared_ptr<UserSave> save;
-        SerializerClass<UserSave>::Read(reader, save);
+        std::int32_t storageVersion = 0;
+        const std::shared_ptr<UserSave> save = ReadSaveBytes(fs.ReadAll(aPath), aPassKey, &info, &storageVersion);
 
         Json json;
         json["file"] = aPath;
         json["container"] = {{"layout", info.layout}, {"encrypted", info.encrypted}};
         json["storageVersion"] = storageVersion;
-        json["userSave"] = UserSaveJson(*save);
+        Json problems = Json::array();
+        json["userSave"] = UserSaveJson(*save, problems);
+        if (!problems.empty()) json["unreadable"] = std::move(problems);
         Print(aOut, json);
         return 0;
     } catch (const std::exception& e) {
+        const std::string kind = SaveFailureKind(std::current_exception());
         Json json;
         json["file"] = aPath;
-        json["error"] = {{"kind", SaveFailureKind(std::current_exception())}, {"message", DescribeFailure(e)}};
+        json["error"] = {{"kind", kind}, {"message", DumpMessage(kind, e)}};
         Print(aOut, json);
         return DUMP_FAILED;
     }

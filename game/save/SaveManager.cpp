@@ -3,12 +3,37 @@
 #include "engine/log/Trace.h"
 #include "game/events/EventManager.h"
 #include "game/save/SavePassKey.h"
+#include "game/save/SaveRunFaults.h"
 
 namespace game {
 
+namespace {
+
+// A save folder must stay inside the data folder.
+std::string CheckSavePath(const std::string& aPath) {
+    if (aPath.find('\0') != std::string::npos) return "holds a NUL character";
+    for (std::size_t start = 0; start <= aPath.size();) {
+        std::size_t end = aPath.find('/', start);
+        if (end == std::string::npos) end = aPath.size();
+        if (aPath.compare(start, end - start, "..") == 0) return "must stay inside the data folder (no '..')";
+        start = end + 1;
+    }
+    return "";
+}
+
+// A plain, non-empty file name: no folder in it.
+std::string CheckFileName(const std::string& aName) {
+    if (aName.empty()) return "must not be empty";
+    if (aName.find_first_of(std::string("/\0", 2)) != std::string::npos) return "must be a plain file name (no '/')";
+    if (aName == "." || aName == "..") return "must be a plain file name";
+    return "";
+}
+
+}  // namespace
+
 void SaveManager::Describe(eng::Fields<SaveManager>& f) {
-    f.Field("m_SavePath", &SaveManager::m_SavePath);
-    f.Field("m_FileName", &SaveManager::m_FileName);
+    f.Field("m_SavePath", &SaveManager::m_SavePath, CheckSavePath);
+    f.Field("m_FileName", &SaveManager::m_FileName, CheckFileName);
     f.Field("m_UseEncryption", &SaveManager::m_UseEncryption);
     f.Field("m_PassKey", &SaveManager::m_PassKey);
 }
@@ -27,8 +52,9 @@ void SaveManager::Init() {
         try {
             settings.passKey = GetOrCreateSavePassKey(PassKeySourcesFromEnvironment());
         } catch (const std::exception& e) {
-            // Saves will fail and say so; the game goes on.
-            eng::Log::Error(std::string("The save pass key could not be read or made: ") + e.what());
+            // The save stays as it is (it may be readable with the key once
+            // repaired); the game plays on without saving.
+            settings.savingOffReason = std::string("the save pass key could not be read or made: ") + e.what();
         }
     }
 
@@ -43,6 +69,8 @@ void SaveManager::Init() {
     listener.onTrace = [trace](std::string_view aOp, const std::string& aPath, std::size_t aBytes) {
         if (trace) trace->Write("save", {{"op", aOp}, {"path", aPath}, {"bytes", aBytes}});
     };
+    SaveRunFaults* faults = &world.Local<SaveRunFaults>();
+    listener.onSaveFailed = [faults] { ++faults->failedSaves; };
     mSaveGame = std::make_unique<SaveStore>(std::move(settings), std::move(listener));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/Fields.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/SceneSingleton.h"
 #include "game/save/SaveStore.h"
 
 namespace game {

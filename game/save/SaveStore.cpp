@@ -1,8 +1,14 @@
 #include "game/save/SaveStore.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "engine/core/Log.h"
 #include "game/save/BinaryStream.h"
 #include "game/save/SaveErrors.h"
+#include "game/save/SecureFile.h"
 #include "game/save/Serializers.h"
 
 namespace game {
@@ -37,6 +43,7 @@ SaveStore::SaveStore(SaveSettings aSettings, SaveListener aListener, eng::FileSy
           },
           [this](StorageFile&, BinaryWriter& aWriter) { WriteRecord(aWriter); },
           [this](StorageFile&, BinaryWriter& aWriter) { WriteRecord(aWriter); }, aFileSystem) {
+    if (!aSettings.savingOffReason.empty()) TurnSavingOff(std::move(aSettings.savingOffReason));
     mSaveGame.SetEncrypted(aSettings.useEncryption);
     mSaveGame.SetPasskey(std::move(aSettings.passKey));
     mSaveGame.SetRecordTypes(&SaveRecordTypes());
@@ -60,6 +67,13 @@ void SaveStore::Trace(std::string_view aOp, std::size_t aBytes) {
 
 SaveStore::ELoadResult SaveStore::Load() {
     mLastError.clear();
+    if (!IsSaving()) {
+        // Without a usable key the file cannot be read, and must not be replaced.
+        mSaveData = std::make_shared<UserSave>();
+        Trace("fresh", 0);
+        if (mListener.onLoad) mListener.onLoad(*mSaveData);
+        return ELoadResult::NotSaving;
+    }
     try {
         const std::size_t bytes = mSaveGame.Load();
         Trace("load", bytes);
@@ -68,32 +82,81 @@ SaveStore::ELoadResult SaveStore::Load() {
     } catch (const std::exception& e) {
         mLastError = DescribeFailure(e);
     }
-    KeepUnreadableFile();
+    const std::string loadError = mLastError;
     mSaveData = std::make_shared<UserSave>();
     Trace("fresh", 0);
-    const std::string loadError = mLastError;
-    const bool saved = Save();
-    if (saved) mLastError = loadError;
+    bool saved = false;
+    if (KeepUnreadableFile()) {
+        saved = Save();
+        if (saved) mLastError = loadError;
+    }
     if (mListener.onLoad) mListener.onLoad(*mSaveData);
+    if (!IsSaving()) return ELoadResult::NotSaving;
     return saved ? ELoadResult::Fresh : ELoadResult::FreshNotSaved;
 }
 
-void SaveStore::KeepUnreadableFile() {
-    if (!mSaveGame.Exists()) return;
+std::string SaveStore::KeepAside(eng::FileSystem& aFileSystem, const std::string& aFile, std::string_view aTag) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[40];
+    const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+    std::snprintf(stamp + length, sizeof stamp - length, ".%03dZ", static_cast<int>(millis));
+    // Names sort by their time: "...Z" before "...Z-01" before "...Z-02".
+    const std::string base = aFile + "." + std::string(aTag) + "-";
+    std::string kept = base + stamp;
+    for (int n = 1; !aFileSystem.MoveNew(aFile, kept); ++n) {
+        if (n > 99) throw eng::FileError("keep", aFile, std::make_error_code(std::errc::file_exists));
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "-%02d", n);
+        kept = base + stamp + suffix;
+    }
+    // The oldest copies beyond the last few go.
+    const std::string folder = eng::ParentPath(aFile) + "/";
+    std::vector<std::string> copies;
+    for (const std::string& name : aFileSystem.ListFolder(eng::ParentPath(aFile)))
+        if ((folder + name).rfind(base, 0) == 0 && !aFileSystem.IsDirectory(folder + name)) copies.push_back(folder + name);
+    for (std::size_t i = 0; i + KEPT_COPIES < copies.size(); ++i) {
+        try {
+            aFileSystem.Delete(copies[i]);
+        } catch (const std::exception& e) {
+            eng::Log::Warning(std::string("An old kept save could not be removed: ") + e.what());
+        }
+    }
+    return kept;
+}
+
+bool SaveStore::KeepUnreadableFile() {
+    if (!mSaveGame.Exists()) return true;
     // The fresh save replaces the file at once; a copy of the old one lets
-    // support look at it (a wrong pass key, for one, is not the player's loss).
-    const std::string kept = FilePath() + std::string(UNREADABLE_SUFFIX);
+    // support put it back (a wrong pass key, for one, is not the player's loss).
     try {
-        mFileSystem.Move(FilePath(), kept);
+        const std::string kept = KeepAside(mFileSystem, FilePath(), UNREADABLE_TAG);
         eng::Log::Warning("Unreadable save kept as " + kept + ": " + mLastError);
+        return true;
     } catch (const std::exception& e) {
-        eng::Log::Warning(std::string("Unreadable save could not be kept: ") + e.what());
+        TurnSavingOff("the unreadable save " + FilePath() + " could not be kept aside (" + e.what() + ")");
+        return false;
     }
 }
 
+void SaveStore::TurnSavingOff(std::string aReason) {
+    mSavingOffReason = std::move(aReason);
+    eng::Log::Error("Progress is not being saved: " + mSavingOffReason);
+}
+
+bool SaveStore::Failed() {
+    if (mListener.onSaveFailed) mListener.onSaveFailed();
+    return false;
+}
+
 bool SaveStore::Save() {
-    eng::Log::Info("Save savegame!");
     mIsDirty = false;
+    if (!IsSaving()) return Failed();  // said once, when saving went off
+    eng::Log::Info("Save savegame!");
     try {
         if (mListener.onSave) mListener.onSave(*mSaveData);
         const std::size_t bytes = mSaveGame.Save();
@@ -102,7 +165,7 @@ bool SaveStore::Save() {
     } catch (const std::exception& e) {
         mLastError = DescribeFailure(e);
         eng::Log::Error("Save failed: " + mLastError);
-        return false;
+        return Failed();
     }
     mLastError.clear();
     eng::Log::Info("Save completed!");
@@ -113,13 +176,17 @@ bool SaveStore::Reset() {
     if (mListener.onReset) mListener.onReset(*mSaveData);
     mSaveData = std::make_shared<UserSave>();
     Trace("fresh", 0);
+    if (!IsSaving()) {
+        if (mListener.onLoad) mListener.onLoad(*mSaveData);
+        return Failed();
+    }
     std::size_t bytes = 0;
     try {
         bytes = mSaveGame.Reset();  // writes the fresh record, then reads the file back
     } catch (const std::exception& e) {
         mLastError = DescribeFailure(e);
         eng::Log::Error("Save reset failed: " + mLastError);
-        return false;  // the game goes on with the fresh record
+        return Failed();  // the game goes on with the fresh record
     }
     Trace("write", bytes);
     Trace("load", bytes);
@@ -132,12 +199,24 @@ void SaveStore::SaveIfDirty() {
     if (mIsDirty) Save();
 }
 
+std::shared_ptr<UserSave> ReadSaveBytes(const std::vector<std::uint8_t>& aFile, const std::string& aPassKey,
+                                        SecureFileInfo* aInfo, std::int32_t* aStorageVersion) {
+    const std::vector<std::uint8_t> plain = SecureFile::ReadSecureFile(aPassKey, aFile, aInfo);
+    BinaryReader reader(plain, &SaveRecordTypes());
+    const std::int32_t storageVersion = reader.ReadInt32();
+    if (aStorageVersion) *aStorageVersion = storageVersion;
+    std::shared_ptr<UserSave> save;
+    SerializerClass<UserSave>::Read(reader, save);
+    if (!save) throw FormatError("the save holds no record");
+    return save;
+}
+
 int SaveStore::GetConstellationNumberFounded() const {
     int found = 0;
     const auto& dict = mSaveData->GetDictConstellationData();
     for (std::int32_t key = 0; key < UserSave::CONSTELLATION_COUNT; ++key) {
         const auto entry = dict.find(key);
-        if (entry != dict.end() && entry->second->isFound) ++found;
+        if (entry != dict.end() && entry->second && entry->second->isFound) ++found;
     }
     return found;
 }
@@ -145,7 +224,7 @@ int SaveStore::GetConstellationNumberFounded() const {
 bool SaveStore::IsSantaFounded() const {
     const auto& dict = mSaveData->GetDictConstellationData();
     const auto entry = dict.find(UserSave::SANTA_CLAUS);
-    return entry != dict.end() && entry->second->isFound;
+    return entry != dict.end() && entry->second && entry->second->isFound;
 }
 
 }  // namespace game

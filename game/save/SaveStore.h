@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/FileSystem.h"
 #include "game/save/StorageFile.h"
@@ -21,6 +22,9 @@ struct SaveSettings {
     std::string fileName = "GameData";  // FILE_EXTENSION is appended
     bool useEncryption = true;
     std::string passKey;  // never logged or traced
+    // Set when no usable pass key exists: the save file is then left as it is
+    // and nothing is written; this says why (never the key itself).
+    std::string savingOffReason;
 };
 
 // Called around loads, saves and resets; each gets the record concerned.
@@ -30,23 +34,33 @@ struct SaveListener {
     std::function<void(UserSave&)> onReset;  // with the record being replaced
     // op is "load", "write" or "fresh"; bytes is the file's size (0 for fresh).
     std::function<void(std::string_view aOp, const std::string& aPath, std::size_t aBytes)> onTrace;
+    // Whenever a write of the save did not happen (failed, or saving is off).
+    std::function<void()> onSaveFailed;
 };
 
 class SaveStore {
 public:
     static constexpr std::int32_t SAVE_VERSION = 0;
     static constexpr std::string_view FILE_EXTENSION = ".foo";
-    // Where an unreadable save is kept when a fresh one replaces it.
-    static constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+    // Tags of the copies kept beside the save: FILE.TAG-TIME, the last KEPT_COPIES of each tag.
+    static constexpr std::string_view UNREADABLE_TAG = "unreadable";  // a save that could not be read
+    static constexpr std::string_view REPLACED_TAG = "replaced";      // a save replaced by `save restore`
+    static constexpr std::size_t KEPT_COPIES = 5;
 
     enum class ELoadResult {
         Loaded,         // the file was read
         Fresh,          // it could not be read: a fresh save was made and written
         FreshNotSaved,  // as Fresh, but writing it failed (logged); the game goes on with it
+        NotSaving,      // saving is off (no usable pass key, or an unreadable save could not be
+                        // kept aside): the file is left alone, the game plays on a fresh record
     };
 
     // The save file these settings lead to (for `save dump --data-dir`).
     static std::string FilePathFor(const SaveSettings& aSettings);
+    // Moves aFile aside as aFile.TAG-TIME (UTC, never over anything), drops all
+    // but the newest KEPT_COPIES of that tag and returns where it went.
+    // Throws eng::FileError when it cannot be moved.
+    static std::string KeepAside(eng::FileSystem& aFileSystem, const std::string& aFile, std::string_view aTag);
 
     explicit SaveStore(SaveSettings aSettings, SaveListener aListener = {},
                        eng::FileSystem& aFileSystem = eng::FileSystem::Native());
@@ -63,6 +77,9 @@ public:
     bool IsDirty() const { return mIsDirty; }
     // The frame hook: one save for any number of SetDirty() since the last one.
     void SaveIfDirty();
+    // False once saving is off; SavingOffReason() then says why.
+    [[nodiscard]] bool IsSaving() const { return mSavingOffReason.empty(); }
+    [[nodiscard]] const std::string& SavingOffReason() const { return mSavingOffReason; }
 
     UserSave& GetUserSave() { return *mSaveData; }
     const UserSave& GetUserSave() const { return *mSaveData; }
@@ -77,7 +94,9 @@ public:
 
 private:
     void WriteRecord(BinaryWriter& aWriter);
-    void KeepUnreadableFile();
+    bool KeepUnreadableFile();
+    void TurnSavingOff(std::string aReason);
+    bool Failed();  // reports a save that did not happen; returns false
     void Trace(std::string_view aOp, std::size_t aBytes);
 
     SaveListener mListener;
@@ -86,7 +105,13 @@ private:
     StorageFile mSaveGame;
     bool mIsDirty = false;
     std::string mLastError;
+    std::string mSavingOffReason;
 };
+
+// Reads a whole save file's bytes with the game's own readers; throws what they throw.
+struct SecureFileInfo;
+std::shared_ptr<UserSave> ReadSaveBytes(const std::vector<std::uint8_t>& aFile, const std::string& aPassKey,
+                                        SecureFileInfo* aInfo = nullptr, std::int32_t* aStorageVersion = nullptr);
 
 // The message of a failure and of every failure it wraps, outermost first.
 std::string DescribeFailure(const std::exception& aError);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/screens/EScreen.h"
+#include "game/base/EScreen.h"
 
 namespace game {
 

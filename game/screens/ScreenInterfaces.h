@@ -3,7 +3,7 @@
 // life.
 #include <any>
 
-#include "game/screens/EScreen.h"
+#include "game/base/EScreen.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/screens/EScreen.h"
+#include "game/base/EScreen.h"
 #include "game/screens/ScreenMaps.h"
 
 namespace game {

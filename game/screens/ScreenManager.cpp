@@ -1,8 +1,7 @@
 #include "game/screens/ScreenManager.h"
 
-#include "game/core/Game.h"
-
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "engine/world/World.h"
@@ -399,20 +398,23 @@ eng::SceneObject* ScreenManager::GetScreenCameraObject() {
     return m_ScreenCamera ? &m_ScreenCamera->GetObject() : nullptr;
 }
 
-void ScreenManager::AddTransitionListener(Game& aGame) {
-    if (mTransitionListeners.count(&aGame)) return;
-    eng::Ref<Game> game(&aGame);
-    const eng::ListenerId shown = OnScreenShow.AddListener([game](BaseScreen* aScreen) {
-        if (game && aScreen) game->OnScreenShow(aScreen->SoundTransitionIn());
+void ScreenManager::AddTransitionListener(IScreenTransitionListener& aListener) {
+    if (mTransitionListeners.count(&aListener)) return;
+    auto* object = dynamic_cast<eng::Object*>(&aListener);
+    assert(object && "ScreenManager::AddTransitionListener: the listener must be a component");
+    const eng::Ref<eng::Object> alive(object);
+    IScreenTransitionListener* listener = &aListener;
+    const eng::ListenerId shown = OnScreenShow.AddListener([alive, listener](BaseScreen* aScreen) {
+        if (alive && aScreen) listener->OnScreenShow(aScreen->SoundTransitionIn());
     });
-    const eng::ListenerId hidden = OnScreenHide.AddListener([game](BaseScreen* aScreen) {
-        if (game && aScreen) game->OnScreenHide(aScreen->SoundTransitionOut());
+    const eng::ListenerId hidden = OnScreenHide.AddListener([alive, listener](BaseScreen* aScreen) {
+        if (alive && aScreen) listener->OnScreenHide(aScreen->SoundTransitionOut());
     });
-    mTransitionListeners[&aGame] = {shown, hidden};
+    mTransitionListeners[&aListener] = {shown, hidden};
 }
 
-void ScreenManager::RemoveTransitionListener(Game& aGame) {
-    auto it = mTransitionListeners.find(&aGame);
+void ScreenManager::RemoveTransitionListener(IScreenTransitionListener& aListener) {
+    auto it = mTransitionListeners.find(&aListener);
     if (it == mTransitionListeners.end()) return;
     OnScreenShow.RemoveListener(it->second.first);
     OnScreenHide.RemoveListener(it->second.second);

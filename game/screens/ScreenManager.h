@@ -16,8 +16,8 @@
 
 #include "engine/core/Signal.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameServices.h"
-#include "game/core/SceneSingleton.h"
+#include "game/base/GameServices.h"
+#include "game/base/SceneSingleton.h"
 #include "game/screens/ScreenCommandControl.h"
 #include "game/screens/ScreenHistory.h"
 #include "game/screens/ScreenLayer.h"
@@ -108,8 +108,8 @@ public:
     void ShowTitleLoading() override;
     void ShowMainScreens() override;
     eng::SceneObject* GetScreenCameraObject() override;
-    void AddTransitionListener(Game& aGame) override;
-    void RemoveTransitionListener(Game& aGame) override;
+    void AddTransitionListener(IScreenTransitionListener& aListener) override;
+    void RemoveTransitionListener(IScreenTransitionListener& aListener) override;
 
 protected:
     void Init() override;
@@ -139,7 +139,7 @@ private:
     ScreenHistory mHistory;
     eng::Ref<eng::SceneObject> mRootLayers;
     std::set<EScreen> mBeingCreated;  // shows accepted whose copy is not live yet
-    std::map<Game*, std::pair<eng::ListenerId, eng::ListenerId>> mTransitionListeners;
+    std::map<IScreenTransitionListener*, std::pair<eng::ListenerId, eng::ListenerId>> mTransitionListeners;
 };
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Template.h"
-#include "game/core/EnumMapper.h"
-#include "game/screens/EScreen.h"
+#include "game/base/EnumMapper.h"
+#include "game/base/EScreen.h"
 
 namespace game {
 

@@ -11,7 +11,6 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenStateBehaviours.h"
 #include "game/screens/UiAutomation.h"
-#include "game/menus/TitleLoadingScreen.h"
 
 namespace game {
 
@@ -22,7 +21,6 @@ void RegisterScreenTypes() {
     registry.Register<BaseAppScreen>("BaseAppScreen");
     registry.Register<AnimatedScreenTransition>("AnimatedScreenTransition");
     registry.Register<ScreenLayer>("ScreenLayer");
-    registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
     registry.RegisterDataAsset<ScreenMap>("ScreenMap");
     registry.RegisterDataAsset<ScreenLayerMap>("ScreenLayerMap");
     eng::StateBehaviourRegistry::Get().Register<ScreenActivate>("ScreenActivate");

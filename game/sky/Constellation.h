@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/scene/Operations.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 #include "engine/scene/Fields.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/events/EventManager.h"
 #include "game/sky/Constellation.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 namespace game {
 

@@ -5,8 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Content.h"
 #include "engine/world/World.h"
-#include "game/core/Game.h"
-#include "game/core/StationMap.h"
+#include "game/sky/StationMap.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/GyroCamera.h"
 #include "game/sky/SkyStation.h"
@@ -46,12 +45,31 @@ eng::ScriptStep Turn(eng::World& aWorld, float aElevation, float aBearing, float
     return eng::ScriptStep::WaitUntil([&phone] { return !phone.IsTurning(); });
 }
 
+// The station data of the game's station map; without a running game (a
+// bare sky scene), the content's data/stations/<station>.
+SkyStation::StationDataLookup StationDataOf(eng::World& aWorld, const StationMapSource& aStationMap) {
+    return SkyStation::StationDataIn(aStationMap ? aStationMap() : nullptr, aWorld.GetContent());
+}
+
+// Why the station cannot be opened, or "" when it can.
+std::string CheckStation(eng::World& aWorld, const std::string& aStation, const StationMapSource& aStationMap) {
+    const std::optional<EStation> station = StationFromName(aStation);
+    if (!station) return "no station is named '" + aStation + "' (station1 to station9)";
+    const SkyStationData* data = StationDataOf(aWorld, aStationMap)(*station);
+    if (!data || !data->skyStationTemplate) return aStation + " has no sky in the station map";
+    return "";
+}
+
 // Replaces whatever sky there is with the station's.
-eng::ScriptStep CreateSky(eng::World& aWorld, const std::string& aStation) {
+eng::ScriptStep CreateSky(eng::World& aWorld, const std::string& aStation, const StationMapSource& aStationMap) {
+    // Checked before the open sky is touched: a bad name leaves it as it is.
+    if (const std::string problem = CheckStation(aWorld, aStation, aStationMap); !problem.empty())
+        return eng::ScriptStep::Fail(problem);
     if (!aWorld.SetActiveScene(SKY_SCENE)) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " is not loaded");
     // At once: the new sky's slots start this frame and must not meet the old sky.
     for (SkyStation* old : aWorld.FindObjectsOfType<SkyStation>(true)) aWorld.DestroyImmediate(&old->GetObject());
-    SkyStation::CreateStationSky(aStation, SkyStation::GameStationData(aWorld));
+    if (!SkyStation::CreateStationSky(aStation, StationDataOf(aWorld, aStationMap)))
+        return eng::ScriptStep::Fail(aStation + " could not be opened");
     // Its slots create their constellations when they first run, in this frame.
     const std::int64_t created = aWorld.GetTime().frameCount;
     eng::World* world = &aWorld;
@@ -72,7 +90,7 @@ Constellation* FindInSky(eng::World& aWorld, const std::string& aName) {
 
 }  // namespace
 
-void RegisterSkyCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
+void RegisterSkyCommands(eng::ScriptRunner& aRunner, eng::World& aWorld, StationMapSource aStationMap) {
     eng::World* world = &aWorld;
     aRunner.AddCommand("look", 2, 3, "look ELEVATION BEARING [SECONDS]", [world](const eng::ScriptCommand& c) {
         const auto elevation = ParseFloat(c.args[0]);
@@ -98,15 +116,17 @@ void RegisterSkyCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
         eng::SimulatedPhone::ViewOfDirection(point - eye, elevation, bearing);
         return Turn(*world, elevation, bearing, *seconds);
     });
-    aRunner.AddCommand("sky", 1, 1, "sky STATION", [world](const eng::ScriptCommand& c) {
+    aRunner.AddCommand("sky", 1, 1, "sky STATION", [world, aStationMap](const eng::ScriptCommand& c) {
         const std::string station = c.args[0];
-        if (world->IsSceneLoaded(SKY_SCENE)) return CreateSky(*world, station);
+        if (const std::string problem = CheckStation(*world, station, aStationMap); !problem.empty())
+            return eng::ScriptStep::Fail(problem);
+        if (world->IsSceneLoaded(SKY_SCENE)) return CreateSky(*world, station, aStationMap);
         auto load = world->LoadSceneAsync(SKY_SCENE);
         if (load->Failed()) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " could not be loaded");
-        return eng::ScriptStep::Wait([world, load, station] {
+        return eng::ScriptStep::Wait([world, load, station, aStationMap] {
             if (!load->IsDone()) return eng::ScriptStep::Wait({});
             if (load->Failed()) return eng::ScriptStep::Fail(std::string(SKY_SCENE) + " could not be loaded");
-            return CreateSky(*world, station);
+            return CreateSky(*world, station, aStationMap);
         });
     });
 }

@@ -8,6 +8,8 @@
 //   sky STATION                       load "ARSkydomeScene" if needed, make it active and
 //                                     create STATION's sky there in place of any other;
 //                                     a name of no station gives an empty sky
+#include <functional>
+
 namespace eng {
 class ScriptRunner;
 class World;
@@ -18,6 +20,11 @@ namespace game {
 constexpr float DEFAULT_TURN_SECONDS = 1.0f;
 constexpr const char* SKY_SCENE = "ARSkydomeScene";
 
-void RegisterSkyCommands(eng::ScriptRunner& aRunner, eng::World& aWorld);
+class StationMap;
+
+// The game's station map, or none (a bare sky scene: stations come from the content).
+using StationMapSource = std::function<const StationMap*()>;
+
+void RegisterSkyCommands(eng::ScriptRunner& aRunner, eng::World& aWorld, StationMapSource aStationMap = {});
 
 }  // namespace game

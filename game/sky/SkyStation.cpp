@@ -1,25 +1,24 @@
 #include "game/sky/SkyStation.h"
+
+#include "game/sky/StationMap.h"
+
+#include "engine/scene/Content.h"
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
-#include "engine/scene/Content.h"
-#include "game/core/Game.h"
-#include "game/core/StationMap.h"
 #include "game/events/EventManager.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/SkyStationData.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 
 
 namespace game {
 
-SkyStation::StationDataLookup SkyStation::GameStationData(eng::World& aWorld) {
-    const StationMap* map = Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr;
-    eng::Content* content = aWorld.GetContent();
-    return [map, content](EStation aStation) -> const SkyStationData* {
-        if (map) return map->Contains(aStation) ? (*map)[aStation] : nullptr;
-        return content ? content->Data<SkyStationData>("data/stations/" + std::string(ToString(aStation))) : nullptr;
+SkyStation::StationDataLookup SkyStation::StationDataIn(const StationMap* aMap, eng::Content* aContent) {
+    return [aMap, aContent](EStation aStation) -> const SkyStationData* {
+        if (aMap) return aMap->Contains(aStation) ? (*aMap)[aStation] : nullptr;
+        return aContent ? aContent->Data<SkyStationData>("data/stations/" + std::string(ToString(aStation))) : nullptr;
     };
 }
 

@@ -7,7 +7,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Template.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 namespace game {
 

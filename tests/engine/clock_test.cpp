@@ -148,3 +148,12 @@ TEST(Clock, SystemModeFollowsTheLocalTimeZone) {
     EXPECT_FALSE(clock.IsVirtual());
     EXPECT_GT(clock.Now(), FromCivil(2020, 1, 1));
 }
+
+TEST(Clock, AVirtualClockStopsAtTheCalendarsEnd) {
+    eng::Clock clock;
+    clock.Set(eng::MAX_TICKS - eng::TICKS_PER_SECOND);
+    clock.Advance(5.0);
+    EXPECT_EQ(clock.Now(), eng::MAX_TICKS);
+    EXPECT_NO_THROW(eng::calendar::FormatIso8601(clock.Now()));
+    EXPECT_EQ(eng::LATEST_CLOCK_SETTING, eng::calendar::FromCivil(9998, 12, 31, 23, 59, 59) + eng::TICKS_PER_SECOND - 1);
+}

@@ -9,6 +9,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/Fields.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -195,3 +198,28 @@ TEST(ContentFolder, LoadsEveryKindAndReportsAMissingFolder) {
 }
 
 }  // namespace
+
+TEST(FieldReaders, WholeNumbersOutsideTheTargetTypeAreRejected) {
+    eng::Content content;
+    eng::FieldContext context(content, "test");
+    struct Case {
+        const char* json;
+        bool ok;
+    };
+    // 2^63 as an integer and as a float, and the float just below it.
+    const Case int64Cases[] = {{"9223372036854775808", false}, {"9223372036854775808.0", false},
+                               {"9.2233720368547748e18", true},  {"-9223372036854775808.0", true},
+                               {"-9.3e18", false},               {"1e20", false}};
+    for (const Case& c : int64Cases) {
+        long long out = 0;
+        const auto read = [&] { eng::ReadField(nlohmann::json::parse(c.json), out, context); };
+        if (c.ok)
+            EXPECT_NO_THROW(read()) << c.json;
+        else
+            EXPECT_THROW(read(), eng::ContentError) << c.json;
+    }
+    int small = 0;
+    EXPECT_THROW(eng::ReadField(nlohmann::json::parse("2147483648.0"), small, context), eng::ContentError);
+    EXPECT_NO_THROW(eng::ReadField(nlohmann::json::parse("2147483647.0"), small, context));
+    EXPECT_EQ(small, 2147483647);
+}

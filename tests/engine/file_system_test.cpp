@@ -22,6 +22,14 @@ std::string ReadText(const std::string& aPath) {
     return {data.begin(), data.end()};
 }
 
+// True when a write to aPath left a temporary of its own beside it.
+bool HasTemporary(const std::string& aPath) {
+    const std::string prefix = eng::ParentPath(aPath) + "/";
+    for (const std::string& name : FileSystem::Native().ListFolder(eng::ParentPath(aPath)))
+        if ((prefix + name).rfind(FileSystem::TempPrefixFor(aPath), 0) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(FileSystem, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
@@ -31,7 +39,7 @@ TEST(FileSystem, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
     fs.WriteAtomic(path, Bytes("a longer first content"));
     fs.WriteAtomic(path, Bytes("short"), 0600);
     EXPECT_EQ(ReadText(path), "short");
-    EXPECT_FALSE(fs.Exists(FileSystem::TempPathFor(path)));
+    EXPECT_FALSE(HasTemporary(path));
     struct stat info{};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -57,7 +65,7 @@ TEST(FileSystem, AWriteFailingAtAnyByteLeavesTheOldFile) {
                 EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos);
             }
             ASSERT_EQ(ReadText(path), oldText) << "byte " << failAt;
-            EXPECT_FALSE(fs.Exists(FileSystem::TempPathFor(path)));
+            EXPECT_FALSE(HasTemporary(path));
         } else {
             fs.WriteAtomic(path, Bytes(newText));  // the limit is the whole file: it fits
             EXPECT_EQ(ReadText(path), newText);
@@ -79,7 +87,7 @@ TEST(FileSystem, FailingSyncOrRenameLeavesTheOldFileAndAMissingFileMissing) {
         EXPECT_THROW(fs.WriteAtomic(missing, Bytes("new")), FileError);
         EXPECT_EQ(ReadText(path), "old");
         EXPECT_FALSE(fs.Exists(missing));
-        EXPECT_FALSE(fs.Exists(FileSystem::TempPathFor(path)));
+        EXPECT_FALSE(HasTemporary(path));
     }
 }
 
@@ -104,10 +112,40 @@ TEST(FileSystem, AProcessStoppedMidWriteLeavesTheOldFileAndTheNextWriteSucceeds)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped at " << stopAt;
         EXPECT_EQ(ReadText(path), oldText) << "stopped at " << stopAt;
     }
-    EXPECT_TRUE(FileSystem::Native().Exists(FileSystem::TempPathFor(path)));  // the interrupted one
+    EXPECT_TRUE(HasTemporary(path));  // the interrupted one
     FileSystem::Native().WriteAtomic(path, Bytes(newText));
     EXPECT_EQ(ReadText(path), newText);
-    EXPECT_FALSE(FileSystem::Native().Exists(FileSystem::TempPathFor(path)));
+    EXPECT_FALSE(HasTemporary(path));
+}
+
+TEST(FileSystem, LeftoversAtTemporaryNamesNeverBlockAWrite) {
+    TempDir dir;
+    FileSystem& fs = FileSystem::Native();
+    const std::string path = dir / "save.bin";
+    // A folder, with something in it, at the names a write could pick.
+    for (const std::string& name : {path + ".tmp", FileSystem::TempPrefixFor(path) + std::to_string(::getpid()) + "-0"}) {
+        fs.CreateDirectories(name + "/inside");
+    }
+    for (int i = 0; i < 3; ++i) {
+        fs.WriteAtomic(path, testing_support::Bytes("content " + std::to_string(i)));
+        EXPECT_EQ(ReadText(path), "content " + std::to_string(i));
+    }
+    EXPECT_EQ(fs.ListFolder(dir.Path()).size(), 3u);  // the two folders and the file
+}
+
+TEST(FileSystem, MoveNewNeverReplacesWhatIsThere) {
+    TempDir dir;
+    FileSystem& fs = FileSystem::Native();
+    fs.WriteAtomic(dir / "a", testing_support::Bytes("a"));
+    fs.WriteAtomic(dir / "b", testing_support::Bytes("b"));
+    fs.CreateDirectories(dir / "folder");
+    EXPECT_FALSE(fs.MoveNew(dir / "a", dir / "b"));
+    EXPECT_FALSE(fs.MoveNew(dir / "a", dir / "folder"));
+    EXPECT_TRUE(fs.MoveNew(dir / "a", dir / "c"));
+    EXPECT_EQ(ReadText(dir / "b"), "b");
+    EXPECT_EQ(ReadText(dir / "c"), "a");
+    EXPECT_FALSE(fs.Exists(dir / "a"));
+    EXPECT_EQ(fs.ListFolder(dir.Path()), (std::vector<std::string>{"b", "c", "folder"}));
 }
 
 TEST(FileSystem, WriteNewNeverReplacesAnExistingFile) {

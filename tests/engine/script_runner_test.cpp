@@ -91,3 +91,52 @@ TEST(ScriptRunner, SubsystemsAddCommandsThatWait) {
 }
 
 }  // namespace
+
+TEST(ScriptRunner, ExpectLogMatchesAsLinesArriveAndKeepsOnlyRecentLinesBesides) {
+    eng::Log::SetStderrEnabled(false);
+    eng::World world;
+    eng::ScriptRunner runner(world);
+    std::string error;
+    ASSERT_TRUE(runner.LoadText("frames 2\nexpect log the early line\nquit\n", "s.txt", error)) << error;
+    eng::Log::Info("the early line, logged first");
+    eng::Log::Info("a line no script waits for");
+    for (std::size_t i = 0; i < eng::ScriptRunner::RECENT_LOG_LINES + 10; ++i) eng::Log::Info("filler " + std::to_string(i));
+    eng::Log::SetStderrEnabled(true);
+    EXPECT_TRUE(runner.HasSeenLog("the early line"));         // awaited: matched when it came
+    EXPECT_FALSE(runner.HasSeenLog("a line no script waits"));  // not awaited: only recent lines are kept
+    EXPECT_TRUE(runner.HasSeenLog("filler 1005"));
+}
+
+TEST(ScriptRunner, NumbersOutsideTheirRangeAndEndlessOrHugeScriptsAreRefused) {
+    eng::Log::SetStderrEnabled(false);
+    for (const char* frames : {"1e20", "9223372036854775808", "-1", "1.5"}) {
+        eng::World world;
+        eng::ScriptRunner runner(world);
+        EXPECT_EQ(RunScript(std::string("frames ") + frames + "\nquit\n", world, runner, 5).failures, 1) << frames;
+    }
+    for (const char* clock : {"9999-12-31T23:59:58", "9999-01-01T00:00:00"}) {
+        eng::World world;
+        eng::ScriptRunner runner(world);
+        EXPECT_EQ(RunScript(std::string("clock ") + clock + "\nquit\n", world, runner, 5).failures, 1) << clock;
+    }
+    eng::Log::SetStderrEnabled(true);
+    eng::World world;
+    eng::ScriptRunner runner(world);
+    std::string error;
+    EXPECT_FALSE(runner.LoadFile("/dev/zero", error));
+    EXPECT_EQ(error, "/dev/zero: larger than 1048576 bytes, too large for a script");
+    EXPECT_FALSE(runner.LoadFile("/nonexistent/script.txt", error));
+    EXPECT_EQ(error, "/nonexistent/script.txt: cannot be read (No such file or directory)");
+}
+
+TEST(ScriptRunner, ErrorsShowNonPrintableBytesEscaped) {
+    eng::World world;
+    eng::ScriptRunner runner(world);
+    std::string error;
+    EXPECT_FALSE(runner.LoadText("\xEF\xBB\xBFwait 1\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: unknown command '\\xEF\\xBB\\xBFwait'");
+    EXPECT_FALSE(runner.LoadText("w\x01\x7F\xFF\x1B[2J\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: unknown command 'w\\x01\\x7F\\xFF\\x1B[2J'");
+    EXPECT_FALSE(runner.LoadText("caf\xC3\xA9\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: unknown command 'caf\xC3\xA9'");  // valid UTF-8 stays as it is
+}

@@ -24,6 +24,7 @@ public:
     int failMkdirErrno = 0;
     bool failFsync = false;
     bool failRename = false;
+    int failLinkErrno = 0;
     std::size_t written = 0;
 
 protected:
@@ -61,6 +62,13 @@ protected:
             return -1;
         }
         return FileSystem::SysRename(aFrom, aTo);
+    }
+    int SysLink(const char* aFrom, const char* aTo) override {
+        if (failLinkErrno != 0) {
+            errno = failLinkErrno;
+            return -1;
+        }
+        return FileSystem::SysLink(aFrom, aTo);
     }
     int SysMkdir(const char* aPath, mode_t aMode) override {
         if (failMkdirErrno != 0) {

@@ -4,7 +4,7 @@
 
 #include "engine/loc/Localization.h"
 #include "engine/core/Clock.h"
-#include "game/core/StationMap.h"
+#include "game/sky/StationMap.h"
 #include "game/hunt/HUDScreen.h"
 #include "tests/game/hunt/HuntFixture.h"
 

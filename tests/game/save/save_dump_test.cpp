@@ -94,6 +94,12 @@ TEST(SaveDump, UnreadableFilesPrintTheKindOfFailureAndAreLeftAlone) {
     tampered[40] ^= 1;
     Bytes unknownType = plain;
     unknownType[9] = 'X';
+    Bytes iv = good;
+    iv[20] ^= 0x40;
+    Bytes iterations = good;
+    iterations[4] ^= 0x01;
+    // Cut at a block boundary: what is left still decrypts, but does not unpad.
+    const std::size_t blocks = 68 + ((good.size() - 68) / 16 - 2) * 16;
     struct Case {
         const char* name;
         std::optional<Bytes> bytes;
@@ -104,8 +110,12 @@ TEST(SaveDump, UnreadableFilesPrintTheKindOfFailureAndAreLeftAlone) {
         {"missing", std::nullopt, FIXTURE_PASS_KEY, "not-found"},
         {"layout 2", layout, FIXTURE_PASS_KEY, "unsupported-layout"},
         {"tampered", tampered, FIXTURE_PASS_KEY, "tampered"},
-        {"wrong key", good, "wrong key", "bad-key"},
-        {"no key", good, "", "bad-key"},
+        {"wrong key", good, "wrong key", "cannot-decrypt"},
+        {"changed IV", iv, FIXTURE_PASS_KEY, "cannot-decrypt"},
+        {"changed iteration count", iterations, FIXTURE_PASS_KEY, "cannot-decrypt"},
+        {"cut at a block boundary", Bytes(good.begin(), good.begin() + static_cast<long>(blocks)), FIXTURE_PASS_KEY,
+         "cannot-decrypt"},
+        {"no key", good, "", "no-key"},
         {"cut in the header", Bytes(good.begin(), good.begin() + 30), FIXTURE_PASS_KEY, "truncated"},
         {"cut in the cipher text", Bytes(good.begin(), good.begin() + 600), FIXTURE_PASS_KEY, "truncated"},
         {"cut in the record", Bytes(plain.begin(), plain.begin() + 700), "", "truncated"},
@@ -119,10 +129,42 @@ TEST(SaveDump, UnreadableFilesPrintTheKindOfFailureAndAreLeftAlone) {
         EXPECT_EQ(d.json.at("file"), path) << c.name;
         EXPECT_EQ(d.json.at("error").at("kind"), c.kind) << c.name << ": " << d.text;
         EXPECT_FALSE(d.json.at("error").at("message").get<std::string>().empty()) << c.name;
+        if (c.kind == "cannot-decrypt") {
+            EXPECT_EQ(d.json.at("error").at("message"), "cannot decrypt: wrong key or damaged file") << c.name;
+        }
         EXPECT_EQ(d.json.size(), 2u) << c.name;
         if (c.bytes) {
             EXPECT_EQ(eng::FileSystem::Native().ReadAll(path), *c.bytes) << c.name;
         }
     }
     EXPECT_FALSE(eng::FileSystem::Native().Exists(dir / "missing.foo"));
+}
+
+TEST(SaveDump, AFolderIsNotAFile) {
+    TempDir dir;
+    const Dumped d = Dump(dir.Path(), FIXTURE_PASS_KEY);
+    EXPECT_EQ(d.status, DUMP_FAILED);
+    EXPECT_EQ(d.json.at("error"), (nlohmann::json{{"kind", "not-a-file"}, {"message", "not a file"}}));
+}
+
+TEST(SaveDump, NullRecordsWrittenByAnotherToolPrintAsNullAndAreNamed) {
+    // A plain save whose constellation dictionary holds a null record under
+    // key 99, besides the 21 real ones: built from the fixture's own bytes.
+    TempDir dir;
+    eng::Log::SetStderrEnabled(false);
+    SaveSettings settings;
+    settings.dataDir = dir.Path();
+    settings.useEncryption = false;
+    SaveStore store(settings);
+    store.Load();
+    store.GetUserSave().GetDictConstellationData()[99] = nullptr;
+    store.GetUserSave().GetDictRewardData()[-4] = nullptr;
+    ASSERT_TRUE(store.Save());
+    eng::Log::SetStderrEnabled(true);
+
+    const Dumped d = Dump(dir / "Save/GameData.foo", "");
+    EXPECT_EQ(d.status, 0) << d.text;
+    EXPECT_EQ(d.json.at("userSave").at("constellations").at("99"), nullptr);
+    EXPECT_EQ(d.json.at("userSave").at("constellations").at("3").at("isFound"), false);
+    EXPECT_EQ(d.json.at("unreadable"), (nlohmann::json{"constellations 99: no record", "rewards -4: no record"}));
 }

@@ -6,6 +6,9 @@
 
 #include "engine/world/World.h"
 #include "engine/log/Trace.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/ContentError.h"
+#include "game/GameModule.h"
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/LogCapture.h"
@@ -107,3 +110,27 @@ TEST_F(SaveManagerTest, ResetAnnouncesTheOldRecordThenLoadsAFreshOne) {
 }
 
 }  // namespace
+
+TEST(SaveManagerContent, TheSaveLocationMustStayAPlainFileInsideTheDataFolder) {
+    game::RegisterGameTypes();
+    struct Case {
+        const char* field;
+        const char* value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"m_FileName", "a/b", false},   {"m_FileName", "", false},       {"m_FileName", "..", false},
+        {"m_FileName", "GameData", true}, {"m_SavePath", "..", false},    {"m_SavePath", "Save/../../x", false},
+        {"m_SavePath", "../Save", false}, {"m_SavePath", "Save/Slot1", true}, {"m_SavePath", "", true},
+        {"m_SavePath", "..Save", true},
+    };
+    for (const Case& c : cases) {
+        eng::Content content;
+        content.AddTemplate("templates/save", std::string(R"({"components": [{"type": "SaveManager", ")") + c.field +
+                                                   R"(": ")" + c.value + R"("}]})");
+        if (c.ok)
+            EXPECT_NO_THROW(content.Validate()) << c.field << " " << c.value;
+        else
+            EXPECT_THROW(content.Validate(), eng::ContentError) << c.field << " " << c.value;
+    }
+}

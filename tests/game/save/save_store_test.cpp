@@ -65,6 +65,13 @@ protected:
         return false;
     }
     std::string SaveFile() const { return dir / "Save/GameData.foo"; }
+    // The copies kept beside the save under aTag, oldest first.
+    std::vector<std::string> Kept(const std::string& aTag = "unreadable") const {
+        std::vector<std::string> kept;
+        for (const std::string& name : eng::FileSystem::Native().ListFolder(dir / "Save"))
+            if (name.rfind("GameData.foo." + aTag + "-", 0) == 0) kept.push_back(dir / ("Save/" + name));
+        return kept;
+    }
     Bytes FileBytes() const { return eng::FileSystem::Native().ReadAll(SaveFile()); }
 
     TempDir dir;
@@ -172,11 +179,15 @@ TEST_F(SaveStoreTest, AnyUnreadableFileEndsInAFreshSaveAndIsKeptAside) {
         EXPECT_FALSE(store.LastError().empty()) << c.name;
         // Overwritten at once with a readable default save; the old bytes are kept beside it.
         EXPECT_EQ(FileBytes().size(), 1284u) << c.name;
-        EXPECT_EQ(eng::FileSystem::Native().ReadAll(SaveFile() + ".unreadable"), c.bytes) << c.name;
+        const std::vector<std::string> kept = Kept();
+        ASSERT_FALSE(kept.empty()) << c.name;
+        EXPECT_EQ(eng::FileSystem::Native().ReadAll(kept.back()), c.bytes) << c.name;
+        EXPECT_TRUE(LoggedContaining("warning: Unreadable save kept as " + kept.back())) << c.name;
         SaveStore again(settings);
         EXPECT_EQ(again.Load(), SaveStore::ELoadResult::Loaded) << c.name;
     }
-    EXPECT_TRUE(LoggedContaining("warning: Unreadable save kept as " + SaveFile() + ".unreadable"));
+    // Each under its own name, the last few of them.
+    EXPECT_EQ(Kept().size(), SaveStore::KEPT_COPIES);
 }
 
 TEST_F(SaveStoreTest, AFailedSaveIsReportedAndLeavesThePreviousFile) {
@@ -199,7 +210,7 @@ TEST_F(SaveStoreTest, AFailedSaveIsReportedAndLeavesThePreviousFile) {
         EXPECT_FALSE(store.IsDirty());  // no retry on the next frame
         EXPECT_TRUE(Logged("info: Save savegame!"));
         EXPECT_FALSE(Logged("info: Save completed!"));
-        EXPECT_TRUE(LoggedContaining("error: Save failed: cannot write '" + SaveFile() + ".tmp': No space left on device"))
+        EXPECT_TRUE(LoggedContaining("error: Save failed: cannot write '" + eng::FileSystem::TempPrefixFor(SaveFile())))
             << failAt;
         EXPECT_EQ(FileBytes(), before) << failAt;
         EXPECT_EQ(store.GetUserSave().ContestChance(), 8);  // the game goes on with its progress
@@ -288,4 +299,89 @@ TEST_F(SaveStoreTest, DirtySavesOnceAndResetStartsOver) {
     SaveStore reread(Settings());
     reread.Load();
     EXPECT_EQ(reread.GetConstellationNumberFounded(), 0);
+}
+
+TEST_F(SaveStoreTest, AKeyThatChangesTwiceLosesNothing) {
+    // Set in one run, another key in the next, the first again: every unreadable
+    // load keeps its own copy, so the finds of the first key can be put back.
+    {
+        SaveStore store(Settings());
+        store.Load();
+        store.GetUserSave().GetDictConstellationData().at(4)->isFound = true;
+        ASSERT_TRUE(store.Save());
+    }
+    const Bytes found = FileBytes();
+    for (const char* key : {"second key", PASS_KEY}) {
+        SaveSettings settings = Settings();
+        settings.passKey = key;
+        SaveStore store(settings);
+        EXPECT_EQ(store.Load(), SaveStore::ELoadResult::Fresh) << key;
+    }
+    const std::vector<std::string> kept = Kept();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(eng::FileSystem::Native().ReadAll(kept.front()), found);
+    EXPECT_NE(kept.front(), kept.back());
+}
+
+TEST_F(SaveStoreTest, WithSavingOffTheFileIsLeftAloneAndEveryWriteFails) {
+    {
+        SaveStore store(Settings());
+        store.Load();
+        store.GetUserSave().GetDictConstellationData().at(2)->isFound = true;
+        ASSERT_TRUE(store.Save());
+    }
+    const Bytes before = FileBytes();
+    SaveSettings settings = Settings();
+    settings.passKey.clear();
+    settings.savingOffReason = "the save pass key could not be read or made: cannot read 'k': Is a directory";
+    int failed = 0;
+    SaveListener listener = Recorder();
+    listener.onSaveFailed = [&] { ++failed; };
+    logs.clear();
+    SaveStore store(settings, listener);
+    EXPECT_EQ(store.Load(), SaveStore::ELoadResult::NotSaving);
+    EXPECT_FALSE(store.IsSaving());
+    EXPECT_EQ(store.GetConstellationNumberFounded(), 0);  // plays on a fresh record
+    store.GetUserSave().GetDictConstellationData().at(5)->isFound = true;
+    EXPECT_FALSE(store.Save());
+    store.SetDirty();
+    store.SaveIfDirty();
+    EXPECT_FALSE(store.Reset());
+    EXPECT_EQ(failed, 3);
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_TRUE(Kept().empty());
+    // Said once, clearly.
+    EXPECT_EQ(logs, (std::vector<std::string>{"error: Progress is not being saved: " + settings.savingOffReason}));
+}
+
+TEST_F(SaveStoreTest, AnUnreadableSaveThatCannotBeKeptAsideIsNotOverwritten) {
+    eng::FileSystem::Native().CreateDirectories(dir / "Save");
+    eng::FileSystem::Native().WriteAtomic(SaveFile(), testing_support::Bytes("damaged"));
+    FaultyFileSystem fs;
+    fs.failLinkErrno = EPERM;
+    int failed = 0;
+    SaveListener listener;
+    listener.onSaveFailed = [&] { ++failed; };
+    SaveStore store(Settings(), listener, fs);
+    EXPECT_EQ(store.Load(), SaveStore::ELoadResult::NotSaving);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(FileBytes(), testing_support::Bytes("damaged"));
+    EXPECT_TRUE(LoggedContaining("error: Progress is not being saved: the unreadable save " + SaveFile() +
+                                 " could not be kept aside"));
+}
+
+TEST_F(SaveStoreTest, LeftoversAtTheTemporaryAndKeptNamesBlockNothing) {
+    eng::FileSystem& native = eng::FileSystem::Native();
+    native.CreateDirectories(dir / "Save");
+    native.WriteAtomic(SaveFile(), testing_support::Bytes("damaged"));
+    // Non-empty folders at the old fixed temporary and kept-copy names.
+    native.CreateDirectories(SaveFile() + ".tmp/x");
+    native.CreateDirectories(SaveFile() + ".unreadable/x");
+    SaveStore store(Settings());
+    EXPECT_EQ(store.Load(), SaveStore::ELoadResult::Fresh);
+    ASSERT_EQ(Kept().size(), 1u);
+    EXPECT_EQ(native.ReadAll(Kept().front()), testing_support::Bytes("damaged"));
+    EXPECT_TRUE(store.Save());
 }

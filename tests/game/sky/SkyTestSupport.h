@@ -42,7 +42,7 @@ using Names = std::vector<std::string>;
 #include "engine/scene/Content.h"
 #include "game/GameModule.h"
 #include "game/save/SaveManager.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 namespace skytest {
 

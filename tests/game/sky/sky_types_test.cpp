@@ -10,7 +10,7 @@
 #include "game/GameModule.h"
 #include "game/sky/ConstellationFigure.h"
 #include "game/sky/SkyCommands.h"
-#include "game/sky/SkyTypes.h"
+#include "game/base/SkyTypes.h"
 
 namespace {
 
