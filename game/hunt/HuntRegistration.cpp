@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/hunt/AnimatedArrow.h"
 #include "game/hunt/DadIvuvARScreen.h"
+#include "game/hunt/DadIvuvQRCodeScreen.h"
 #include "game/hunt/HUDScreen.h"
 #include "game/hunt/NotificationSound.h"
 
@@ -11,6 +12,7 @@ namespace game {
 void RegisterHuntTypes() {
     auto& registry = eng::ComponentRegistry::Get();
     registry.Register<DadIvuvARScreen>("DadIvuvARScreen");
+    registry.Register<DadIvuvQRCodeScreen>("DadIvuvQRCodeScreen");
     registry.Register<HUDScreen>("HUDScreen");
     registry.Register<NotificationSound>("NotificationSound");
     registry.Register<AnimatedArrow>("AnimatedArrow");
