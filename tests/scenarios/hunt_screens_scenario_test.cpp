@@ -36,6 +36,7 @@ TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
         "expect screen DadIvuvAR\n"
         "expect screen HUDCollectionMenu\n"
         "expect text DadIvuvAR/Panel/MessagePanel/MessagingText Levez les yeux et partez à la chasse aux constellations !\n"
+        "expect text DadIvuvAR/Panel/ArrowUp/Label Levez les yeux vers le ciel\n"
         "expect text " + hud + "TopBar/CollectionCounter 0/21\n"
         "expect text " + hud + "TopBar/LocalCollectionCounter 0/4\n"
         "aim Hare 0.3\n"

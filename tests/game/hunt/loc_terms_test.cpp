@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "game/hunt/DadIvuvARScreen.h"
@@ -19,6 +21,16 @@ std::map<std::string, std::string> Terms(const char* aLanguage) {
                 : std::map<std::string, std::string>{};
 }
 
+// The terms the templates' localized labels name.
+void CollectLabelTerms(const nlohmann::json& aNode, std::set<std::string>& aTerms) {
+    if (aNode.is_object()) {
+        if (aNode.value("type", "") == "LocalizedText" && aNode.contains("m_Term")) aTerms.insert(aNode["m_Term"]);
+        for (const auto& [key, value] : aNode.items()) CollectLabelTerms(value, aTerms);
+    } else if (aNode.is_array()) {
+        for (const auto& value : aNode) CollectLabelTerms(value, aTerms);
+    }
+}
+
 TEST(LocalizationTerms, EveryLanguageHasEveryTermAndEveryTermTheGameNames) {
     const auto english = Terms("en");
     const auto french = Terms("fr");
@@ -29,6 +41,10 @@ TEST(LocalizationTerms, EveryLanguageHasEveryTermAndEveryTermTheGameNames) {
                                 game::HUDScreen::ALREADY_FOUND_TERM, game::SkyStation::ALL_FOUND_TERM,
                                 game::SkyStation::RESET_TERM};
     for (const char* term : game::TutorialPopupScreen::PAGE_TERMS) named.insert(term);
+    const std::size_t codeTerms = named.size();
+    for (const auto& file : std::filesystem::recursive_directory_iterator(std::string(SKYHUNT_SOURCE_CONTENT) + "/templates"))
+        if (file.path().extension() == ".json") CollectLabelTerms(nlohmann::json::parse(std::ifstream(file.path())), named);
+    EXPECT_GT(named.size(), codeTerms);  // the screens' labels are localized too
     all.insert(named.begin(), named.end());
     for (const std::string& term : all) {
         for (const auto& [language, table] : {std::pair{"en", &english}, std::pair{"fr", &french}}) {
