@@ -4,6 +4,7 @@
 
 #include "engine/loc/Localization.h"
 #include "game/hunt/DadIvuvARScreen.h"
+#include "game/menus/TutorialPopupScreen.h"
 #include "game/sky/SkyStation.h"
 #include "tests/game/hunt/HuntFixture.h"
 
@@ -121,6 +122,17 @@ TEST_F(ArScreenTest, TheScanFrameStaysHiddenWhileTheArrowAsksToLookUp) {
     Frames(1);
     Events().Dispatch(EGlobalEvent::OnLookingForConstellation);
     EXPECT_FALSE(ScanFrame(screen));
+}
+
+TEST_F(ArScreenTest, HelpOpensTheTutorialAtTheHuntPage) {
+    DadIvuvARScreen* screen = Open("station3", false);
+    ASSERT_NE(screen, nullptr);
+    screen->helpBTN->Press();
+    Frames(15);
+    const auto* tuto = manager->GetScreen<game::TutorialPopupScreen>(EScreen::TutoPopup);
+    ASSERT_NE(tuto, nullptr);
+    EXPECT_EQ(tuto->CurrentID(), 1);
+    EXPECT_FALSE(tuto->FirstTimeInTuto());
 }
 
 TEST_F(ArScreenTest, BackLeavesThroughTheLoadingCoverAndTakesTheHudAndSkyAlong) {
