@@ -1,24 +1,22 @@
 #include "game/hunt/AnimatedArrow.h"
 
-#include "game/events/EventManager.h"
+#include "game/events/ListenerSwitch.h"
 
 namespace game {
 
 void AnimatedArrow::OnStart() {
     animator = GetComponent<eng::Animator>();
-    if (!EventManager::IsInstantiated()) return;
-    EventManager& events = *EventManager::Instance();
-    events.AddListener<&AnimatedArrow::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this);
-    events.AddListener<&AnimatedArrow::HideArrow>(EGlobalEvent::OnLookingForConstellation, this);
-    mListening = true;
+    Listen(true);
+}
+
+void AnimatedArrow::Listen(bool aOn) {
+    SetListener<&AnimatedArrow::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this, aOn);
+    SetListener<&AnimatedArrow::HideArrow>(EGlobalEvent::OnLookingForConstellation, this, aOn);
+    mListening = aOn;
 }
 
 void AnimatedArrow::OnDestroy() {
-    if (!mListening || !EventManager::IsInstantiated()) return;
-    EventManager& events = *EventManager::Instance();
-    events.RemoveListener<&AnimatedArrow::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this);
-    events.RemoveListener<&AnimatedArrow::HideArrow>(EGlobalEvent::OnLookingForConstellation, this);
-    mListening = false;
+    if (mListening) Listen(false);
 }
 
 void AnimatedArrow::ShowArrow() {

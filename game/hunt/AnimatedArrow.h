@@ -21,6 +21,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Listen(bool aOn);
     eng::Ref<eng::Animator> animator;  // triggers "Arrow_Up_In", "Arrow_Up_Out"; found on this object
     bool mListening = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/world/World.h"
 #include "game/base/GameServices.h"
 #include "game/events/EventManager.h"
+#include "game/events/ListenerSwitch.h"
 #include "game/screens/ScreenShortcuts.h"
 #include "game/screens/ScreenManager.h"
 #include "game/sky/SkyCommands.h"
@@ -26,33 +27,24 @@ void DadIvuvARScreen::Describe(eng::Fields<DadIvuvARScreen>& f) {
 
 void DadIvuvARScreen::OnCreate() {
     if (eng::Button* help = helpBTN.Get()) help->onClick.AddListener(this, &DadIvuvARScreen::OnHelp);
-    if (!EventManager::IsInstantiated()) return;
-    EventManager& events = *EventManager::Instance();
-    events.AddListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationFound, this);
-    events.AddListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationReset, this);
-    events.AddListener<&DadIvuvARScreen::HideArrow>(EGlobalEvent::OnLookingForConstellation, this);
-    events.AddListener<&DadIvuvARScreen::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this);
-    events.AddListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationShow, this);
-    events.AddListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationHide, this);
-    events.AddListener<&DadIvuvARScreen::OnScanning>(EGlobalEvent::OnScanningConstellation, this);
-    events.AddListener<&DadIvuvARScreen::StopScanningEffect>(EGlobalEvent::OnStopScanningConstellation, this);
-    mListening = true;
+    Listen(true);
+}
+
+void DadIvuvARScreen::Listen(bool aOn) {
+    SetListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationFound, this, aOn);
+    SetListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationReset, this, aOn);
+    SetListener<&DadIvuvARScreen::HideArrow>(EGlobalEvent::OnLookingForConstellation, this, aOn);
+    SetListener<&DadIvuvARScreen::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this, aOn);
+    SetListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationShow, this, aOn);
+    SetListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationHide, this, aOn);
+    SetListener<&DadIvuvARScreen::OnScanning>(EGlobalEvent::OnScanningConstellation, this, aOn);
+    SetListener<&DadIvuvARScreen::StopScanningEffect>(EGlobalEvent::OnStopScanningConstellation, this, aOn);
+    mListening = aOn;
 }
 
 void DadIvuvARScreen::OnDestroy() {
     if (eng::Button* help = helpBTN.Get()) help->onClick.RemoveAllListeners();
-    if (mListening && EventManager::IsInstantiated()) {
-        EventManager& events = *EventManager::Instance();
-        events.RemoveListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationFound, this);
-        events.RemoveListener<&DadIvuvARScreen::OnMessageEvent>(EGlobalEvent::OnAllConstellationReset, this);
-        events.RemoveListener<&DadIvuvARScreen::HideArrow>(EGlobalEvent::OnLookingForConstellation, this);
-        events.RemoveListener<&DadIvuvARScreen::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this);
-        events.RemoveListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationShow, this);
-        events.RemoveListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationHide, this);
-        events.RemoveListener<&DadIvuvARScreen::OnScanning>(EGlobalEvent::OnScanningConstellation, this);
-        events.RemoveListener<&DadIvuvARScreen::StopScanningEffect>(EGlobalEvent::OnStopScanningConstellation, this);
-    }
-    mListening = false;
+    if (mListening) Listen(false);
     BaseAppScreen::OnDestroy();
 }
 

@@ -60,6 +60,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Listen(bool aOn);
     void BeginShow();
     void BeginHide();
     void OnHelp();

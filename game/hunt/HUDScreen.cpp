@@ -5,6 +5,7 @@
 #include "engine/scene/Content.h"
 #include "engine/world/World.h"
 #include "game/events/EventManager.h"
+#include "game/events/ListenerSwitch.h"
 #include "game/save/SaveManager.h"
 #include "game/sky/SkyStationData.h"
 #include "game/base/SkyTypes.h"
@@ -34,31 +35,23 @@ void HUDScreen::OnStart() {
     CloseMenu();
     HideNotification();
     SetCollectionCounter();
-    if (EventManager::IsInstantiated()) {
-        EventManager& events = *EventManager::Instance();
-        events.AddListener<&HUDScreen::OnLookDown>(EGlobalEvent::OnDeviceLookDown, this);
-        events.AddListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnDeviceLookForward, this);
-        events.AddListener<&HUDScreen::ShowNotification>(EGlobalEvent::OnConstellationFoundWithParam, this);
-        events.AddListener<&HUDScreen::CountFind>(EGlobalEvent::OnConstellationFound, this);
-        events.AddListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnScanningConstellation, this);
-        events.AddListener<&HUDScreen::SetStationCounter>(EGlobalEvent::OnSkyStationCreated, this);
-        mListening = true;
-    }
+    Listen(true);
     if (eng::Button* open = openBtn.Get()) open->onClick.AddListener(this, &HUDScreen::OpenMenu);
     if (eng::Button* close = closeBtn.Get()) close->onClick.AddListener(this, &HUDScreen::CloseMenu);
 }
 
+void HUDScreen::Listen(bool aOn) {
+    SetListener<&HUDScreen::OnLookDown>(EGlobalEvent::OnDeviceLookDown, this, aOn);
+    SetListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnDeviceLookForward, this, aOn);
+    SetListener<&HUDScreen::ShowNotification>(EGlobalEvent::OnConstellationFoundWithParam, this, aOn);
+    SetListener<&HUDScreen::CountFind>(EGlobalEvent::OnConstellationFound, this, aOn);
+    SetListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnScanningConstellation, this, aOn);
+    SetListener<&HUDScreen::SetStationCounter>(EGlobalEvent::OnSkyStationCreated, this, aOn);
+    mListening = aOn;
+}
+
 void HUDScreen::OnDestroy() {
-    if (mListening && EventManager::IsInstantiated()) {
-        EventManager& events = *EventManager::Instance();
-        events.RemoveListener<&HUDScreen::OnLookDown>(EGlobalEvent::OnDeviceLookDown, this);
-        events.RemoveListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnDeviceLookForward, this);
-        events.RemoveListener<&HUDScreen::ShowNotification>(EGlobalEvent::OnConstellationFoundWithParam, this);
-        events.RemoveListener<&HUDScreen::CountFind>(EGlobalEvent::OnConstellationFound, this);
-        events.RemoveListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnScanningConstellation, this);
-        events.RemoveListener<&HUDScreen::SetStationCounter>(EGlobalEvent::OnSkyStationCreated, this);
-    }
-    mListening = false;
+    if (mListening) Listen(false);
     if (eng::Button* open = openBtn.Get()) open->onClick.RemoveAllListeners();
     if (eng::Button* close = closeBtn.Get()) close->onClick.RemoveAllListeners();
     BaseAppScreen::OnDestroy();

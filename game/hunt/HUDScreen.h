@@ -58,6 +58,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Listen(bool aOn);
     void OnLookDown();
     eng::Routine NotificationCooldown();
 
