@@ -6,11 +6,28 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "game/base/GameServices.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScreenManager.h"
 #include "tests/game/sky/SkyTestSupport.h"
 
 namespace hunttest {
+
+// The game's run flags, without the game's start-up.
+class TestGameService : public eng::Component, public game::IGameService {
+public:
+    const game::StationMap* GetStationMap() const override { return nullptr; }
+    const std::vector<std::string>& GetTutoSprites() const override { return sprites; }
+    bool FirstContestStepDone() const override { return first; }
+    void FirstContestStepDone(bool aDone) override { first = aDone; }
+    bool SecondContestStepDone() const override { return second; }
+    void SecondContestStepDone(bool aDone) override { second = aDone; }
+    bool AreManagersReady() const override { return managersReady; }
+    std::vector<std::string> sprites;
+    bool first = false;
+    bool second = false;
+    bool managersReady = true;
+};
 
 class HuntTest : public ::testing::Test {
 protected:

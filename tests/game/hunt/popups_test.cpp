@@ -104,6 +104,27 @@ TEST_F(PopupTest, TheInvalidCodeBackgroundClosesOnTheFirstTapAfterOneSecond) {
     EXPECT_EQ(sky->log->Take(), skytest::Names{"OnInvalidPopupClosed"});
 }
 
+TEST_F(PopupTest, AnAutoClosingBackgroundHidesItsScreenOnceTheManagersAreReady) {
+    auto* service = World().CreateObject("GameService")->AddComponent<hunttest::TestGameService>();
+    game::BaseScreen* popup = Show<game::BaseScreen>(EScreen::QuitPopUp);
+    ASSERT_NE(popup, nullptr);
+    auto* blocker = popup->GetObject().Find("Panel")->AddComponent<game::CustomBlocker>();
+    Seconds(1.1f);
+    ASSERT_TRUE(blocker->IsArmed());
+    service->managersReady = false;
+    blocker->OnClick();  // acts once, even when it could not close
+    Frames(15);
+    EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
+    EXPECT_FALSE(blocker->IsArmed());
+
+    blocker = popup->GetObject().Find("Panel/Title")->AddComponent<game::CustomBlocker>();
+    Seconds(1.1f);
+    service->managersReady = true;
+    blocker->OnClick();
+    Frames(15);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::QuitPopUp));
+}
+
 TEST_F(PopupTest, QuitQuitsAndBackOnlyCloses) {
     auto* quit = Show<game::QuitPopUp>(EScreen::QuitPopUp);
     ASSERT_NE(quit, nullptr);

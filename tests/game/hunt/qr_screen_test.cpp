@@ -2,7 +2,6 @@
 // confirmation effect and the contest steps it counts.
 #include <gtest/gtest.h>
 
-#include "game/base/GameServices.h"
 #include "game/hunt/DadIvuvQRCodeScreen.h"
 #include "tests/game/hunt/HuntFixture.h"
 
@@ -12,33 +11,18 @@ using game::DadIvuvQRCodeScreen;
 using game::EGlobalEvent;
 using game::EScreen;
 
-// The game's run flags, without the game's start-up.
-class QrTestGameService : public eng::Component, public game::IGameService {
-public:
-    const game::StationMap* GetStationMap() const override { return nullptr; }
-    const std::vector<std::string>& GetTutoSprites() const override { return sprites; }
-    bool FirstContestStepDone() const override { return first; }
-    void FirstContestStepDone(bool aDone) override { first = aDone; }
-    bool SecondContestStepDone() const override { return second; }
-    void SecondContestStepDone(bool aDone) override { second = aDone; }
-    bool AreManagersReady() const override { return true; }
-    std::vector<std::string> sprites;
-    bool first = false;
-    bool second = false;
-};
-
 class QrScreenTest : public hunttest::HuntTest {
 protected:
     void SetUp() override {
         HuntTest::SetUp();
-        service = World().CreateObject("GameService")->AddComponent<QrTestGameService>();
+        service = World().CreateObject("GameService")->AddComponent<hunttest::TestGameService>();
         sky->log->Listen<EGlobalEvent::OnQRCodeScanEffectFinished>();
         screen = Show<DadIvuvQRCodeScreen>(EScreen::DadIvuvQRCode);  // 0.5 s
         ASSERT_NE(screen, nullptr);
     }
     std::string_view Glow() const { return screen->helpBtnAnimator->GetCurrentStateName(); }
 
-    QrTestGameService* service = nullptr;
+    hunttest::TestGameService* service = nullptr;
     DadIvuvQRCodeScreen* screen = nullptr;
 };
 
