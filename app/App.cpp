@@ -11,14 +11,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/CodesCommand.h"
+#include "app/DecodeCommand.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
-#include "app/PngFile.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"
@@ -50,8 +53,18 @@ std::string DefaultDataDir() {
     return (fs::current_path() / "skyhunt-data").string();
 }
 
+// An installed game keeps its content in <prefix>/share/skyhunt/content beside <prefix>/bin.
+std::string InstalledContentDir() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) return {};
+    const fs::path content = exe.parent_path().parent_path() / "share" / "skyhunt" / "content";
+    return fs::is_directory(content, error) ? content.string() : std::string();
+}
+
 std::string DefaultContentDir() {
     if (const char* dir = std::getenv("SKYHUNT_CONTENT"); dir && *dir) return dir;
+    if (std::string installed = InstalledContentDir(); !installed.empty()) return installed;
     return SKYHUNT_SOURCE_CONTENT;
 }
 
@@ -64,6 +77,7 @@ struct PlayOptions {
     std::string contentDir;
     std::string clock;
     std::string lang;
+    std::string camera;
     bool noGyroscope = false;
 };
 
@@ -103,7 +117,7 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
         for (char& c : file)
             if (c == '/' || c == '#') c = '_';
         std::string why;
-        if (!WritePng((fs::path(aOutDir) / (file + ".png")).string(), picture->image, why)) {
+        if (!eng::SavePng(picture->image, (fs::path(aOutDir) / (file + ".png")).string(), why)) {
             std::cerr << "error: " << why << "\n";
             return 2;
         }
@@ -150,6 +164,13 @@ int Play(const PlayOptions& aOptions) {
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
     backend->Attach(world);
+    eng::AddMediaSystems(world, backend->IsVirtualTime());
+    std::string cameraError;
+    if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
+                              cameraError)) {
+        std::cerr << "error: --camera: " << cameraError << "\n";
+        return 2;
+    }
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
@@ -284,6 +305,7 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--content", play.contentDir, "Authored content folder")->capture_default_str();
         target->add_option("--clock", play.clock, "Start the local clock at this time (2026-12-20T18:00:00)");
         target->add_option("--lang", play.lang, "Language (en or fr)");
+        target->add_option("--camera", play.camera, "What the device camera sees: a picture, a folder or v4l2:/dev/videoN");
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
     }
 
@@ -307,6 +329,13 @@ int Run(int argc, const char* const* argv) {
     artCommand->add_option("--out", artOut, "Folder to write the pictures into")->required();
     artCommand->add_option("--content", artContent, "Authored content folder")->capture_default_str();
 
+    CodesOptions codes;
+    codes.contentDir = DefaultContentDir();
+    auto* codesCommand = AddCodesCommand(cli, codes);
+    DecodeOptions decode;
+    decode.contentDir = DefaultContentDir();
+    auto* decodeCommand = AddDecodeCommand(cli, decode);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -318,6 +347,8 @@ int Run(int argc, const char* const* argv) {
     if (*dumpCommand) return DumpSave(dumpFile, dumpDataDir);
     if (*restoreCommand) return RestoreSave(restoreFile, dumpDataDir);
     if (*artCommand) return WriteArt(artContent, artOut);
+    if (*codesCommand) return RunCodes(codes);
+    if (*decodeCommand) return RunDecode(decode, std::cout);
     return Play(play);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "game/camera/CameraRegistration.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Managers.h"
@@ -10,7 +11,6 @@
 #include "game/sky/StationMap.h"
 #include "game/flow/ViewerManager.h"
 #include "game/events/EventManager.h"
-#include "game/hunt/HuntCommands.h"
 #include "game/hunt/HuntRegistration.h"
 #include "game/log/LogRegistration.h"
 #include "game/menus/PopupRegistration.h"
@@ -61,6 +61,7 @@ void RegisterGameTypes() {
     RegisterUiTypes();
     RegisterHuntTypes();
     RegisterPopupTypes();
+    RegisterCameraTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
     registry.Register<ConstellationFigureView>("ConstellationFigureView");
     registry.Register<GyroCamera>("GyroCamera");
@@ -82,7 +83,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterScreenScriptCommands(aRunner, aWorld);
     RegisterSkyCommands(aRunner, aWorld,
                         [] { return Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr; });
-    RegisterHuntCommands(aRunner, aWorld);
+    RegisterCameraScriptCommands(aRunner, aWorld);
 }
 
 }  // namespace game

@@ -16,9 +16,9 @@ namespace eng {
 namespace {
 
 std::string Trim(std::string_view aText) {
-    const auto begin = aText.find_first_not_of(" \t\r");
+    const auto begin = aText.find_first_not_of(" \t\r\n\v\f");
     if (begin == std::string_view::npos) return {};
-    const auto end = aText.find_last_not_of(" \t\r");
+    const auto end = aText.find_last_not_of(" \t\r\n\v\f");
     return std::string(aText.substr(begin, end - begin + 1));
 }
 

@@ -20,21 +20,31 @@ void Localization::Load(const Content& aContent) {
         const std::string source = entry.path().string();
         const auto text = aContent.ReadText("loc/" + entry.path().filename().string());
         if (!text) throw ContentError(source + ": cannot be read");
-        nlohmann::json json;
-        try {
-            json = nlohmann::json::parse(*text);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw ContentError(source + ": " + e.what());
-        }
-        if (!json.is_object() || !json.contains("terms") || !json["terms"].is_object())
-            throw ContentError(source + ": expected {\"language\": NAME, \"terms\": {TERM: TEXT, ...}}");
-        std::map<std::string, std::string, std::less<>> terms;
-        for (const auto& [term, value] : json["terms"].items()) {
-            if (!value.is_string()) throw ContentError(source + ":/terms/" + term + ": expected a text");
-            terms.emplace(term, value.get<std::string>());
-        }
-        AddLanguage(code, json.value("language", code), std::move(terms));
+        LoadTable(code, source, *text);
     }
+    // Every text falls back to this language: without it, missing texts show as their keys.
+    if (mTables.find(FALLBACK_LANGUAGE) == mTables.end())
+        throw ContentError((folder / (std::string(FALLBACK_LANGUAGE) + ".json")).string() +
+                           ": missing; it is the fallback language every text falls back to");
+}
+
+void Localization::LoadTable(const std::string& aCode, const std::string& aSource, std::string_view aText) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(aText);
+    } catch (const nlohmann::json::exception& e) {  // syntax errors and numbers out of range
+        throw ContentError(aSource + ": " + e.what());
+    }
+    if (!json.is_object() || !json.contains("terms") || !json["terms"].is_object())
+        throw ContentError(aSource + ": expected {\"language\": NAME, \"terms\": {TERM: TEXT, ...}}");
+    std::map<std::string, std::string, std::less<>> terms;
+    for (const auto& [term, value] : json["terms"].items()) {
+        if (!value.is_string()) throw ContentError(aSource + ":/terms/" + term + ": expected a text");
+        terms.emplace(term, value.get<std::string>());
+    }
+    const auto name = json.find("language");
+    if (name != json.end() && !name->is_string()) throw ContentError(aSource + ":/language: expected a text");
+    AddLanguage(aCode, name == json.end() ? aCode : name->get<std::string>(), std::move(terms));
 }
 
 void Localization::AddLanguage(const std::string& aCode, const std::string& aName,

@@ -19,6 +19,8 @@ public:
 
     // Reads every table of content/loc/; throws ContentError on a malformed one.
     void Load(const Content& aContent);
+    // Reads one table's JSON text as language aCode; throws ContentError naming aSource.
+    void LoadTable(const std::string& aCode, const std::string& aSource, std::string_view aText);
     // Adds or replaces a table (tests, tools).
     void AddLanguage(const std::string& aCode, const std::string& aName, std::map<std::string, std::string, std::less<>> aTerms);
 

@@ -13,6 +13,7 @@ public:
     float m_FarClip = 1000;
     float m_Depth = 0;  // higher draws later
     bool m_Orthographic = false;
+    float m_OrthographicSize = 5;  // half the visible height, in scene units
 
     static void Describe(Fields<Camera>& f) {
         f.Field("m_FieldOfView", &Camera::m_FieldOfView);
@@ -20,6 +21,7 @@ public:
         f.Field("m_FarClip", &Camera::m_FarClip);
         f.Field("m_Depth", &Camera::m_Depth);
         f.Field("m_Orthographic", &Camera::m_Orthographic);
+        f.Field("m_OrthographicSize", &Camera::m_OrthographicSize);
     }
 };
 

@@ -49,6 +49,11 @@ Json Parse(const std::string& aSource, std::string_view aText) {
         const auto colon = what.find(": ", at == std::string::npos ? 0 : at);
         if (colon != std::string::npos) what = what.substr(colon + 2);
         throw ContentError(aSource + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e999") fails without a position.
+        std::string what = e.what();
+        const auto bracket = what.find("] ");
+        throw ContentError(aSource + ": " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
     }
 }
 
@@ -69,7 +74,10 @@ Vector3 ReadVector(const Json& aValue, const std::string& aLocation) {
     return {aValue[0].get<float>(), aValue[1].get<float>(), aValue[2].get<float>()};
 }
 
-TemplateNode ParseNode(const Json& aValue, const std::string& aLocation, const std::string& aDefaultName) {
+TemplateNode ParseNode(const Json& aValue, const std::string& aLocation, const std::string& aDefaultName,
+                       int aDepth = 1) {
+    if (aDepth > Content::MAX_TEMPLATE_DEPTH)
+        Fail(aLocation, "objects nested more than " + std::to_string(Content::MAX_TEMPLATE_DEPTH) + " levels deep");
     if (!aValue.is_object()) Fail(aLocation, "expected an object");
     TemplateNode node;
     node.location = aLocation;
@@ -107,7 +115,7 @@ TemplateNode ParseNode(const Json& aValue, const std::string& aLocation, const s
         } else if (key == "children") {
             if (!value.is_array()) Fail(at, "expected an array of objects");
             for (std::size_t i = 0; i < value.size(); ++i)
-                node.children.push_back(ParseNode(value[i], at + "/" + std::to_string(i), ""));
+                node.children.push_back(ParseNode(value[i], at + "/" + std::to_string(i), "", aDepth + 1));
         } else {
             Fail(at, "unknown key '" + key + "' of an object");
         }
@@ -260,9 +268,65 @@ void Content::Validate() {
         builder.ResolveReferences();
         host.Clear();
     };
-    for (const auto& [path, tmpl] : mTemplates) check(tmpl->Root());
+    std::map<std::string, std::vector<std::string>> named;  // template -> the templates its fields name
+    for (const auto& [path, tmpl] : mTemplates) {
+        std::vector<std::string>& names = named[path];
+        mNamedTemplates = &names;
+        try {
+            check(tmpl->Root());
+        } catch (...) {
+            mNamedTemplates = nullptr;
+            throw;
+        }
+        mNamedTemplates = nullptr;
+    }
     for (const auto& [name, scene] : mScenes)
         for (const TemplateNode& node : scene->Roots()) check(node);
+    CheckTemplateCycles(named);
+}
+
+void Content::NoteTemplateReference(const Template& aTemplate) {
+    if (mNamedTemplates) mNamedTemplates->push_back(aTemplate.Path());
+}
+
+void Content::CheckTemplateCycles(const std::map<std::string, std::vector<std::string>>& aNamed) const {
+    // Depth-first, without recursion: a chain of templates can be long.
+    enum class EMark { New, OnChain, Done };
+    std::map<std::string, EMark> marks;
+    for (const auto& [start, unused] : aNamed) {
+        if (marks[start] != EMark::New) continue;
+        struct Step {
+            std::string path;
+            std::size_t next;
+        };
+        std::vector<Step> chain{{start, 0}};
+        marks[start] = EMark::OnChain;
+        while (!chain.empty()) {
+            Step& top = chain.back();
+            const auto edges = aNamed.find(top.path);
+            if (edges == aNamed.end() || top.next >= edges->second.size()) {
+                marks[top.path] = EMark::Done;
+                chain.pop_back();
+                continue;
+            }
+            const std::string target = edges->second[top.next++];
+            const EMark mark = marks[target];
+            if (mark == EMark::Done) continue;
+            if (mark == EMark::OnChain) {
+                std::string text;
+                bool inCycle = false;
+                for (const Step& step : chain) {
+                    inCycle = inCycle || step.path == target;
+                    if (inCycle) text += step.path + " -> ";
+                }
+                const Template* first = FindTemplate(target);
+                Fail(first ? first->Root().location : target,
+                     "templates that spawn themselves without end: " + text + target);
+            }
+            marks[target] = EMark::OnChain;
+            chain.push_back({target, 0});
+        }
+    }
 }
 
 std::vector<const DataAsset*> Content::DataAssets() const {

@@ -51,17 +51,28 @@ public:
     const DataAsset& AddData(const std::string& aPath, std::string_view aJson);
 
     // Checks every template and scene by building it once, unhooked. Throws ContentError.
+    // Also refuses templates that name themselves, directly or through others
+    // (a spawner of its own template would spawn without end).
     void Validate();
+    // Deepest nesting of objects a template may have.
+    static constexpr int MAX_TEMPLATE_DEPTH = 100;
+
+    // Called by the field readers when a field names a template: while Validate
+    // checks a template, this records which templates it names.
+    void NoteTemplateReference(const Template& aTemplate);
 
 private:
     DataAsset& CreateData(const std::string& aPath, const std::string& aSource, const Json& aJson);
     void FillData(DataAsset& aAsset, const std::string& aSource, const Json& aJson);
+    // Throws ContentError naming the chain when a template names itself.
+    void CheckTemplateCycles(const std::map<std::string, std::vector<std::string>>& aNamed) const;
 
     std::filesystem::path mRoot;
     Localization mLocalization;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> mTemplates;
     std::map<std::string, std::unique_ptr<SceneTemplate>, std::less<>> mScenes;
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> mData;
+    std::vector<std::string>* mNamedTemplates = nullptr;  // of the template being checked
 };
 
 }  // namespace eng

@@ -144,6 +144,18 @@ std::int64_t ReadEnumValue(const Json& aValue, const std::vector<std::string_vie
     return ReadInteger<std::int64_t>(aValue, aContext);
 }
 
+std::optional<std::int64_t> ReadEnumValueIfKnown(const Json& aValue, const std::vector<std::string_view>& aNames,
+                                                 FieldContext& aContext, std::string& aUnknownName) {
+    if (aValue.is_string()) {
+        const auto& text = aValue.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < aNames.size(); ++i)
+            if (aNames[i] == text) return static_cast<std::int64_t>(i);
+        aUnknownName = text;
+        return std::nullopt;
+    }
+    return ReadInteger<std::int64_t>(aValue, aContext);
+}
+
 std::string ReadReferencePath(const Json& aValue, FieldContext& aContext, bool& aIsNone) {
     aIsNone = aValue.is_null();
     if (aIsNone) return {};
@@ -173,6 +185,7 @@ const DataAsset* FindDataAsset(Content& aContent, const std::string& aPath, std:
 const Template* FindTemplate(Content& aContent, const std::string& aPath, FieldContext& aContext) {
     const Template* found = aContent.FindTemplate(aPath);
     if (!found) aContext.Fail("no template '" + aPath + "'");
+    aContent.NoteTemplateReference(*found);
     return found;
 }
 

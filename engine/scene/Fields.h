@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -124,6 +125,10 @@ void JsonForEachMember(const Json& aValue, FieldContext& aContext,
                        const std::function<void(const std::string&, const Json&)>& aVisit);
 bool JsonIsNull(const Json& aValue);
 std::int64_t ReadEnumValue(const Json& aValue, const std::vector<std::string_view>& aNames, FieldContext& aContext);
+// The same, but a name that is none of aNames gives nullopt (with the name in
+// aUnknownName) instead of a content error; other mistakes still fail.
+std::optional<std::int64_t> ReadEnumValueIfKnown(const Json& aValue, const std::vector<std::string_view>& aNames,
+                                                 FieldContext& aContext, std::string& aUnknownName);
 std::string ReadReferencePath(const Json& aValue, FieldContext& aContext, bool& aIsNone);
 std::string ReadAssetPath(const Json& aValue, FieldContext& aContext, bool& aIsNone);
 const DataAsset* FindDataAsset(Content& aContent, const std::string& aPath, std::type_index aType, FieldContext& aContext);
@@ -178,8 +183,10 @@ void ReadField(const Json& aValue, T& aOut, FieldContext& aContext) {
     ReadRecord(aValue, &aOut, FieldTable<T>(), DemangledTypeName(typeid(T)), aContext);
 }
 
+// Template has its own overload above; ruling it out first spares clang the
+// base check on a type that is often incomplete here.
 template <class T>
-    requires std::is_base_of_v<DataAsset, T>
+    requires(!std::is_same_v<T, Template> && std::is_base_of_v<DataAsset, T>)
 void ReadField(const Json& aValue, const T*& aOut, FieldContext& aContext) {
     bool none = false;
     const std::string path = ReadAssetPath(aValue, aContext, none);

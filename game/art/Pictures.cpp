@@ -452,16 +452,20 @@ eng::Picture Logo() {
 
 eng::Picture ScanFrame() {
     Raster r(512, 512);
-    const float a = 24, b = 488, l = 110;
-    for (int pass = 0; pass < 2; ++pass) {
-        const float width = pass == 0 ? 30.0f : 10.0f;
-        const Rgba color = pass == 0 ? ICE.Fade(0.2f) : WHITE.Fade(0.95f);
+    // The corner brackets, once softened as their glow and once sharp.
+    auto brackets = [](Raster& aR, float aWidth, Rgba aColor) {
+        const float a = 28, b = 484, l = 110;
         for (const Vec corner : {Vec{a, a}, Vec{b, a}, Vec{a, b}, Vec{b, b}}) {
             const float dx = corner.x < 256 ? l : -l, dy = corner.y < 256 ? l : -l;
-            r.Line(corner, corner + Vec{dx, 0}, width, color);
-            r.Line(corner, corner + Vec{0, dy}, width, color);
+            aR.Line(corner, corner + Vec{dx, 0}, aWidth, aColor);
+            aR.Line(corner, corner + Vec{0, dy}, aWidth, aColor);
         }
-    }
+    };
+    Raster halo(512, 512);
+    brackets(halo, 18, WHITE);
+    halo.BlurAlpha(8);
+    r.Composite(halo.Picture(), 0, 0, ICE.Fade(0.6f));
+    brackets(r, 10, WHITE.Fade(0.95f));
     r.Ring({256, 256}, 16, 3, WHITE.Fade(0.6f));
     return Whole(r);
 }

@@ -54,6 +54,13 @@ void Raster::Blend(int aX, int aY, Rgba aColor, float aCoverage) {
     const float sa = Clamp01(aColor.a * aCoverage);
     if (sa <= 0) return;
     std::uint8_t* px = mImage.At(aX, aY);
+    if (sa >= 1.0f || px[3] == 0) {  // nothing below shows through: a plain write
+        px[0] = ToByte(aColor.r);
+        px[1] = ToByte(aColor.g);
+        px[2] = ToByte(aColor.b);
+        px[3] = ToByte(sa);
+        return;
+    }
     const float da = px[3] / 255.0f;
     const float oa = sa + da * (1 - sa);
     auto channel = [&](float aSrc, std::uint8_t aDst) {
@@ -63,6 +70,20 @@ void Raster::Blend(int aX, int aY, Rgba aColor, float aCoverage) {
     px[1] = ToByte(channel(aColor.g, px[1]));
     px[2] = ToByte(channel(aColor.b, px[2]));
     px[3] = ToByte(oa);
+}
+
+template <class Distance, class Paint>
+void Raster::Shade(Vec aMin, Vec aMax, const Distance& aDistance, const Paint& aPaint) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(aMin.x - 1)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(aMin.y - 1)));
+    const int x1 = std::min(mImage.width - 1, static_cast<int>(std::ceil(aMax.x + 1)));
+    const int y1 = std::min(mImage.height - 1, static_cast<int>(std::ceil(aMax.y + 1)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const Vec p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float coverage = Clamp01(0.5f - aDistance(p));
+            if (coverage > 0) Blend(x, y, aPaint(p), coverage);
+        }
 }
 
 void Raster::BlurAlpha(int aRadius) {
@@ -102,20 +123,6 @@ void Raster::Composite(const eng::Image& aOther, int aX, int aY, Rgba aTint) {
             if (p[3] == 0) continue;
             Blend(aX + x, aY + y, {p[0] / 255.0f * aTint.r, p[1] / 255.0f * aTint.g, p[2] / 255.0f * aTint.b, aTint.a},
                   p[3] / 255.0f);
-        }
-}
-
-void Raster::Shade(Vec aMin, Vec aMax, const std::function<float(Vec)>& aDistance,
-                   const std::function<Rgba(Vec)>& aPaint) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(aMin.x - 1)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(aMin.y - 1)));
-    const int x1 = std::min(mImage.width - 1, static_cast<int>(std::ceil(aMax.x + 1)));
-    const int y1 = std::min(mImage.height - 1, static_cast<int>(std::ceil(aMax.y + 1)));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const Vec p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float coverage = Clamp01(0.5f - aDistance(p));
-            if (coverage > 0) Blend(x, y, aPaint(p), coverage);
         }
 }
 

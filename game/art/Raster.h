@@ -4,7 +4,6 @@
 // already there. Pure arithmetic, so the same calls give the same bytes on
 // every target.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -64,8 +63,8 @@ public:
 
 private:
     // Shades the pixels of a box by the distance aDistance (negative inside), with aPaint giving the colour at a pixel.
-    void Shade(Vec aMin, Vec aMax, const std::function<float(Vec)>& aDistance,
-               const std::function<Rgba(Vec)>& aPaint);
+    template <class Distance, class Paint>
+    void Shade(Vec aMin, Vec aMax, const Distance& aDistance, const Paint& aPaint);
 
     eng::Image mImage;
 };

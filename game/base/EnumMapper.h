@@ -14,10 +14,34 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
 
 namespace game {
+
+// The keys of an enumeration map as authored: numbers, or names that may no
+// longer exist (kept as text so the map can drop them and keep the rest aligned).
+struct AuthoredEnumKeys {
+    std::vector<std::int64_t> numbers;
+    std::vector<std::string> unknownNames;  // at the same index; non-empty for a name the enumeration lacks
+};
+
+template <class T>
+struct AuthoredEnumKeysOf : AuthoredEnumKeys {};
+
+template <class T>
+void ReadField(const eng::Json& aValue, AuthoredEnumKeysOf<T>& aOut, eng::FieldContext& aContext) {
+    const std::size_t count = eng::JsonArraySize(aValue, aContext);
+    aOut.numbers.assign(count, 0);
+    aOut.unknownNames.assign(count, {});
+    for (std::size_t i = 0; i < count; ++i) {
+        eng::FieldContext::Scope scope(aContext, i);
+        const auto value =
+            eng::ReadEnumValueIfKnown(eng::JsonElement(aValue, i), eng::EnumNames<T>::Get(), aContext, aOut.unknownNames[i]);
+        if (value) aOut.numbers[i] = *value;
+    }
+}
 
 // Every value of an enumeration, in ascending numeric order. By default the
 // values 0 to N-1 of its eng::EnumNames; specialise for other enumerations.
@@ -46,8 +70,21 @@ public:
     const std::vector<T>& Keys() const { return m_SerializedT; }
     const std::vector<U>& Values() const { return m_SerializedU; }
 
-    // Aligns the lists, then builds the lookup; a key listed twice is a failure.
+    // The maps the game cannot do without a value for each key say so: a key
+    // missing from their authored list is a failure at load, not an empty value.
+    virtual bool RequiresEveryKey() const { return false; }
+
+    // Drops keys outside the enumeration (one warning naming them), aligns the
+    // lists, then builds the lookup; a key listed twice is a failure.
     void OnAfterLoad() override {
+        TakeAuthoredKeys();
+        if (RequiresEveryKey()) {
+            std::string missing;
+            for (const T value : EnumValues<T>::Get())
+                if (std::find(m_SerializedT.begin(), m_SerializedT.end(), value) == m_SerializedT.end())
+                    missing += (missing.empty() ? "" : ", ") + KeyText(value);
+            if (!missing.empty()) throw std::invalid_argument("no value for the keys " + missing);
+        }
         UpdateFromEnum();
         m_Mapping.clear();
         for (std::size_t i = 0; i < m_SerializedT.size(); ++i)
@@ -59,12 +96,46 @@ public:
     // declaring their own.
     template <class Self>
     static void Describe(eng::Fields<Self>& f) {
-        f.Field("m_SerializedT", &EnumMapper::m_SerializedT);
+        f.Field("m_SerializedT", &EnumMapper::mAuthoredKeys);
         f.Field("m_SerializedU", &EnumMapper::m_SerializedU);
     }
 
 protected:
     EnumMapper() = default;
+
+    // The authored keys into m_SerializedT; a key the enumeration lacks goes
+    // with the value at its index.
+    void TakeAuthoredKeys() {
+        const std::vector<T> values = EnumValues<T>::Get();
+        std::vector<T> keys;
+        std::vector<U> kept;
+        std::string dropped;
+        for (std::size_t i = 0; i < mAuthoredKeys.numbers.size(); ++i) {
+            const T key = static_cast<T>(mAuthoredKeys.numbers[i]);
+            const bool known = mAuthoredKeys.unknownNames[i].empty() &&
+                               std::find(values.begin(), values.end(), key) != values.end();
+            if (!known) {
+                dropped += (dropped.empty() ? "" : ", ") + (mAuthoredKeys.unknownNames[i].empty()
+                                                                ? std::to_string(mAuthoredKeys.numbers[i])
+                                                                : "'" + mAuthoredKeys.unknownNames[i] + "'");
+                continue;
+            }
+            keys.push_back(key);
+            if (i < m_SerializedU.size()) kept.push_back(std::move(m_SerializedU[i]));
+        }
+        if (mAuthoredKeys.numbers.size() < m_SerializedU.size()) {
+            for (std::size_t i = mAuthoredKeys.numbers.size(); i < m_SerializedU.size(); ++i)
+                kept.push_back(std::move(m_SerializedU[i]));  // cut later, by the alignment
+        }
+        if (!dropped.empty() || !mAuthoredKeys.numbers.empty()) {
+            m_SerializedT = std::move(keys);
+            m_SerializedU = std::move(kept);
+        }
+        mAuthoredKeys = {};
+        if (!dropped.empty())
+            eng::Log::Warning(AssetPath() + ": m_SerializedT: dropped the keys " + dropped +
+                              " that the enumeration no longer has, with their values");
+    }
 
     void UpdateFromEnum() {
         const std::vector<T> values = EnumValues<T>::Get();
@@ -95,6 +166,7 @@ protected:
     std::vector<T> m_SerializedT;
     std::vector<U> m_SerializedU;
     std::map<T, U> m_Mapping;  // built when the asset loads
+    AuthoredEnumKeysOf<T> mAuthoredKeys;  // as read, until the asset loads
 
 private:
     static std::string KeyText(T aKey) {

@@ -8,6 +8,8 @@
 
 namespace game {
 
+void Managers::Describe(eng::Fields<Managers>& f) { f.Field("m_ManagerTemplates", &Managers::m_ManagerTemplates); }
+
 Managers::ClassState* Managers::State() {
     eng::World* world = eng::World::Current();
     return world ? &world->Local<ClassState>() : nullptr;

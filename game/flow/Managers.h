@@ -41,7 +41,7 @@ public:
     template <class T>
     static T* Get();
 
-    static void Describe(eng::Fields<Managers>& f) { f.Field("m_ManagerTemplates", &Managers::m_ManagerTemplates); }
+    static void Describe(eng::Fields<Managers>& f);  // in the .cpp, where Template is complete
 
     std::vector<const eng::Template*> m_ManagerTemplates;
 

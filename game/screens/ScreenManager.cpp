@@ -169,9 +169,17 @@ bool ScreenManager::ValidateBeforeShow(EScreen aScreenId, bool aInstant) {
                           " is already being created; this show is refused");
         return false;
     }
-    if (ScreenLayer* layer = Layer(data->m_DefaultLayer); layer && !layer->LayerData().m_MultipleScreens && layer->HaveScreen()) {
-        BaseScreen* top = layer->GetTopScreen();
-        if (top && !Hide(top->ScreenId())) return false;
+    if (ScreenLayer* layer = Layer(data->m_DefaultLayer); layer && !layer->LayerData().m_MultipleScreens) {
+        if (layer->HaveScreen()) {
+            BaseScreen* top = layer->GetTopScreen();
+            if (top && !Hide(top->ScreenId())) return false;
+        }
+        // A screen of this layer still being created is not its top screen yet:
+        // this show replaces it once it is live, as it would a frame later.
+        for (const EScreen other : mBeingCreated) {
+            const ScreenData* otherData = DataOf(other);
+            if (otherData && otherData->m_DefaultLayer == data->m_DefaultLayer) mReplacedOnceLive.insert(other);
+        }
     }
     // An instant show skips the queue, so it never joins a group: nothing would complete it.
     if (!aInstant && mCommandControl.IsGrouping()) mCommandControl.PendingCommand(EScreenCommand::Show, aScreenId);
@@ -183,12 +191,14 @@ eng::Routine ScreenManager::InternalShow(EScreen aScreenId, std::any aParam, ESc
                                          bool aIsGrouped, bool aInstant) {
     if (HaveScreen(aScreenId)) {
         mBeingCreated.erase(aScreenId);
+        mReplacedOnceLive.erase(aScreenId);
         if (aIsGrouped) mCommandControl.AbandonPending(EScreenCommand::Show, aScreenId);
         co_return;
     }
     BaseScreen* screen = co_await CreateScreen(aScreenId);
     mBeingCreated.erase(aScreenId);
     if (!screen) {
+        mReplacedOnceLive.erase(aScreenId);
         if (aIsGrouped) mCommandControl.AbandonPending(EScreenCommand::Show, aScreenId);
         co_return;
     }
@@ -201,6 +211,7 @@ eng::Routine ScreenManager::InternalShow(EScreen aScreenId, std::any aParam, ESc
         mCommandControl.SendCommand(EScreenCommand::Show, screen);
     }
     mScreenList[aScreenId] = screen;
+    if (mReplacedOnceLive.erase(aScreenId) != 0) Hide(aScreenId);
 }
 
 eng::Task<BaseScreen*> ScreenManager::CreateScreen(EScreen aScreenId) {
@@ -320,6 +331,9 @@ bool ScreenManager::RequestBack(EScreen aScreenId) {
 bool ScreenManager::Back() {
     if (!mHistory.HaveHistory()) return true;
     const EScreen current = mHistory.Back().mScreenId;
+    // The previous back is still carried out (its screen is on its way back):
+    // this one must not pop the history a second time.
+    if (IsBeingCreated(current)) return false;
     if (!RequestBack(current)) return false;
     if (!Hide(current)) return false;
     mHistory.Unregister();

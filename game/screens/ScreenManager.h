@@ -139,6 +139,7 @@ private:
     ScreenHistory mHistory;
     eng::Ref<eng::SceneObject> mRootLayers;
     std::set<EScreen> mBeingCreated;  // shows accepted whose copy is not live yet
+    std::set<EScreen> mReplacedOnceLive;  // being created, but a later show on their single-screen layer came
     std::map<IScreenTransitionListener*, std::pair<eng::ListenerId, eng::ListenerId>> mTransitionListeners;
 };
 

@@ -37,6 +37,7 @@ struct ScreenLayerData {
 class ScreenMap : public EnumMapper<EScreen, ScreenData> {
 public:
     static void Describe(eng::Fields<ScreenMap>& f) { EnumMapper::Describe(f); }
+    bool RequiresEveryKey() const override { return true; }
     // Aligns and builds the lookup, then checks every authored template.
     void OnAfterLoad() override;
 };
@@ -44,6 +45,7 @@ public:
 class ScreenLayerMap : public EnumMapper<EScreenLayers, ScreenLayerData> {
 public:
     static void Describe(eng::Fields<ScreenLayerMap>& f) { EnumMapper::Describe(f); }
+    bool RequiresEveryKey() const override { return true; }
 };
 
 // Whether a template's root carries a component derived from BaseScreen.

@@ -1,5 +1,9 @@
 #include "game/screens/ScreenRegistration.h"
 
+#include <any>
+#include <stdexcept>
+#include <string>
+
 #include "engine/anim/StateBehaviour.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/world/World.h"
@@ -61,6 +65,40 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
     RegisterUiAutomationCommands(aRunner, aWorld);
     aRunner.AddCommand("back", 0, 0, "back", [world](const eng::ScriptCommand&) {
         world->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
+        return eng::ScriptStep::Done();
+    });
+    // show TutoPopup 1: opens a screen as game logic would, registered in the history; a number
+    // parameter is passed as an int, "true"/"false" as a bool, anything else as a string.
+    aRunner.AddCommand("show", 1, 2, "show SCREEN [PARAMETER]", [](const eng::ScriptCommand& c) {
+        const auto id = ScreenFromName(c.args[0]);
+        if (!id) return eng::ScriptStep::Fail("show: '" + c.args[0] + "' is not a screen");
+        if (!ScreenManager::IsInstantiated()) return eng::ScriptStep::Fail("show: there is no screen manager");
+        ScreenManager& manager = *ScreenManager::Instance();
+        bool shown = false;
+        if (c.args.size() < 2) {
+            shown = manager.Show(*id, EScreenHistory::Register);
+        } else {
+            const std::string& text = c.args[1];
+            std::any parameter = text;
+            if (text == "true" || text == "false") {
+                parameter = text == "true";
+            } else if (!text.empty() && text.find_first_not_of("-0123456789") == std::string::npos) {
+                try {
+                    parameter = std::stoi(text);
+                } catch (const std::exception&) {
+                    return eng::ScriptStep::Fail("show: '" + text + "' is not a usable number");
+                }
+            }
+            shown = manager.ShowWithParameter(*id, std::move(parameter), EScreenHistory::Register);
+        }
+        if (!shown) return eng::ScriptStep::Fail("show: the screen manager refused " + c.args[0]);
+        return eng::ScriptStep::Done();
+    });
+    aRunner.AddCommand("hide", 1, 1, "hide SCREEN", [](const eng::ScriptCommand& c) {
+        const auto id = ScreenFromName(c.args[0]);
+        if (!id) return eng::ScriptStep::Fail("hide: '" + c.args[0] + "' is not a screen");
+        if (!ScreenManager::IsInstantiated()) return eng::ScriptStep::Fail("hide: there is no screen manager");
+        if (!ScreenManager::Instance()->Hide(*id)) return eng::ScriptStep::Fail("hide: the screen manager refused " + c.args[0]);
         return eng::ScriptStep::Done();
     });
     aRunner.AddCommand("expect screen", 1, 1, "expect screen ID", [](const eng::ScriptCommand& c) {

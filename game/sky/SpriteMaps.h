@@ -9,8 +9,13 @@
 
 namespace game {
 
-class SpriteFoundMap : public EnumMapper<EConstellation, std::string> {};
-class SpriteHiddenMap : public EnumMapper<EConstellation, std::string> {};
-class SpriteSnowFlakeMap : public EnumMapper<EConstellation, std::string> {};
+// Every constellation needs each of its pictures: a missing key fails at load.
+class SpriteMap : public EnumMapper<EConstellation, std::string> {
+public:
+    bool RequiresEveryKey() const override { return true; }
+};
+class SpriteFoundMap : public SpriteMap {};
+class SpriteHiddenMap : public SpriteMap {};
+class SpriteSnowFlakeMap : public SpriteMap {};
 
 }  // namespace game

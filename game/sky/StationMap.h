@@ -6,6 +6,10 @@
 
 namespace game {
 
-class StationMap : public EnumMapper<EStation, const SkyStationData*> {};
+// Every station must have its sky: a missing one fails at load.
+class StationMap : public EnumMapper<EStation, const SkyStationData*> {
+public:
+    bool RequiresEveryKey() const override { return true; }
+};
 
 }  // namespace game

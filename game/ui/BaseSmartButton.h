@@ -43,13 +43,12 @@ template <class T>
 void ButtonRegistry<T>::Unregister(BaseSmartButton<T>* aButton) {
     if (!aButton) return;
     // Only the entry of this very button: another live button may hold the id now.
+    // While it is being destroyed its own reference may already read as none.
     auto it = mButtonMap.find(aButton->ButtonId());
-    if (it != mButtonMap.end() && it->second == aButton) {
-        mButtonList.erase(aButton);
-        mButtonMap.erase(it);
-        return;
-    }
-    mButtonList.erase(aButton);
+    if (it != mButtonMap.end() && (it->second.Get() == aButton || it->second.IsNone())) mButtonMap.erase(it);
+    const auto found = Find(aButton);
+    if (found != mButtonList.end()) mButtonList.erase(found);
+    DropDead();
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
 // The buttons of one identifier type by identifier: each button at most
 // once, each identifier mapped to at most one button (the last registered).
+#include <algorithm>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -13,20 +13,28 @@ namespace game {
 template <class T>
 class BaseSmartButton;
 
+// Buttons are held as weak references: a plain button destroyed without being
+// unregistered reads as gone, and is never returned.
 template <class T>
 class ButtonRegistry {
 public:
     void Register(eng::Button* aButton, T aButtonId) {
-        if (!aButton || !mButtonList.insert(aButton).second) return;
+        if (!aButton) return;
+        DropDead();
+        if (Find(aButton) != mButtonList.end()) return;
+        mButtonList.emplace_back(aButton);
         mButtonMap[aButtonId] = aButton;
     }
     void Register(BaseSmartButton<T>* aButton);  // with its own id
 
     // A plain button: out of the set, and its map entry unless that is the default id's.
     void Unregister(eng::Button* aButton) {
-        if (!mButtonList.erase(aButton)) return;
+        if (!aButton) return;
+        const auto found = Find(aButton);
+        if (found == mButtonList.end()) return;
+        mButtonList.erase(found);
         for (auto it = mButtonMap.begin(); it != mButtonMap.end(); ++it)
-            if (it->second == aButton) {
+            if (it->second.Get() == aButton) {
                 if (it->first != T{}) mButtonMap.erase(it);
                 return;
             }
@@ -34,22 +42,40 @@ public:
     void Unregister(T aButtonId) {
         auto it = mButtonMap.find(aButtonId);
         if (it == mButtonMap.end()) return;
-        mButtonList.erase(it->second);
+        if (eng::Button* button = it->second.Get()) {
+            const auto found = Find(button);
+            if (found != mButtonList.end()) mButtonList.erase(found);
+        }
         mButtonMap.erase(it);
     }
     void Unregister(BaseSmartButton<T>* aButton);  // by its id
 
-    // The button mapped to the id when it is a B, else none.
+    // The live button mapped to the id when it is a B, else none.
     template <class B = eng::Button>
-    B* GetButton(T aButtonId) const {
+    [[nodiscard]] B* GetButton(T aButtonId) const {
         auto it = mButtonMap.find(aButtonId);
-        return it == mButtonMap.end() ? nullptr : dynamic_cast<B*>(it->second);
+        return it == mButtonMap.end() ? nullptr : dynamic_cast<B*>(it->second.Get());
     }
-    std::vector<eng::Button*> GetButtons() const { return {mButtonList.begin(), mButtonList.end()}; }
+    // The live buttons.
+    [[nodiscard]] std::vector<eng::Button*> GetButtons() const {
+        std::vector<eng::Button*> out;
+        for (const eng::Ref<eng::Button>& button : mButtonList)
+            if (eng::Button* live = button.Get()) out.push_back(live);
+        return out;
+    }
 
 private:
-    std::set<eng::Button*> mButtonList;  // live buttons only: each leaves when destroyed
-    std::map<T, eng::Button*> mButtonMap;
+    typename std::vector<eng::Ref<eng::Button>>::iterator Find(eng::Button* aButton) {
+        return std::find_if(mButtonList.begin(), mButtonList.end(),
+                            [aButton](const eng::Ref<eng::Button>& aEntry) { return aEntry.Get() == aButton; });
+    }
+    void DropDead() {
+        std::erase_if(mButtonList, [](const eng::Ref<eng::Button>& aEntry) { return aEntry.IsNone(); });
+        std::erase_if(mButtonMap, [](const auto& aEntry) { return aEntry.second.IsNone(); });
+    }
+
+    std::vector<eng::Ref<eng::Button>> mButtonList;  // each button at most once
+    std::map<T, eng::Ref<eng::Button>> mButtonMap;
 };
 
 }  // namespace game

@@ -168,6 +168,7 @@ TEST_F(ContentTest, MistakesNameTheFileThePlaceAndTheProblem) {
         {R"({"name": "X", "children": [{"name": "Y", "layer": 40}]})", ":/children/0/layer: expected a layer number"},
         {R"({"name": "X", "colour": 1})", ":/colour: unknown key 'colour' of an object"},
         {"{\n  \"name\": \"X\",\n  \"children\": [,]\n}", "bad.json:3:16: syntax error"},
+        {R"({"name": "X", "position": [1e999, 0, 0]})", "bad.json: number overflow parsing '1e999'"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.json);
@@ -198,6 +199,73 @@ TEST(ContentFolder, LoadsEveryKindAndReportsAMissingFolder) {
 }
 
 }  // namespace
+
+TEST_F(ContentTest, TemplatesThatSpawnThemselvesAreRefusedWithTheChain) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> templates;  // path, the template it spawns
+        std::string chain;
+    } cases[] = {
+        {"itself", {{"templates/a", "templates/a"}}, "templates/a -> templates/a"},
+        {"through two others",
+         {{"templates/a", "templates/b"}, {"templates/b", "templates/c"}, {"templates/c", "templates/a"}},
+         "templates/a -> templates/b -> templates/c -> templates/a"},
+    };
+    for (const auto& c : cases) {
+        eng::Content local;
+        for (const auto& [path, spawn] : c.templates)
+            local.AddTemplate(path, R"({"components": [{"type": "TestHolder", "m_Spawn": ")" + spawn + R"("}]})");
+        try {
+            local.Validate();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const eng::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("templates that spawn themselves without end: " + c.chain),
+                      std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
+    // A template named by many is no cycle.
+    eng::Content shared;
+    shared.AddTemplate("templates/leaf", R"({"name": "Leaf"})");
+    for (const char* path : {"templates/x", "templates/y"})
+        shared.AddTemplate(path, R"({"components": [{"type": "TestHolder", "m_Spawn": "templates/leaf"}]})");
+    EXPECT_NO_THROW(shared.Validate());
+}
+
+TEST_F(ContentTest, DeepNestingIsAClearErrorNotACrash) {
+    const auto nested = [](int aDepth) {
+        std::string json;
+        for (int i = 0; i < aDepth; ++i) json += R"({"name": "N", "children": [)";
+        json += R"({"name": "Leaf"})";
+        for (int i = 0; i < aDepth; ++i) json += "]}";
+        return json;
+    };
+    EXPECT_NO_THROW(content.AddTemplate("templates/fine", nested(eng::Content::MAX_TEMPLATE_DEPTH - 1)));
+    try {
+        content.AddTemplate("templates/deep", nested(20000));
+        FAIL() << "no error";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("objects nested more than 100 levels deep"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ContentFolder, TheFallbackLanguageIsRequired) {
+    RegisterTypes();
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("skyhunt-content-loc-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "loc");
+    std::ofstream(root / "loc" / "fr.json") << R"({"language": "Français", "terms": {"a": "b"}})";
+    try {
+        eng::Content::Load(root);
+        ADD_FAILURE() << "no error";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("en.json: missing"), std::string::npos) << e.what();
+    }
+    std::ofstream(root / "loc" / "en.json") << R"({"language": "English", "terms": {"a": "b"}})";
+    EXPECT_NO_THROW(eng::Content::Load(root));
+    fs::remove_all(root);
+}
 
 TEST(FieldReaders, WholeNumbersOutsideTheTargetTypeAreRejected) {
     eng::Content content;

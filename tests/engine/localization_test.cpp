@@ -2,6 +2,7 @@
 
 #include "engine/loc/Localization.h"
 #include "engine/scene/Content.h"
+#include "engine/scene/ContentError.h"
 #include "game/GameModule.h"
 
 namespace {
@@ -18,6 +19,23 @@ TEST(Localization, CurrentLanguageThenEnglishThenEmpty) {
     EXPECT_EQ(loc.CurrentLanguage(), "fr");
     EXPECT_EQ(loc.CodeOfLanguage("French"), "fr");
     EXPECT_EQ(loc.CodeOfLanguage("Klingon"), "");
+}
+
+TEST(Localization, MalformedTablesAreContentErrors) {
+    const char* cases[] = {
+        "{\"terms\": ",
+        R"({"terms": {"a": 1e999}})",
+        R"({"terms": {"a": 1}})",
+        R"({"language": 7, "terms": {}})",
+        R"(["terms"])",
+    };
+    for (const char* text : cases) {
+        eng::Localization loc;
+        EXPECT_THROW(loc.LoadTable("xx", "loc/xx.json", text), eng::ContentError) << text;
+    }
+    eng::Localization loc;
+    loc.LoadTable("xx", "loc/xx.json", R"({"terms": {"a": "A"}})");
+    EXPECT_EQ(loc.CodeOfLanguage("xx"), "xx");  // the code names a table without a language name
 }
 
 TEST(Localization, ShippedTablesTranslateTheGameTerms) {

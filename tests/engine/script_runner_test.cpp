@@ -45,6 +45,10 @@ TEST(ScriptRunner, ParseErrorsNameTheLine) {
     EXPECT_EQ(error, "s.txt:1: usage: wait SECONDS");
     EXPECT_FALSE(runner.LoadText("quit now\n", "s.txt", error));
     EXPECT_EQ(error, "s.txt:1: usage: quit");
+    // Lines of other white space (vertical tab, form feed) are blank lines, not a crash.
+    EXPECT_TRUE(runner.LoadText("\v\nwait 1\f\n \f\v\t\n", "s.txt", error)) << error;
+    EXPECT_FALSE(runner.LoadText("\f\vfly\v\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: unknown command 'fly'");
 }
 
 TEST(ScriptRunner, WaitsAndFramesAddUp) {

@@ -7,6 +7,9 @@
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "game/base/EnumMapper.h"
+#include "game/sky/StationMap.h"
+#include "game/GameModule.h"
+#include "tests/game/LogCapture.h"
 
 namespace {
 
@@ -22,9 +25,21 @@ struct game::EnumValues<Key> {
     static std::vector<Key> Get() { return gKeys; }
 };
 
+template <>
+struct eng::EnumNames<Key> {
+    static const std::vector<std::string_view>& Get() {
+        static const std::vector<std::string_view> names{"A", "B", "C"};
+        return names;
+    }
+};
+
 namespace {
 
 class NumberMap : public game::EnumMapper<Key, int> {};
+class CompleteNumberMap : public game::EnumMapper<Key, int> {
+public:
+    bool RequiresEveryKey() const override { return true; }
+};
 
 struct Slot {
     std::string m_Name;
@@ -37,6 +52,7 @@ protected:
     static void SetUpTestSuite() {
         eng::ComponentRegistry::Get().RegisterDataAsset<NumberMap>("TestNumberMap");
         eng::ComponentRegistry::Get().RegisterDataAsset<SlotMap>("TestSlotMap");
+        eng::ComponentRegistry::Get().RegisterDataAsset<CompleteNumberMap>("TestCompleteNumberMap");
     }
     const NumberMap& Load(const std::string& aKeys, const std::string& aValues) {
         const std::string json =
@@ -89,7 +105,7 @@ TEST_F(EnumMapperTest, AKeyListedTwiceIsAContentError) {
         FAIL() << "no error";
     } catch (const eng::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("data/Numbers.json"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("the key 0 is listed twice"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("the key A is listed twice"), std::string::npos) << e.what();
     }
 }
 
@@ -100,6 +116,44 @@ TEST_F(EnumMapperTest, RecordValuesAreReadWithTheirFields) {
     EXPECT_EQ(map[Key::A].m_Name, "a");
     EXPECT_EQ(map[Key::B].m_Name, "");  // added by the alignment: empty until authored
     EXPECT_EQ(map[Key::C].m_Name, "c");
+}
+
+TEST_F(EnumMapperTest, UnknownNamesAndNumbersAreDroppedWithOneWarningAndTheRestStaysAligned) {
+    gKeys = {Key::A, Key::B, Key::C};
+    gametest::LogCapture log(true);
+    const NumberMap& map = Load(R"(["A", "Gone", "C", 7, "B"])", "[10, 20, 30, 40, 50]");
+    EXPECT_EQ(map.Keys(), (std::vector<Key>{Key::A, Key::C, Key::B}));
+    EXPECT_EQ(map.Values(), (std::vector<int>{10, 30, 50}));
+    const std::vector<std::string> lines = log.Texts();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("data/Numbers"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("dropped the keys 'Gone', 7"), std::string::npos) << lines[0];
+}
+
+TEST_F(EnumMapperTest, AMapThatMustBeCompleteFailsToLoadWithoutEveryKey) {
+    gKeys = {Key::A, Key::B, Key::C};
+    const auto load = [&](const std::string& aKeys, const std::string& aValues) {
+        content.AddData("data/Complete", R"({"type": "TestCompleteNumberMap", "m_SerializedT": )" + aKeys +
+                                             R"(, "m_SerializedU": )" + aValues + "}");
+    };
+    try {
+        load(R"(["A", "C"])", "[1, 3]");
+        FAIL() << "no error";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("no value for the keys B"), std::string::npos) << e.what();
+    }
+    EXPECT_NO_THROW(load(R"(["C", "B", "A"])", "[3, 2, 1]"));
+
+    // The game's own station map is one of them.
+    game::RegisterGameTypes();
+    std::string stations, values;
+    for (int i = 1; i <= 8; ++i) {
+        stations += std::string(i > 1 ? ", " : "") + "\"station" + std::to_string(i) + "\"";
+        values += std::string(i > 1 ? ", " : "") + "null";
+    }
+    EXPECT_THROW(content.AddData("data/Stations", R"({"type": "StationMap", "m_SerializedT": [)" + stations +
+                                                      R"(], "m_SerializedU": [)" + values + "]}"),
+                 eng::ContentError);
 }
 
 }  // namespace

@@ -176,6 +176,46 @@ TEST_F(ScreenManagerTest, SingleScreenLayerHidesItsScreenFirstUnlessItRefuses) {
     EXPECT_TRUE(manager->Hide(EScreen::TutoPopup));  // not shown: nothing to refuse
 }
 
+TEST_F(ScreenManagerTest, TwoShowsOntoASingleScreenLayerInOneFrameLeaveOnlyTheLater) {
+    for (const bool instant : {false, true}) {
+        // The scan screen and the hunt screen share the single-screen Foreground layer.
+        if (instant) {
+            EXPECT_TRUE(manager->ShowInstant(EScreen::DadIvuvQRCode));
+            EXPECT_TRUE(manager->ShowInstant(EScreen::DadIvuvAR));
+        } else {
+            EXPECT_TRUE(manager->Show(EScreen::DadIvuvQRCode));
+            EXPECT_TRUE(manager->Show(EScreen::DadIvuvAR));
+        }
+        Settle();
+        EXPECT_FALSE(manager->HaveScreen(EScreen::DadIvuvQRCode)) << instant;
+        EXPECT_TRUE(manager->HaveScreen(EScreen::DadIvuvAR)) << instant;
+        EXPECT_EQ(manager->GetAllScreenFromLayer(EScreenLayers::Foreground).size(), 1u) << instant;
+        manager->HideInstant(EScreen::DadIvuvAR);
+        Settle();
+    }
+}
+
+TEST_F(ScreenManagerTest, TwoBacksInOneFramePopTheHistoryOnce) {
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::DadIvuvQRCode, EScreenHistory::Register);
+    Settle();
+    ASSERT_EQ(manager->History().HistoryList().size(), 2u);
+    EXPECT_TRUE(manager->Back());
+    EXPECT_FALSE(manager->Back());  // the first is still carried out
+    Settle();
+    ASSERT_EQ(manager->History().HistoryList().size(), 1u);
+    EXPECT_EQ(manager->History().Back().mScreenId, EScreen::MainMenu);
+    EXPECT_TRUE(manager->HaveScreen(EScreen::MainMenu));
+    // Later backs still work.
+    manager->Show(EScreen::DadIvuvQRCode, EScreenHistory::Register);
+    Settle();
+    EXPECT_TRUE(manager->Back());
+    Settle();
+    EXPECT_TRUE(manager->HaveScreen(EScreen::MainMenu));
+    EXPECT_FALSE(manager->HaveScreen(EScreen::DadIvuvQRCode));
+}
+
 TEST_F(ScreenManagerTest, BlockingLayerKeepsLowerScreensFromInput) {
     manager->Show(EScreen::DefaultBackground);
     manager->Show(EScreen::HUDCollectionMenu);

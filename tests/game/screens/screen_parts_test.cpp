@@ -207,6 +207,15 @@ TEST_F(SmartWidgetTest, ButtonsRegisterByIdFromTheirFirstRunUntilDestroyed) {
     EXPECT_EQ(registry.GetButton(EButtonId::PopupOk), nullptr);
     EXPECT_TRUE(registry.GetButtons().empty());
 
+    // A plain button destroyed without unregistering is never returned.
+    auto* forgotten = Widget<eng::Button>("Forgotten");
+    registry.Register(forgotten, EButtonId::GenericPrevious);
+    EXPECT_EQ(registry.GetButton(EButtonId::GenericPrevious), forgotten);
+    world.Destroy(&forgotten->GetObject());
+    world.Frame();
+    EXPECT_EQ(registry.GetButton(EButtonId::GenericPrevious), nullptr);
+    EXPECT_TRUE(registry.GetButtons().empty());
+
     // Plain buttons: by button and by id.
     auto* plain = Widget<eng::Button>("Plain");
     registry.Register(plain, EButtonId::GenericNext);

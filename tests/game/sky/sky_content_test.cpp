@@ -41,7 +41,7 @@ std::vector<Slot> AllSlots() {
     return slots;
 }
 
-TEST(SkyContent, EveryAnimalAtTwoStationsSantaOnlyInLockedSlots) {
+TEST(SkyContent, EveryAnimalAtTwoStationsSantaOnlyAtStation9Spawner7) {
     std::map<std::string, std::set<std::string>> stationsOf;
     bool station9Spawner7 = false;
     for (const Slot& slot : AllSlots()) {
@@ -54,6 +54,9 @@ TEST(SkyContent, EveryAnimalAtTwoStationsSantaOnlyInLockedSlots) {
     EXPECT_TRUE(station9Spawner7);
     EXPECT_EQ(stationsOf.size(), 21u);
     for (const auto& [name, stations] : stationsOf) EXPECT_GE(stations.size(), name == "SantaClaus" ? 1u : 2u) << name;
+    // The HUD leaves only that locked slot out of a sky's total: Santa Claus
+    // anywhere else would be a figure the counter promises and no one can find.
+    EXPECT_EQ(stationsOf["SantaClaus"], (std::set<std::string>{"SkyStation9"}));
 }
 
 TEST(SkyContent, FiguresOfOneSkyNeverOverlapInTheView) {

@@ -201,3 +201,22 @@ TEST(ConstellationContent, AnIdOutsideTheSaveIsAContentError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkyStationContent, ASlotThatSpawnsItsOwnStationIsAContentError) {
+    skytest::ShippedContent();
+    eng::Content content;
+    content.AddTemplate("templates/stations/Loop", R"({"components": [{"type": "SkyStation"}],
+      "children": [{"name": "Spawner1", "components": [{"type": "ConstellationSpawner",
+                    "constellationTemplate": "templates/stations/Loop"}]}]})");
+    try {
+        content.Validate();
+        FAIL() << "no error";
+    } catch (const eng::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/stations/Loop -> templates/stations/Loop"), std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// QR decoding: our decoder against ZBar (zbarimg) on the same corpus of
+// camera-like pictures (bench/QrCorpus.h), and the latency from a 1280x720
+// camera picture arriving to the finished callback on the main thread.
+// Run it on one core for the figures: taskset -c 2 build/bench/bench_qr_decode
+//
+// Reported: pictures read, wrong texts and pictures per second for each
+// reader, our speed as a multiple of ZBar's, and the latency's median and 99th
+// percentile. Both readers get the same JPEG files; ours also in memory.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "bench/QrCorpus.h"
+#include "engine/world/World.h"
+#include "engine/media/MediaSystems.h"
+#include "engine/media/PictureFile.h"
+#include "engine/media/QrDecoder.h"
+#include "engine/media/QrReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int CORPUS_SIZE = 300;
+constexpr std::uint32_t CORPUS_SEED = 20261224;
+
+struct Corpus {
+    std::vector<bench::CorpusPicture> pictures;  // as the files hold them (JPEG round trip)
+    std::vector<std::string> files;
+    fs::path dir;
+
+    Corpus() {
+        dir = fs::temp_directory_path() / ("skyhunt_qr_corpus_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        pictures = bench::MakeCorpus(CORPUS_SIZE, CORPUS_SEED);
+        for (auto& picture : pictures) {
+            const auto bytes = eng::EncodeJpeg(picture.image, 92);
+            const std::string path = (dir / (picture.name + ".jpg")).string();
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            files.push_back(path);
+            std::string error;
+            picture.image = *eng::DecodePicture(bytes.data(), bytes.size(), error);
+        }
+    }
+    ~Corpus() { fs::remove_all(dir); }
+};
+
+Corpus& TheCorpus() {
+    static Corpus corpus;
+    return corpus;
+}
+
+struct Score {
+    int read = 0, wrong = 0, missed = 0;
+    double picturesPerSecond = 0;
+    std::map<std::string, int> missedByKind;
+};
+std::map<std::string, Score> gScores;
+
+// Scores one reader's texts for each picture of the corpus.
+Score Judge(const std::vector<std::vector<std::string>>& aTexts) {
+    Score score;
+    const auto& pictures = TheCorpus().pictures;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const auto& texts = aTexts[i];
+        const std::string& expected = pictures[i].expected;
+        bool right = false;
+        for (const auto& t : texts) {
+            if (t == expected) right = true;
+            else ++score.wrong;
+        }
+        if (right) ++score.read;
+        else if (!expected.empty()) {
+            ++score.missed;
+            ++score.missedByKind[pictures[i].name.substr(5)];
+        }
+    }
+    return score;
+}
+
+void Report(benchmark::State& aState, const std::string& aName, Score aScore, double aSeconds) {
+    aScore.picturesPerSecond = static_cast<double>(TheCorpus().pictures.size()) / aSeconds;
+    aState.counters["read"] = aScore.read;
+    aState.counters["wrong"] = aScore.wrong;
+    aState.counters["pictures_per_s"] = aScore.picturesPerSecond;
+    gScores[aName] = aScore;
+}
+
+// Times one pass over the corpus; aRead gives the texts of picture i.
+template <class F>
+void TimeOurs(benchmark::State& aState, const std::string& aName, F aRead) {
+    const std::size_t count = TheCorpus().pictures.size();
+    std::vector<std::vector<std::string>> texts(count);
+    double seconds = 0;
+    for (auto _ : aState) {
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < count; ++i) {
+            texts[i].clear();
+            for (auto& found : aRead(i)) texts[i].push_back(std::move(found.text));
+        }
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(aState, aName, Judge(texts), seconds);
+}
+
+void BM_OursInMemory(benchmark::State& aState) {
+    TimeOurs(aState, "ours (in memory)", [](std::size_t i) { return eng::ReadQrCodes(TheCorpus().pictures[i].image); });
+}
+
+void BM_OursFromFiles(benchmark::State& aState) {
+    TimeOurs(aState, "ours (files)", [](std::size_t i) {
+        std::string error;
+        auto picture = eng::LoadPicture(TheCorpus().files[i], error);
+        return picture ? eng::ReadQrCodes(*picture) : std::vector<eng::QrFound>{};
+    });
+}
+
+// zbarimg over every file in one process; its XML output names each file.
+void BM_ZBar(benchmark::State& aState) {
+    const auto& files = TheCorpus().files;
+    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) {
+        aState.SkipWithError("zbarimg is not installed (scripts/bench installs zbar-tools)");
+        return;
+    }
+    std::vector<std::vector<std::string>> texts(files.size());
+    double seconds = 0;
+    for (auto _ : aState) {
+        std::string command = "zbarimg -q --xml -Sdisable -Sqrcode.enable";
+        for (const auto& f : files) command += " '" + f + "'";
+        command += " 2>/dev/null";
+        const auto start = Clock::now();
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string xml;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) xml.append(buffer, n);
+        pclose(pipe);
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::map<std::string, std::size_t> index;
+        for (std::size_t i = 0; i < files.size(); ++i) index[files[i]] = i;
+        std::size_t at = 0, current = files.size();
+        for (;;) {
+            const std::size_t source = xml.find("<source href='", at), data = xml.find("<data><![CDATA[", at);
+            if (source == std::string::npos && data == std::string::npos) break;
+            if (source < data) {
+                const std::size_t begin = source + 14, end = xml.find('\'', begin);
+                const auto it = index.find(xml.substr(begin, end - begin));
+                current = it == index.end() ? files.size() : it->second;
+                at = end;
+            } else {
+                const std::size_t begin = data + 15, end = xml.find("]]></data>", begin);
+                if (current < files.size()) texts[current].push_back(xml.substr(begin, end - begin));
+                at = end;
+            }
+        }
+    }
+    Report(aState, "zbar (files)", Judge(texts), seconds);
+}
+
+// From a 1280x720 picture handed to the decoder to its callback on the main
+// thread, which polls as a frame loop's start would, every half millisecond.
+void BM_Latency1280x720(benchmark::State& aState) {
+    std::vector<const eng::Image*> frames;
+    for (const auto& p : TheCorpus().pictures)
+        if (p.image.width == 1280 && p.image.height == 720 && !p.expected.empty()) frames.push_back(&p.image);
+    eng::World world;
+    eng::AddMediaSystems(world);
+    auto& decoder = world.Get<eng::QrDecoder>();
+    decoder.SetWaitForResults(false);
+    bool called = false;
+    decoder.onFinished.AddListener([&](const std::string&, const eng::Vector3&) { called = true; });
+    decoder.StartWork();
+    std::vector<double> latencies;
+    std::size_t next = 0;
+    for (auto _ : aState) {
+        const eng::Image& frame = *frames[next++ % frames.size()];
+        called = false;
+        decoder.SetDecoding(false);
+        const auto start = Clock::now();
+        decoder.Submit(frame);
+        for (;;) {
+            const bool finished = !decoder.IsBusy();  // asked first: a result stored before this is handed over below
+            decoder.Deliver();
+            if (called || finished) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const auto at = [&](double q) { return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(q * static_cast<double>(latencies.size())))]; };
+    aState.counters["median_ms"] = at(0.5);
+    aState.counters["p99_ms"] = at(0.99);
+    aState.counters["pictures"] = static_cast<double>(frames.size());
+}
+
+BENCHMARK(BM_OursInMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OursFromFiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZBar)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Latency1280x720)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nCorpus: %d pictures from seed %u (JPEG quality 92), %zu with a code\n", CORPUS_SIZE, CORPUS_SEED,
+                static_cast<std::size_t>(std::count_if(TheCorpus().pictures.begin(), TheCorpus().pictures.end(),
+                                                       [](const auto& p) { return !p.expected.empty(); })));
+    for (const auto& [name, score] : gScores) {
+        std::printf("%-18s read %3d  missed %3d  wrong %d  %.1f pictures/s  missed by kind:", name.c_str(), score.read, score.missed,
+                    score.wrong, score.picturesPerSecond);
+        for (const auto& [kind, count] : score.missedByKind) std::printf(" %s %d", kind.c_str(), count);
+        std::printf("\n");
+    }
+    const auto zbar = gScores.find("zbar (files)"), ours = gScores.find("ours (files)");
+    if (zbar != gScores.end() && ours != gScores.end() && zbar->second.picturesPerSecond > 0)
+        std::printf("ours / zbar, same files: %.2fx the pictures per second, %+d pictures read\n",
+                    ours->second.picturesPerSecond / zbar->second.picturesPerSecond, ours->second.read - zbar->second.read);
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The device as the game sees it: its model name and its screen (size in
+// pixels, orientation). A backend sets them: the desktop window's size, a
+// phone's sensors, or a test. Without a set orientation the screen is portrait
+// unless it is wider than tall.
+#include <optional>
+#include <string>
+
+#include "engine/world/System.h"
+
+namespace eng {
+
+enum class ScreenOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+class Device : public System {
+public:
+    // The model name a desktop reports.
+    static constexpr const char* DESKTOP_MODEL = "skyhunt desktop";
+
+    [[nodiscard]] const std::string& ModelName() const { return mModelName; }
+    void SetModelName(std::string aName) { mModelName = std::move(aName); }
+
+    [[nodiscard]] int ScreenWidth() const { return mWidth; }
+    [[nodiscard]] int ScreenHeight() const { return mHeight; }
+    void SetScreenSize(int aWidth, int aHeight) {
+        mWidth = aWidth;
+        mHeight = aHeight;
+    }
+    [[nodiscard]] ScreenOrientation Orientation() const {
+        if (mOrientation) return *mOrientation;
+        return mWidth > mHeight ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    }
+    // A sensor's orientation; none: follow the screen's shape.
+    void SetOrientation(std::optional<ScreenOrientation> aOrientation) { mOrientation = aOrientation; }
+
+private:
+    std::string mModelName = DESKTOP_MODEL;
+    int mWidth = 1080;
+    int mHeight = 1920;
+    std::optional<ScreenOrientation> mOrientation;
+};
+
+}  // namespace eng

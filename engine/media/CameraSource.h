@@ -1,0 +1,36 @@
+#pragma once
+// Where the device camera's pictures come from: a webcam, a picture file, a
+// folder of pictures, a synthetic code picture. The camera opens a source when
+// it plays and reads it once a frame.
+#include <memory>
+#include <string>
+
+#include "engine/media/Image.h"
+
+namespace eng {
+
+class CameraSource {
+public:
+    enum class ReadResult { NewPicture, NoChange, Lost };
+
+    virtual ~CameraSource() = default;
+    // What the source is, for log lines ("v4l2:/dev/video0", "picture a.png").
+    [[nodiscard]] virtual std::string Name() const = 0;
+    // Starts delivering pictures, close to the requested size where the source
+    // can choose; false with the reason in aError.
+    virtual bool Open(int aWidth, int aHeight, std::string& aError) = 0;
+    // Puts a newer picture into aPicture when there is one (aTime: seconds of
+    // real time since the camera started). Lost: the source is gone (a webcam
+    // unplugged), with the reason in aError.
+    virtual ReadResult Read(double aTime, Image& aPicture, std::string& aError) = 0;
+    virtual void Close() = 0;
+};
+
+// A source from a command-line or script word: "v4l2:/dev/videoN", a folder
+// (its pictures in turn), or a picture file. Null with aError when the word
+// names nothing usable.
+[[nodiscard]] std::unique_ptr<CameraSource> MakeCameraSource(const std::string& aSpec, std::string& aError);
+// A still picture of a QR code of aText in a camera-like scene.
+[[nodiscard]] std::unique_ptr<CameraSource> MakeSyntheticQrSource(const std::string& aText, std::uint32_t aSeed = 1);
+
+}  // namespace eng

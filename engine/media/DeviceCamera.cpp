@@ -1,0 +1,66 @@
+#include "engine/media/DeviceCamera.h"
+
+#include "engine/world/World.h"
+#include "engine/core/Log.h"
+#include "engine/media/CameraSource.h"
+
+namespace eng {
+
+DeviceCamera::DeviceCamera(World& aWorld) : mWorld(aWorld), mTexture(std::make_shared<Texture>()) {}
+
+DeviceCamera::~DeviceCamera() { Stop(); }
+
+void DeviceCamera::SetSource(std::unique_ptr<CameraSource> aSource) {
+    const bool wanted = mWanted;
+    Stop();
+    mSource = std::move(aSource);
+    if (wanted && mSource) Play();
+}
+
+void DeviceCamera::RequestSize(int aWidth, int aHeight) {
+    mRequestedWidth = aWidth;
+    mRequestedHeight = aHeight;
+}
+
+void DeviceCamera::Play() {
+    mWanted = true;
+    if (mPlaying) return;
+    if (!mSource) {
+        Log::Warning("Camera: there is no camera to play");
+        return;
+    }
+    std::string error;
+    if (!mSource->Open(mRequestedWidth, mRequestedHeight, error)) {
+        Log::Warning("Camera: cannot open " + mSource->Name() + ": " + error);
+        return;
+    }
+    mPlaying = true;
+    mStartTime = mWorld.GetTime().realtimeSinceStartup;
+    OnFrame(FramePhase::Input);  // a source that has a picture ready shows it at once
+}
+
+void DeviceCamera::Stop() {
+    mWanted = false;
+    if (!mPlaying) return;
+    mPlaying = false;
+    if (mSource) mSource->Close();
+}
+
+void DeviceCamera::OnFrame(FramePhase) {
+    if (!mPlaying) return;
+    std::string error;
+    switch (mSource->Read(mWorld.GetTime().realtimeSinceStartup - mStartTime, mTexture->image, error)) {
+        case CameraSource::ReadResult::NewPicture:
+            ++mTexture->version;
+            break;
+        case CameraSource::ReadResult::NoChange:
+            break;
+        case CameraSource::ReadResult::Lost:
+            Log::Error("Camera: " + mSource->Name() + " stopped delivering pictures: " + error);
+            mPlaying = false;  // still wanted: a new source plays again
+            mSource->Close();
+            break;
+    }
+}
+
+}  // namespace eng

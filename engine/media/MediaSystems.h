@@ -1,0 +1,22 @@
+#pragma once
+// The device, camera and QR systems of a world, and their script commands.
+#include <string>
+
+namespace eng {
+
+class ScriptRunner;
+class World;
+
+// Adds Device, DeviceCamera and QrDecoder (in that order, at the input phase).
+// In virtual time (headless runs) decoding is deterministic: each result lands
+// one frame after its picture.
+void AddMediaSystems(World& aWorld, bool aVirtualTime = true);
+// What the camera sees: "" leaves it without source, else a picture file, a
+// folder or v4l2:DEVICE. False with aError when the word names nothing.
+bool SetCameraSource(World& aWorld, const std::string& aSpec, std::string& aError);
+// The camera's desktop default: the first webcam when there is one, else "".
+[[nodiscard]] std::string DefaultDesktopCamera();
+// camera qr TEXT | camera image FILE | camera off; qr start | qr stop; expect qr TEXT.
+void RegisterCameraScriptCommands(ScriptRunner& aRunner, World& aWorld);
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+#define ZX_USE_UTF8 1
+#include "engine/media/QrReader.h"
+
+#include <ZXing/ReadBarcode.h>
+
+namespace eng {
+namespace {
+
+void Collect(const ZXing::Results& aResults, int aWidth, int aHeight, std::vector<QrFound>& aOut) {
+    for (const ZXing::Result& result : aResults) {
+        if (!result.isValid()) continue;
+        std::string text = result.text();
+        if (text.size() > MAX_QR_TEXT * 4 || !IsValidUtf8(text)) continue;
+        const auto& position = result.position();
+        float x = 0, y = 0;
+        for (int i = 0; i < 4; ++i) {
+            x += static_cast<float>(position[i].x);
+            y += static_cast<float>(position[i].y);
+        }
+        aOut.push_back({std::move(text), x / 4 / static_cast<float>(aWidth), y / 4 / static_cast<float>(aHeight)});
+    }
+}
+
+}  // namespace
+
+void ToLuminance(const Image& aImage, std::vector<unsigned char>& aOut) {
+    const std::size_t count = static_cast<std::size_t>(aImage.width) * static_cast<std::size_t>(aImage.height);
+    aOut.resize(count);
+    const std::uint8_t* p = aImage.pixels.data();
+    for (std::size_t i = 0; i < count; ++i, p += 4)  // Rec. 601 weights in fixed point
+        aOut[i] = static_cast<unsigned char>((p[0] * 306 + p[1] * 601 + p[2] * 117) >> 10);
+}
+
+std::vector<QrFound> ReadQrCodes(const Image& aImage, const QrReadOptions& aOptions) {
+    std::vector<QrFound> found;
+    if (aImage.Empty() || aImage.pixels.size() < static_cast<std::size_t>(aImage.width) * static_cast<std::size_t>(aImage.height) * 4)
+        return found;
+    std::vector<unsigned char> luminance;
+    ToLuminance(aImage, luminance);
+    const auto hints = ZXing::DecodeHints()
+                           .setFormats(ZXing::BarcodeFormat::QRCode)
+                           .setTryHarder(aOptions.tryHarder)
+                           .setTryRotate(aOptions.tryHarder);
+    try {
+        Collect(ZXing::ReadBarcodes(ZXing::ImageView(luminance.data(), aImage.width, aImage.height, ZXing::ImageFormat::Lum), hints),
+                aImage.width, aImage.height, found);
+        if (found.empty() && aOptions.tryInverted) {
+            for (auto& v : luminance) v = static_cast<unsigned char>(255 - v);
+            Collect(ZXing::ReadBarcodes(ZXing::ImageView(luminance.data(), aImage.width, aImage.height, ZXing::ImageFormat::Lum), hints),
+                    aImage.width, aImage.height, found);
+        }
+    } catch (const std::exception&) {
+        // The reader reports damaged codes by results; anything thrown is a picture it cannot read.
+    }
+    return found;
+}
+
+bool IsValidUtf8(const std::string& aText) {
+    const auto* s = reinterpret_cast<const unsigned char*>(aText.data());
+    const std::size_t n = aText.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        std::size_t length;
+        std::uint32_t code;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xe0) == 0xc0) { length = 2; code = c & 0x1f; }
+        else if ((c & 0xf0) == 0xe0) { length = 3; code = c & 0x0f; }
+        else if ((c & 0xf8) == 0xf0) { length = 4; code = c & 0x07; }
+        else return false;
+        if (i + length > n) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xc0) != 0x80) return false;
+            code = (code << 6) | (s[i + k] & 0x3f);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000) ||
+            (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#pragma once
+// Reading QR codes from a picture (ZXing-C++). Only texts come out: a payload
+// is outside input and is never trusted beyond the checks its user makes.
+#include <string>
+#include <vector>
+
+#include "engine/media/Image.h"
+
+namespace eng {
+
+// The longest text a QR code can carry (numeric mode of the largest version).
+inline constexpr std::size_t MAX_QR_TEXT = 7089;
+
+struct QrFound {
+    std::string text;    // UTF-8
+    float centerX = 0;   // the code's centre, as a fraction of the picture's width
+    float centerY = 0;   // and height
+};
+
+struct QrReadOptions {
+    bool tryInverted = true;  // also look for light-on-dark codes when none is found
+    bool tryHarder = false;   // slower, finds smaller and more damaged codes
+};
+
+// Every QR code found in the picture, in the reader's order. Texts that are
+// not valid UTF-8 (after the code's own character set) are left out.
+[[nodiscard]] std::vector<QrFound> ReadQrCodes(const Image& aImage, const QrReadOptions& aOptions = {});
+// The picture as 8-bit luminance, one byte a pixel (what the reader works on).
+void ToLuminance(const Image& aImage, std::vector<unsigned char>& aOut);
+// Whether the bytes are well-formed UTF-8.
+[[nodiscard]] bool IsValidUtf8(const std::string& aText);
+
+}  // namespace eng

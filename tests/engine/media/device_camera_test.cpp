@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/world/World.h"
+#include "engine/media/CameraSource.h"
+#include "engine/media/DeviceCamera.h"
+#include "engine/media/MediaSystems.h"
+#include "engine/media/PictureFile.h"
+#include "tests/game/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A webcam that delivers a few pictures and then is pulled out.
+class UnpluggedSource : public eng::CameraSource {
+public:
+    std::string Name() const override { return "test webcam"; }
+    bool Open(int, int, std::string&) override { return true; }
+    ReadResult Read(double, eng::Image& aPicture, std::string& aError) override {
+        if (++mReads > 3) {
+            aError = "No such device";
+            return ReadResult::Lost;
+        }
+        aPicture = eng::Image(8, 6, 0x808080ff);
+        return ReadResult::NewPicture;
+    }
+    void Close() override { ++closes; }
+    int closes = 0;
+
+private:
+    int mReads = 0;
+};
+
+class DeviceCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mDir = fs::temp_directory_path() / ("skyhunt_camera_" + std::to_string(::getpid()));
+        fs::create_directories(mDir);
+        eng::AddMediaSystems(mWorld);
+        mCamera = &mWorld.Get<eng::DeviceCamera>();
+    }
+    void TearDown() override { fs::remove_all(mDir); }
+    std::string WritePicture(const std::string& aName, const eng::Image& aImage) {
+        std::string error;
+        const std::string path = (mDir / aName).string();
+        EXPECT_TRUE(eng::SavePng(aImage, path, error)) << error;
+        return path;
+    }
+    void Frames(int aCount) {
+        for (int i = 0; i < aCount; ++i) mWorld.Frame();
+    }
+    std::size_t CameraLines(const gametest::LogCapture& aLog) {
+        std::size_t count = 0;
+        for (const auto& text : aLog.Texts()) count += text.rfind("Camera:", 0) == 0;
+        return count;
+    }
+
+    fs::path mDir;
+    eng::World mWorld;
+    eng::DeviceCamera* mCamera = nullptr;
+};
+
+TEST_F(DeviceCameraTest, AStillPictureShowsOnceAndStopsWithTheCamera) {
+    std::string error;
+    ASSERT_TRUE(eng::SetCameraSource(mWorld, WritePicture("still.png", eng::Image(40, 30, 0xff0000ff)), error)) << error;
+    EXPECT_FALSE(mCamera->IsPlaying());
+    EXPECT_EQ(mCamera->Width(), 0);
+    mCamera->Play();
+    ASSERT_TRUE(mCamera->IsPlaying());
+    EXPECT_EQ(mCamera->Width(), 40);
+    EXPECT_EQ(mCamera->Height(), 30);
+    EXPECT_EQ(mCamera->PictureVersion(), 1u);
+    Frames(3);
+    EXPECT_EQ(mCamera->PictureVersion(), 1u);  // a still camera: no new pictures
+    EXPECT_EQ(mCamera->GetTexture()->image.At(0, 0)[0], 255);
+    mCamera->Stop();
+    EXPECT_FALSE(mCamera->IsPlaying());
+}
+
+TEST_F(DeviceCameraTest, AFolderShowsItsPicturesInTurnAndSkipsUnreadableOnes) {
+    const fs::path folder = mDir / "pictures";
+    fs::create_directories(folder);
+    WritePicture("pictures/a.png", eng::Image(4, 4, 0x010101ff));
+    std::ofstream(folder / "b.png") << "not a picture";
+    WritePicture("pictures/c.png", eng::Image(4, 4, 0x030303ff));
+    std::ofstream(folder / "notes.txt") << "ignored";
+    gametest::LogCapture log(true);
+    std::string error;
+    ASSERT_TRUE(eng::SetCameraSource(mWorld, folder.string(), error)) << error;
+    mCamera->Play();
+    std::vector<int> seen;
+    for (int frame = 0; frame < 100; ++frame) {  // a picture a second, headless seconds of 30 frames
+        if (seen.empty() || seen.back() != mCamera->Picture().At(0, 0)[0]) seen.push_back(mCamera->Picture().At(0, 0)[0]);
+        mWorld.Frame();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 3, 1, 3}));
+    EXPECT_EQ(CameraLines(log), 1u);  // b.png, once
+}
+
+TEST_F(DeviceCameraTest, CamerasThatCannotOpenStayStoppedWithOneClearLine) {
+    struct Case {
+        std::string spec;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"v4l2:/dev/null", "/dev/null: not a V4L2 device"},
+        {"v4l2:/dev/skyhunt-no-such-camera", "No such file or directory"},
+        {WritePicture("broken.png", eng::Image(2, 2)) + "x", ""},  // no such file: refused as a source
+    };
+    std::ofstream((mDir / "bad.png").string()) << "garbage";
+    for (const Case& c : cases) {
+        gametest::LogCapture log(true);
+        std::string error;
+        if (!eng::SetCameraSource(mWorld, c.spec, error)) {
+            EXPECT_NE(error.find("no such picture"), std::string::npos) << error;
+            continue;
+        }
+        mCamera->Play();
+        Frames(2);
+        EXPECT_FALSE(mCamera->IsPlaying()) << c.spec;
+        ASSERT_EQ(CameraLines(log), 1u) << c.spec;
+        EXPECT_NE(log.Texts().back().find(c.reason), std::string::npos) << log.Texts().back();
+        mCamera->Stop();
+    }
+    gametest::LogCapture log(true);
+    std::string error;
+    ASSERT_TRUE(eng::SetCameraSource(mWorld, (mDir / "bad.png").string(), error));
+    mCamera->Play();
+    EXPECT_FALSE(mCamera->IsPlaying());
+    ASSERT_EQ(CameraLines(log), 1u);
+    EXPECT_NE(log.Texts().back().find("not a PNG or JPEG"), std::string::npos);
+}
+
+TEST_F(DeviceCameraTest, AnUnpluggedCameraStopsAndTheFramesGoOn) {
+    gametest::LogCapture log(true);
+    auto source = std::make_unique<UnpluggedSource>();
+    UnpluggedSource* webcam = source.get();
+    mCamera->SetSource(std::move(source));
+    mCamera->Play();
+    Frames(10);
+    EXPECT_FALSE(mCamera->IsPlaying());
+    EXPECT_EQ(mCamera->PictureVersion(), 3u);
+    EXPECT_EQ(mCamera->Width(), 8);  // the last picture stays
+    EXPECT_EQ(webcam->closes, 1);
+    ASSERT_EQ(CameraLines(log), 1u);
+    EXPECT_NE(log.Texts().back().find("stopped delivering pictures: No such device"), std::string::npos);
+    EXPECT_EQ(mWorld.GetTime().frameCount, 10);
+
+    // Still wanted: a camera plugged in again plays at once.
+    std::string error;
+    ASSERT_TRUE(eng::SetCameraSource(mWorld, WritePicture("again.png", eng::Image(5, 5, 0xffffffff)), error));
+    EXPECT_TRUE(mCamera->IsPlaying());
+    EXPECT_EQ(mCamera->Width(), 5);
+}
+
+}  // namespace
+
+#include "engine/media/v4l2/V4l2CameraSource.h"
+
+namespace {
+
+TEST(V4l2Camera, YuyvBecomesRgbaWithStudioRange) {
+    // Two rows of two pixel pairs, rows padded to 10 bytes: white and black, then grey and a red.
+    const unsigned char yuyv[] = {235, 128, 16, 128, 126, 128, 126, 128, 0, 0,
+                                  81, 90, 81, 240, 16, 128, 16, 128, 0, 0};
+    eng::Image out;
+    eng::YuyvToRgba(yuyv, 3, 2, 10, out);  // an odd width drops the last pair's second pixel
+    ASSERT_EQ(out.width, 3);
+    ASSERT_EQ(out.pixels.size(), 3u * 2u * 4u);
+    const auto rgb = [&](int x, int y) { const auto* p = out.At(x, y); return std::vector<int>{p[0], p[1], p[2], p[3]}; };
+    EXPECT_EQ(rgb(0, 0), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(rgb(1, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(rgb(2, 0), (std::vector<int>{128, 128, 128, 255}));
+    const auto red = rgb(0, 1);
+    EXPECT_GT(red[0], 240);
+    EXPECT_LT(red[1], 15);
+    EXPECT_LT(red[2], 15);
+}
+
+}  // namespace

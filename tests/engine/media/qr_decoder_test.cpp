@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/world/World.h"
+#include "engine/media/CameraSource.h"
+#include "engine/media/DeviceCamera.h"
+#include "engine/media/MediaSystems.h"
+#include "engine/media/QrDecoder.h"
+#include "engine/media/QrWriter.h"
+#include "tests/game/LogCapture.h"
+
+namespace {
+
+class QrDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::AddMediaSystems(mWorld);
+        mDecoder = &mWorld.Get<eng::QrDecoder>();
+        mDecoder->onFinished.AddListener([this](const std::string& aText, const eng::Vector3& aDirection) {
+            texts.push_back(aText);
+            frames.push_back(mWorld.GetTime().frameCount);
+            direction = aDirection;
+        });
+    }
+    void ShowCode(const std::string& aText) { mWorld.Get<eng::DeviceCamera>().SetSource(eng::MakeSyntheticQrSource(aText)); }
+    void Frames(int aCount) {
+        for (int i = 0; i < aCount; ++i) mWorld.Frame();
+    }
+
+    eng::World mWorld;
+    eng::QrDecoder* mDecoder = nullptr;
+    std::vector<std::string> texts;
+    std::vector<std::int64_t> frames;
+    eng::Vector3 direction{};
+};
+
+TEST_F(QrDecoderTest, AShownCodeReachesTheListenersOnceOnTheMainThread) {
+    ShowCode("https://nightsky.example/hunt?station2");
+    mDecoder->StartWork();
+    EXPECT_TRUE(mWorld.Get<eng::DeviceCamera>().IsPlaying());
+    Frames(10);
+    ASSERT_EQ(texts, std::vector<std::string>{"https://nightsky.example/hunt?station2"});
+    EXPECT_EQ(frames[0], 2);  // the picture goes to the worker in frame 1 and comes back at the start of frame 2
+    EXPECT_TRUE(mDecoder->IsDecoding());
+    EXPECT_NEAR(direction.x, 0.5f, 0.1f);
+    EXPECT_NEAR(direction.y, 0.5f, 0.1f);
+
+    // The busy flag holds results back until it is cleared.
+    ShowCode("not a station");
+    Frames(5);
+    EXPECT_EQ(texts.size(), 1u);
+    mDecoder->SetDecoding(false);
+    Frames(3);
+    EXPECT_EQ(texts.back(), "not a station");
+}
+
+TEST_F(QrDecoderTest, StoppedOrDisabledDecodersHandNothingOver) {
+    ShowCode("first");
+    mDecoder->StartWork();
+    mWorld.Frame();  // picture submitted
+    mDecoder->StopWork();
+    EXPECT_FALSE(mWorld.Get<eng::DeviceCamera>().IsPlaying());
+    Frames(5);
+    EXPECT_TRUE(texts.empty());
+
+    mDecoder->SetEnabled(false);
+    mDecoder->StartWork();
+    Frames(5);
+    EXPECT_TRUE(texts.empty());
+    mDecoder->SetEnabled(true);
+    Frames(3);
+    EXPECT_EQ(texts, std::vector<std::string>{"first"});
+}
+
+TEST_F(QrDecoderTest, SubmittedPicturesAreDecodedOffTheFrame) {
+    std::string error;
+    auto code = eng::EncodeQr("direct", eng::SCREEN_QR_ERROR_CORRECTION, error);
+    ASSERT_TRUE(code);
+    gametest::LogCapture quiet(true);
+    mDecoder->StartWork();  // no camera source: nothing plays, the decoder still works
+    mDecoder->Submit(eng::Image(1, 1));
+    mDecoder->Submit(eng::RenderQr(*code, 4));  // newer: may replace the first before it is taken
+    Frames(2);
+    EXPECT_EQ(texts, std::vector<std::string>{"direct"});
+    EXPECT_TRUE(mDecoder->HasHandedOver("direct"));
+    EXPECT_FALSE(mDecoder->IsBusy());
+}
+
+}  // namespace
