@@ -1,6 +1,8 @@
 #include "game/hunt/HuntRegistration.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/camera/QRDecodeTest.h"
+#include "game/camera/QRDecoder.h"
 #include "game/hunt/AnimatedArrow.h"
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/DadIvuvQRCodeScreen.h"
@@ -16,6 +18,8 @@ void RegisterHuntTypes() {
     registry.Register<HUDScreen>("HUDScreen");
     registry.Register<NotificationSound>("NotificationSound");
     registry.Register<AnimatedArrow>("AnimatedArrow");
+    registry.Register<QRDecodeTest>("QRDecodeTest");
+    registry.Register<QRDecoder>("QRDecoder");
 }
 
 }  // namespace game

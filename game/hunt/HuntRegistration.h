@@ -1,5 +1,5 @@
 #pragma once
-// Registers the hunt screens and their parts by name.
+// Registers the hunt screens, the scanner that leads to them and their parts by name.
 
 namespace game {
 
