@@ -75,6 +75,7 @@ float StarWeight(const ConstellationFigure& aFigure, std::size_t aIndex) {
     return aIndex == 0 ? 1.0f : (degree <= 1 ? 0.85f : 0.65f);
 }
 
+// The round night behind a constellation picture.
 void Backdrop(Raster& aR, Rgba aInner, Rgba aOuter, Rgba aRim) {
     const float s = static_cast<float>(aR.Width());
     const Vec c{s / 2, s / 2};
@@ -82,6 +83,7 @@ void Backdrop(Raster& aR, Rgba aInner, Rgba aOuter, Rgba aRim) {
     aR.Ring(c, s * 0.465f, s * 0.012f, aRim);
 }
 
+// A found constellation: gold lines and glowing stars on a lit round night.
 eng::Picture FoundPicture(const ConstellationFigure& aFigure) {
     const int size = FIGURE_PICTURE_SIZE;
     Raster r(size, size);
@@ -99,6 +101,7 @@ eng::Picture FoundPicture(const ConstellationFigure& aFigure) {
     return Whole(r);
 }
 
+// A constellation still to find: faint stars and dotted hints of its lines.
 eng::Picture HiddenPicture(const ConstellationFigure& aFigure) {
     const int size = FIGURE_PICTURE_SIZE;
     Raster r(size, size);
@@ -200,6 +203,7 @@ std::vector<std::pair<Vec, Vec>> SixArms(Vec aCentre, float aInner) {
     return arms;
 }
 
+// The constellation's snowflake: six arms grown from its stars around a frame for its picture.
 eng::Picture SnowflakePicture(const ConstellationFigure& aFigure) {
     const int size = 512;
     const float s = static_cast<float>(size);
@@ -221,6 +225,7 @@ eng::Picture SnowflakePicture(const ConstellationFigure& aFigure) {
     return Whole(r);
 }
 
+// One arm of that snowflake, upright, for flakes assembled from branches.
 eng::Picture BranchPicture(const ConstellationFigure& aFigure) {
     const int width = 320, height = 512;
     Raster r(width, height);
@@ -243,6 +248,7 @@ eng::Picture RoundButton(const std::function<void(Raster&, Rgba)>& aGlyph, Rgba 
     return Whole(r);
 }
 
+// The glyphs of the round buttons, in their 160-pixel box.
 void BackGlyph(Raster& aR, Rgba aC) {
     aR.Line({112, 80}, {50, 80}, 12, aC);
     aR.Line({50, 80}, {76, 54}, 12, aC);
@@ -276,15 +282,17 @@ void CollectionGlyph(Raster& aR, Rgba aC) {
 
 // A padlock in a 160 box: closed, or with the shackle lifted and swung open.
 void LockGlyph(Raster& aR, Rgba aC, Rgba aHole, bool aOpen) {
-    const float lift = aOpen ? 18.0f : 0.0f;
+    // Open: the shackle lifted well clear of the body, its free leg hanging in the air.
+    const float lift = aOpen ? 26.0f : 0.0f;
     aR.Arc({80, 68 - lift}, 24, 12, 0, 180, aC);
-    aR.Line({56, 68 - lift}, {56, aOpen ? 62.0f : 80.0f}, 12, aC);
+    aR.Line({56, 68 - lift}, {56, aOpen ? 50.0f : 80.0f}, 12, aC);
     aR.Line({104, 68 - lift}, {104, 80}, 12, aC);
     aR.RoundRect({40, 74}, {120, 132}, 12, aC);
     aR.Disc({80, 98}, 8, aHole);
     aR.Line({80, 100}, {80, 116}, 6, aHole);
 }
 
+// A bare icon on transparent ground, white so that an image colour tints it.
 eng::Picture Icon(const std::function<void(Raster&)>& aDraw) {
     Raster r(160, 160);
     aDraw(r);
@@ -326,6 +334,7 @@ void ScanGlyph(Raster& aR) {
     QrPattern(aR, {52, 52}, 56, c, 7);
 }
 
+// A pill-shaped button frame; its nine-slice border keeps the round ends when stretched.
 eng::Picture Button(Rgba aTop, Rgba aBottom, Rgba aRim) {
     Raster r(192, 128);
     r.Glow({96, 70}, 96, Hex(0x000000FF).Fade(0.25f));
@@ -335,6 +344,7 @@ eng::Picture Button(Rgba aTop, Rgba aBottom, Rgba aRim) {
     return Sliced(r, 60);
 }
 
+// A rounded panel frame, nine-sliced.
 eng::Picture Panel(Rgba aTop, Rgba aBottom, Rgba aRim) {
     Raster r(192, 192);
     r.RoundRectGradient({4, 4}, {188, 188}, 48, aTop, aBottom);
@@ -343,6 +353,7 @@ eng::Picture Panel(Rgba aTop, Rgba aBottom, Rgba aRim) {
     return Sliced(r, 64);
 }
 
+// A thin rounded bar (cooldown track and fill), nine-sliced.
 eng::Picture Bar(Rgba aTop, Rgba aBottom, Rgba aRim) {
     Raster r(96, 48);
     r.RoundRectGradient({2, 2}, {94, 46}, 22, aTop, aBottom);
@@ -350,6 +361,7 @@ eng::Picture Bar(Rgba aTop, Rgba aBottom, Rgba aRim) {
     return Sliced(r, 24);
 }
 
+// The warm "new" pill of a collection box, nine-sliced; its word is a label over it.
 eng::Picture Badge() {
     Raster r(160, 80);
     r.Glow({80, 40}, 80, Hex(0xFFD37AFF).Fade(0.45f));
@@ -359,6 +371,7 @@ eng::Picture Badge() {
     return Sliced(r, 36);
 }
 
+// A reward step: 0 locked, 1 unlocked (ready to open), 2 opened.
 eng::Picture RewardStep(int aState) {
     Raster r(192, 192);
     const Vec c{96, 96};
@@ -450,6 +463,7 @@ eng::Picture Logo() {
     return Whole(r);
 }
 
+// The viewfinder corners at the centre of the hunt and scan screens.
 eng::Picture ScanFrame() {
     Raster r(512, 512);
     // The corner brackets, once softened as their glow and once sharp.
@@ -470,6 +484,7 @@ eng::Picture ScanFrame() {
     return Whole(r);
 }
 
+// The look-up hint: two stacked chevrons.
 eng::Picture ArrowUp() {
     Raster r(160, 160);
     r.Glow({80, 80}, 80, ICE.Fade(0.4f));
@@ -493,6 +508,7 @@ std::pair<Vec, Vec> Phone(Raster& aR, Vec aMin, Vec aMax) {
     return {lo, hi};
 }
 
+// The three help pages: scan a station, hold a constellation in the frame, make a snowflake code.
 eng::Picture TutorialPage(int aPage) {
     Raster r(640, 640);
     r.RoundRectGradient({0, 0}, {640, 640}, 48, Hex(0x0B1538FF), Hex(0x1C3272FF));
@@ -563,18 +579,21 @@ eng::Picture FigureFrame() {
     return Whole(r);
 }
 
+// Soft white light for highlights and halos (tinted by the image colour).
 eng::Picture Glow() {
     Raster r(128, 128);
     r.Glow({64, 64}, 64, WHITE);
     return Whole(r);
 }
 
+// One twinkle, for particles and loading.
 eng::Picture SparklePicture() {
     Raster r(64, 64);
     r.Sparkle({32, 32}, 28, WHITE);
     return Whole(r);
 }
 
+// The gold star of the counters.
 eng::Picture Star() {
     Raster r(96, 96);
     r.Glow({48, 48}, 48, GOLD.Fade(0.6f));
@@ -583,6 +602,7 @@ eng::Picture Star() {
     return Whole(r);
 }
 
+// Every interface picture by its sprite name.
 std::map<std::string, eng::PictureLibrary::Maker> InterfacePictures() {
     std::map<std::string, eng::PictureLibrary::Maker> m;
     m["ui/back"] = [] { return RoundButton(BackGlyph); };

@@ -1,8 +1,8 @@
 #pragma once
 // A small anti-aliased rasteriser over an RGBA picture: every shape is a
 // signed distance in pixels turned into coverage, blended "over" what is
-// already there. Pure arithmetic, so the same calls give the same bytes on
-// every target.
+// already there. Plain arithmetic with no clock, randomness or platform
+// drawing, so the same calls give the same bytes every time.
 #include <cstdint>
 #include <vector>
 

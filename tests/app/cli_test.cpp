@@ -91,3 +91,40 @@ TEST(CliSave, DumpOfAMissingSaveSaysNotFoundWithStatus2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliTest, ArtWritesEveryPictureAsPngAndRefusesContentNamingAMissingSprite) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunApp({"art", "--out", (dir / "art").string()}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("pictures written"), std::string::npos);
+    for (const char* name : {"ui_back.png", "ui_panel.png", "data_figures_Bear_found.png", "data_figures_Owl_snowflake.png"}) {
+        std::ifstream in(dir / "art" / name, std::ios::binary);
+        char signature[8] = {};
+        in.read(signature, 8);
+        EXPECT_EQ(std::string(signature + 1, 3), "PNG") << name;
+    }
+
+    // A copy of the content with one image naming a picture that does not exist.
+    fs::copy(SKYHUNT_SOURCE_CONTENT, dir / "content", fs::copy_options::recursive);
+    Write("content/templates/ui/Broken.json",
+          R"({"name": "Broken", "components": [{"type": "Image", "m_Sprite": "ui/no_such_picture"}]})");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"art", "--out", (dir / "art2").string(), "--content", (dir / "content").string()},
+          std::vector<std::string>{"play", "--headless", "--frames", "1", "--content", (dir / "content").string(),
+                                   "--data-dir", (dir / "data").string()}}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunApp(args), 1) << args[0];
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("Broken.json"), std::string::npos) << err;
+        EXPECT_NE(err.find("ui/no_such_picture"), std::string::npos) << err;
+    }
+
+    // An output folder that cannot be made is a clear failure, not a crash.
+    Write("file", "x");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp({"art", "--out", (dir / "file" / "sub").string()}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be created"), std::string::npos);
+}
+
+}  // namespace
