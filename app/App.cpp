@@ -4,22 +4,30 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/CodesCommand.h"
 #include "app/DecodeCommand.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlAudioOutput.h"
+#include "engine/backend/sdl/Screenshots.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
-#include "engine/media/MediaSystems.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "engine/world/World.h"
@@ -79,7 +87,21 @@ struct PlayOptions {
     std::string lang;
     std::string camera;
     bool noGyroscope = false;
+    std::string screenshotDir;
+    bool frameStats = false;
+    std::string audioOut;
 };
+
+// Frame work times of a windowed run (without the wait for the next frame).
+void PrintFrameStats(std::vector<double> aMilliseconds, const std::string& aRenderer) {
+    if (aMilliseconds.empty()) return;
+    std::sort(aMilliseconds.begin(), aMilliseconds.end());
+    const auto at = [&](double aShare) {
+        return aMilliseconds[std::min(aMilliseconds.size() - 1, static_cast<std::size_t>(aShare * aMilliseconds.size()))];
+    };
+    std::cerr << "frame work: " << aMilliseconds.size() << " frames, median " << at(0.5) << " ms, p99 " << at(0.99)
+              << " ms, max " << aMilliseconds.back() << " ms (renderer " << aRenderer << ")\n";
+}
 
 // Reads the content and makes its pictures known; an authored sprite without a picture is a content error.
 std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureLibrary& aPictures) {
@@ -127,18 +149,28 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
     return 0;
 }
 
-// The platform, chosen once: headless is the only backend of this build.
-std::unique_ptr<eng::Backend> ChooseBackend(const PlayOptions& aOptions) {
-    if (!aOptions.headless) eng::Log::Warning("This build has no desktop window yet; running headless.");
-    return std::make_unique<eng::HeadlessBackend>();
-}
 
 int Play(const PlayOptions& aOptions) {
-    const std::unique_ptr<eng::Backend> backend = ChooseBackend(aOptions);
+    // The platform, chosen once: the desktop window, or headless.
+    std::unique_ptr<eng::SdlWindow> window;
+    std::unique_ptr<eng::HeadlessBackend> headless;
+    if (!aOptions.headless) {
+        std::string why;
+        window = eng::SdlWindow::Open(eng::WindowSettings{}, why);
+        if (!window) {
+            std::cerr << "error: cannot open the game window: " << why
+                      << "\nUse `skyhunt play --headless` to play without a window.\n";
+            return 1;
+        }
+    } else {
+        headless = std::make_unique<eng::HeadlessBackend>();
+    }
+    eng::Backend* backend = window ? static_cast<eng::Backend*>(window.get()) : headless.get();
 
     game::RegisterGameTypes();
     std::unique_ptr<eng::Content> content;
     eng::PictureLibrary pictures;
+    pictures.SetFileLoader(&eng::LoadPicture);  // pictures authored as files under the content
     try {
         content = LoadContent(aOptions.contentDir, pictures);
     } catch (const eng::ContentError& e) {
@@ -159,11 +191,17 @@ int Play(const PlayOptions& aOptions) {
     eng::WorldOptions worldOptions;
     worldOptions.content = content.get();
     worldOptions.trace = trace.get();
-    worldOptions.frames = backend.get();
+    worldOptions.frames = backend;
     worldOptions.dataDir = aOptions.dataDir;
     worldOptions.hasGyroscope = !aOptions.noGyroscope;
     eng::World world(worldOptions);
+    auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world, &pictures);
     backend->Attach(world);
+    // Headless (and --audio-out) mixes in virtual time; a desktop run plays on the sound card.
+    if (aOptions.headless || !aOptions.audioOut.empty())
+        eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>(aOptions.audioOut));
+    else
+        eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
     eng::AddMediaSystems(world, backend->IsVirtualTime());
     std::string cameraError;
     if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
@@ -171,6 +209,14 @@ int Play(const PlayOptions& aOptions) {
         std::cerr << "error: --camera: " << cameraError << "\n";
         return 2;
     }
+    if (window) {
+        std::string why;
+        if (!window->StartDrawing(renderer, why)) {
+            std::cerr << "error: cannot draw in the game window: " << why << "\n";
+            return 1;
+        }
+    }
+    eng::Screenshots screenshots(world, renderer, window.get(), aOptions.screenshotDir);
 
     if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
         std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
@@ -194,6 +240,7 @@ int Play(const PlayOptions& aOptions) {
     if (!aOptions.script.empty()) {
         runner = std::make_unique<eng::ScriptRunner>(world);
         game::RegisterScriptCommands(*runner, world);
+        screenshots.AddScriptCommand(*runner);
         std::string error;
         if (!runner->LoadFile(aOptions.script, error)) {
             std::cerr << "error: " << error << "\n";
@@ -208,18 +255,34 @@ int Play(const PlayOptions& aOptions) {
     if (content->FindScene(START_SCENE)) world.LoadScene(START_SCENE);
     if (runner) runner->Tick();  // commands before the first frame run at time 0
 
-    // Without a bound the headless game runs at the frame rate until interrupted.
+    // Without a bound the headless game runs at the frame rate until interrupted;
+    // the window shows 60 frames a second, as a desktop display does.
     const bool bounded = aOptions.frames > 0 || runner;
+    const int paceFps = window ? eng::SdlWindow::FRAME_RATE : eng::Time::HEADLESS_FRAME_RATE;
+    const auto period = std::chrono::microseconds(1'000'000 / paceFps);
     auto next = std::chrono::steady_clock::now();
+    auto last = next;
+    std::vector<double> workTimes;
     while (!world.IsQuitRequested() && !gInterrupted) {
         if (aOptions.frames > 0 && world.GetTime().frameCount >= aOptions.frames) break;
+        const auto start = std::chrono::steady_clock::now();
+        if (window) {
+            const double seconds = std::chrono::duration<double>(start - last).count();
+            window->SetNextFrameDuration(world.GetTime().frameCount == 0 ? 1.0 / paceFps : std::clamp(seconds, 0.001, 0.1));
+            last = start;
+        }
         world.Frame();
         if (runner && runner->IsFinished() && aOptions.frames == 0) world.RequestQuit();
-        if (!bounded) {
-            next += std::chrono::microseconds(1'000'000 / eng::Time::HEADLESS_FRAME_RATE);
+        if (window && aOptions.frameStats)
+            workTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!bounded || window) {
+            next += period;
+            const auto now = std::chrono::steady_clock::now();
+            if (next < now) next = now;  // a slow frame does not make the next ones rush
             std::this_thread::sleep_until(next);
         }
     }
+    if (window && aOptions.frameStats) PrintFrameStats(workTimes, window->RendererName());
     world.Quit();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
@@ -307,6 +370,9 @@ int Run(int argc, const char* const* argv) {
         target->add_option("--lang", play.lang, "Language (en or fr)");
         target->add_option("--camera", play.camera, "What the device camera sees: a picture, a folder or v4l2:/dev/videoN");
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
+        target->add_option("--screenshot-dir", play.screenshotDir, "Folder for the script's screenshots with relative names");
+        target->add_flag("--frame-stats", play.frameStats, "Window: print the frames' work times (median, p99) at the end");
+        target->add_option("--audio-out", play.audioOut, "Write what the mixer played to this WAV file (virtual time)");
     }
 
     auto* saveCommand = cli.add_subcommand("save", "Work with the save file");

@@ -10,27 +10,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include "engine/core/Log.h"
 #include "engine/device/SimulatedPhone.h"
-#include "engine/scene/Content.h"
 #include "engine/world/World.h"
-#include "game/GameModule.h"
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"
 
 namespace huntbench {
 
-inline eng::Content& SharedContent() {
-    static std::unique_ptr<eng::Content> content = [] {
-        game::RegisterGameTypes();
-        return eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
-    }();
-    return *content;
-}
-
-inline double NsPerIteration(benchmark::State& aState, std::chrono::steady_clock::duration aTotal) {
-    return std::chrono::duration<double, std::nano>(aTotal).count() / static_cast<double>(aState.iterations());
-}
+using benchsupport::NsPerIteration;
+using benchsupport::SharedContent;
 
 class HuntWorld {
 public:

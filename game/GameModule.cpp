@@ -3,6 +3,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "game/audio/AudioRegistration.h"
 #include "game/camera/CameraRegistration.h"
 #include "game/flow/Game.h"
 #include "game/flow/GameManager.h"
@@ -18,6 +19,12 @@
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenRegistration.h"
 #include "game/sky/CamConstellationDetection.h"
+#include "game/sky/ClickParticlesManager.h"
+#include "game/sky/EdgeDetectEffect.h"
+#include "game/sky/SkyDomeColor.h"
+#include "game/sky/SkyDomeParallaxeEffect.h"
+#include "game/sky/contourline.h"
+#include "game/sky/stars.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/ConstellationFigure.h"
 #include "game/sky/ConstellationFigureView.h"
@@ -55,6 +62,7 @@ void RegisterGameTypes() {
     registry.Register<GameManager>("GameManager");
     registry.Register<ViewerManager>("ViewerManager");
     registry.Register<SaveManager>("SaveManager");
+    RegisterAudioTypes();
     RegisterLogTypes();
     RegisterScreenTypes();
     registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
@@ -72,6 +80,12 @@ void RegisterGameTypes() {
     registry.Register<SkyStation>("SkyStation");
     registry.Register<CamConstellationDetection>("CamConstellationDetection");
     registry.RegisterDataAsset<SkyStationData>("SkyStationData");
+    registry.Register<SkyDomeColor>("SkyDomeColor");
+    registry.Register<SkyDomeParallaxeEffect>("SkyDomeParallaxeEffect");
+    registry.Register<stars>("stars");
+    registry.Register<contourline>("contourline");
+    registry.Register<EdgeDetectEffect>("EdgeDetectEffect");
+    registry.Register<ClickParticlesManager>("ClickParticlesManager");
     registry.RegisterDataAsset<StationMap>("StationMap");
     registry.RegisterDataAsset<SpriteFoundMap>("SpriteFoundMap");
     registry.RegisterDataAsset<SpriteHiddenMap>("SpriteHiddenMap");
@@ -84,6 +98,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterSkyCommands(aRunner, aWorld,
                         [] { return Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr; });
     RegisterCameraScriptCommands(aRunner, aWorld);
+    RegisterAudioScriptCommands(aRunner, aWorld);
 }
 
 }  // namespace game

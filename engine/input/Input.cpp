@@ -56,6 +56,8 @@ void Input::BeginFrame() {
     mQueuedKeys.clear();
     mFramePointer.swap(mQueuedPointer);
     mQueuedPointer.clear();
+    if (mHasQueuedMove) mPointerPosition = mQueuedMove;
+    mHasQueuedMove = false;
     for (const PointerEvent& e : mFramePointer) {
         mPointerPosition = e.position;
         const int b = Index(e.button);

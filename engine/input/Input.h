@@ -36,6 +36,8 @@ public:
     // Backend side.
     void QueuePointerPress(Vector2 aPosition, PointerButton aButton = PointerButton::Primary);
     void QueuePointerRelease(Vector2 aPosition, PointerButton aButton = PointerButton::Primary);
+    // The pointer moved (a drag, on a desktop): only its latest position counts.
+    void QueuePointerMove(Vector2 aPosition) { mQueuedMove = aPosition, mHasQueuedMove = true; }
     void QueueKeyPress(Key aKey);
     void QueueKeyRelease(Key aKey);
     // A press and its release within one frame (a tap of a key).
@@ -66,6 +68,8 @@ private:
     bool mUp[KEY_COUNT] = {};
     bool mPointerHeld[3] = {};
     Vector2 mPointerPosition;
+    Vector2 mQueuedMove;
+    bool mHasQueuedMove = false;
 };
 
 }  // namespace eng

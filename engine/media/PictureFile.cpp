@@ -203,13 +203,15 @@ bool SavePng(const Image& aImage, const std::string& aPath, std::string& aError)
     png.width = static_cast<png_uint_32>(aImage.width);
     png.height = static_cast<png_uint_32>(aImage.height);
     png.format = PNG_FORMAT_RGBA;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(aPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     const std::string temporary = aPath + ".tmp";
     if (!png_image_write_to_file(&png, temporary.c_str(), 0, aImage.pixels.data(), 0, nullptr)) {
         aError = "cannot write " + aPath + ": " + png.message;
         std::remove(temporary.c_str());
         return false;
     }
-    std::error_code ec;
     std::filesystem::rename(temporary, aPath, ec);
     if (ec) {
         aError = "cannot write " + aPath + ": " + ec.message();

@@ -19,7 +19,8 @@ inline constexpr int MAX_PICTURE_SIDE = 16384;
 [[nodiscard]] std::optional<Image> LoadPicture(const std::string& aPath, std::string& aError);
 // Decodes PNG or JPEG bytes; empty with the reason in aError.
 [[nodiscard]] std::optional<Image> DecodePicture(const std::uint8_t* aData, std::size_t aSize, std::string& aError);
-// Writes a PNG file (through a temporary file renamed over the old one); false with aError.
+// Writes a PNG file (through a temporary file renamed over the old one), making its
+// folder when missing; false with aError.
 [[nodiscard]] bool SavePng(const Image& aImage, const std::string& aPath, std::string& aError);
 // Encodes a picture as JPEG bytes (quality 1..100); empty on failure.
 [[nodiscard]] std::vector<std::uint8_t> EncodeJpeg(const Image& aImage, int aQuality = 90);

@@ -28,7 +28,7 @@ const Picture* PictureLibrary::Find(std::string_view aName) {
         entry.picture = std::make_unique<Picture>(entry.maker());
         return entry.picture.get();
     }
-    std::string error = "no picture loader is installed";
+    std::string error = "no picture loader is set";
     std::optional<Image> image = mLoader ? mLoader(entry.path, error) : std::nullopt;
     if (!image) {
         entry.failed = true;

@@ -1,8 +1,9 @@
 #pragma once
 // The named pictures the game draws (sprites by asset name). A picture comes
 // from a maker (the game generates most of its pictures from its own data) or
-// from a file under the content folder, decoded by a loader the platform
-// installs; it is made or read on first use and kept.
+// from a file under the content folder (PNG or JPEG, read by engine/media's
+// picture files unless another loader is set); it is made or read on first
+// use and kept.
 #include <array>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/media/Image.h"
+#include "engine/media/PictureFile.h"
 
 namespace eng {
 
@@ -50,7 +52,7 @@ private:
         bool failed = false;
     };
     std::map<std::string, Entry, std::less<>> mEntries;
-    FileLoader mLoader;
+    FileLoader mLoader = &LoadPicture;
 };
 
 }  // namespace eng

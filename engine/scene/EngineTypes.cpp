@@ -2,8 +2,12 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
@@ -21,6 +25,11 @@ namespace eng {
 void RegisterEngineTypes() {
     ComponentRegistry& r = ComponentRegistry::Get();
     r.Register<Camera>("Camera");
+    r.Register<MeshRenderer>("MeshRenderer");
+    r.Register<LineRenderer>("LineRenderer");
+    r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<AudioListener>("AudioListener");
     r.Register<RectTransform>("RectTransform");
     r.Register<Canvas>("Canvas");
     r.Register<CanvasGroup>("CanvasGroup");
@@ -34,7 +43,6 @@ void RegisterEngineTypes() {
     r.RegisterDataAsset<AnimationController>("AnimationController");
     r.Register<SphereCollider>("SphereCollider");
     r.Register<BoxCollider>("BoxCollider");
-    r.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace eng

@@ -171,8 +171,10 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
                 item.sprite = image->m_Sprite;
                 item.material = image->m_Material;
             } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+                item.isText = true;
                 item.text = text->m_Text;
                 item.fontSize = text->m_FontSize;
+                item.alignment = text->m_Alignment;
             }
             item.sortingLayer = entry.canvas->m_SortingLayerName;
             item.sortingOrder = entry.canvas->m_SortingOrder;

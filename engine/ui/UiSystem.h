@@ -17,6 +17,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Text.h"
 #include "engine/world/System.h"
 
 namespace eng {
@@ -34,12 +35,14 @@ struct UiHit {
 
 struct UiDrawItem {
     const SceneObject* object = nullptr;
+    bool isText = false;  // a label (else a picture or a plain colour)
     Rect rect;    // canvas units
     Color color;  // canvas groups' alpha applied
     std::string sprite;
     std::string material;
     std::string text;
     float fontSize = 0;
+    TextAlignment alignment = TextAlignment::Center;
     std::string sortingLayer;
     int sortingOrder = 0;
 };

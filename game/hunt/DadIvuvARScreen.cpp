@@ -10,7 +10,7 @@
 #include "game/screens/ScreenManager.h"
 #include "game/sky/SkyCommands.h"
 #include "game/sky/SkyStation.h"
-#include "game/ui/AudioEvents.h"
+#include "game/audio/AudioEvents.h"
 
 namespace game {
 
@@ -85,13 +85,13 @@ void DadIvuvARScreen::BeginHide() { HideIfShown(EScreen::HUDCollectionMenu); }
 void DadIvuvARScreen::OnBtnClickBack() {
     HideIfShown(EScreen::HUDCollectionMenu);
     ShowUnlessShown(EScreen::TransitionLoading);
-    PostAudioEvent(BUTTON_SOUND, GetObject());
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
     if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnReturnToMainMenu);
     BaseAppScreen::OnBtnClickBack();
 }
 
 void DadIvuvARScreen::OnHelp() {
-    PostAudioEvent(BUTTON_SOUND, GetObject());
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
     if (ScreenManager::IsInstantiated())
         ScreenManager::Instance()->ShowWithParameter(EScreen::TutoPopup, tutoID, EScreenHistory::Register);
 }

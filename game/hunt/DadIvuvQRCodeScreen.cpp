@@ -5,7 +5,7 @@
 #include "game/events/EventManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenShortcuts.h"
-#include "game/ui/AudioEvents.h"
+#include "game/audio/AudioEvents.h"
 
 namespace game {
 
@@ -55,12 +55,12 @@ void DadIvuvQRCodeScreen::OnBeforeShow() {
 }
 
 void DadIvuvQRCodeScreen::OnHide(bool aBackward) {
-    PostAudioEvent(BUTTON_SOUND, GetObject());
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
     BaseAppScreen::OnHide(aBackward);
 }
 
 void DadIvuvQRCodeScreen::OnBeforeHide() {
-    PostAudioEvent(BUTTON_SOUND, GetObject());
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
     UnbindBackButton(*this);
     BaseAppScreen::OnBeforeHide();
 }
@@ -91,7 +91,7 @@ void DadIvuvQRCodeScreen::StopGlow() {
 }
 
 void DadIvuvQRCodeScreen::OnHelp() {
-    PostAudioEvent(BUTTON_SOUND, GetObject());
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
     StopGlow();
     StopAllRoutines();
     if (ScreenManager::IsInstantiated())
@@ -104,7 +104,7 @@ void DadIvuvQRCodeScreen::OnScanned() {
         if (!game->FirstContestStepDone()) game->FirstContestStepDone(true);
         else if (!game->SecondContestStepDone()) game->SecondContestStepDone(true);
     }
-    PostAudioEvent(SCANNED_SOUND, GetObject());
+    PostAudioEvent(GetObject(), SCANNED_SOUND);
     if (eng::Button* help = infoBTN.Get()) help->SetInteractable(false);
 }
 

@@ -9,7 +9,7 @@
 #include "game/save/SaveManager.h"
 #include "game/sky/SkyStationData.h"
 #include "game/base/SkyTypes.h"
-#include "game/ui/AudioEvents.h"
+#include "game/audio/AudioEvents.h"
 
 namespace game {
 
@@ -68,7 +68,7 @@ void HUDScreen::OpenMenu() {
         eng::Log::Info("Enable Menu");
         if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnCollectionMenuOpened);
         menu->SetTrigger("Menu_In");
-        PostAudioEvent(MENU_IN_SOUND, GetObject());
+        PostAudioEvent(GetObject(), MENU_IN_SOUND);
     }
     LocalCollectionCount = 0;
     SetLocalCollectionCounter();
@@ -80,7 +80,7 @@ void HUDScreen::CloseMenu() {
     eng::Log::Info("Disable Menu");
     if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnCollectionMenuClosed);
     menu->SetTrigger("Menu_Out");
-    PostAudioEvent(MENU_OUT_SOUND, GetObject());
+    PostAudioEvent(GetObject(), MENU_OUT_SOUND);
 }
 
 void HUDScreen::ShowNotification(bool aAlreadyFound, bool /*aRare*/) {
@@ -152,7 +152,7 @@ void HUDScreen::SetStationCounter(const SkyStationData* aData) {
     SetLocalCollectionCounter();
 }
 
-void HUDScreen::PlayShowNotificationSound() { PostAudioEvent(NOTIFICATION_SHOW_SOUND, GetObject()); }
-void HUDScreen::PlayHideNotificationSound() { PostAudioEvent(NOTIFICATION_HIDE_SOUND, GetObject()); }
+void HUDScreen::PlayShowNotificationSound() { PostAudioEvent(GetObject(), NOTIFICATION_SHOW_SOUND); }
+void HUDScreen::PlayHideNotificationSound() { PostAudioEvent(GetObject(), NOTIFICATION_HIDE_SOUND); }
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "game/events/EventManager.h"
 #include "game/screens/ScreenShortcuts.h"
 #include "game/save/SaveManager.h"
-#include "game/ui/AudioEvents.h"
+#include "game/audio/AudioEvents.h"
 
 namespace game {
 
@@ -60,7 +60,7 @@ void TutorialPopupScreen::SetVisual() {
     if (eng::Image* image = tutoIMG.Get(); image && pictures && currentID < static_cast<int>(pictures->size()))
         image->SetSprite((*pictures)[currentID]);
     if (eng::Text* label = titleText.Get()) label->SetText(tutoTextArray[currentID]);
-    PostAudioEvent(PAGE_SOUND, GetObject());
+    PostAudioEvent(GetObject(), PAGE_SOUND);
 }
 
 void TutorialPopupScreen::CheckToLockBtn() {
@@ -112,13 +112,13 @@ void TutorialPopupScreen::OnBeforeShow() {
 
 void TutorialPopupScreen::OnHide(bool aBackward) {
     BaseAppScreen::OnHide(aBackward);
-    PostAudioEvent(CLOSE_SOUND, GetObject());
+    PostAudioEvent(GetObject(), CLOSE_SOUND);
 }
 
 void TutorialPopupScreen::OnBeforeHide() {
     UnbindBackButton(*this);
     BaseAppScreen::OnBeforeHide();
-    PostAudioEvent(CLOSE_SOUND, GetObject());
+    PostAudioEvent(GetObject(), CLOSE_SOUND);
 }
 
 void TutorialPopupScreen::OnDestroy() {

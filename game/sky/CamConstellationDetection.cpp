@@ -5,16 +5,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/log/Trace.h"
+#include "game/audio/AudioEvents.h"
 #include "game/events/EventManager.h"
 #include "game/sky/Constellation.h"
 
 namespace game {
 
-void CamConstellationDetection::PostScanningSound() {
-    // The game has no audio engine yet: the named event is recorded where a
-    // headless audio device would record it.
-    if (eng::Trace* trace = GetWorld().GetTrace()) trace->Write("audio", {{"event", SCANNING_SOUND}});
-}
+void CamConstellationDetection::PostScanningSound() { PostAudioEvent(GetObject(), SCANNING_SOUND); }
 
 void CamConstellationDetection::OnCreate() { cam = GetComponent<eng::Camera>(); }
 

@@ -7,6 +7,7 @@
 #include "engine/math/Ray.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/scene/Fields.h"
+#include "game/audio/AudioEvents.h"
 
 namespace eng {
 class Camera;
@@ -19,7 +20,7 @@ class Constellation;
 class CamConstellationDetection : public eng::Component {
 public:
     static constexpr float MAX_DISTANCE = 500;
-    static constexpr const char* SCANNING_SOUND = "Play_sfx_map_gen_findingConstellation";
+    static constexpr const char* SCANNING_SOUND = audio_event::FINDING_CONSTELLATION;
     static constexpr const char* SCANNING_LOG = "Constellation in Progress";
 
     void OnCreate() override;

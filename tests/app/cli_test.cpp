@@ -94,6 +94,23 @@ TEST(CliSave, DumpOfAMissingSaveSaysNotFoundWithStatus2) {
 
 namespace {
 
+// Without a display the window cannot open: a clear message and a way on, no crash.
+TEST_F(CliTest, PlayWithoutADisplaySaysSoAndSuggestsHeadless) {
+    std::string saved[2];
+    const char* names[2] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    for (int i = 0; i < 2; ++i) {
+        if (const char* v = std::getenv(names[i])) saved[i] = v;
+        unsetenv(names[i]);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp({"play", "--frames", "1", "--data-dir", (dir / "data").string()}), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 2; ++i)
+        if (!saved[i].empty()) setenv(names[i], saved[i].c_str(), 1);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
 TEST_F(CliTest, ArtWritesEveryPictureAsPngAndRefusesContentNamingAMissingSprite) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(RunApp({"art", "--out", (dir / "art").string()}), 0);

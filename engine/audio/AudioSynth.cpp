@@ -1,0 +1,499 @@
+#include "engine/audio/AudioSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+namespace {
+
+using nlohmann::json;
+
+constexpr double SR = AudioClip::SAMPLE_RATE;
+constexpr double NYQUIST = SR / 2.0;
+constexpr double TWO_PI = 2.0 * std::numbers::pi;
+// Sum of all note lengths against the clip's length: more is a runaway description.
+constexpr double MAX_NOTE_LOAD = 96.0;
+
+struct SynthError : std::runtime_error {
+    SynthError(const std::string& aWhere, const std::string& aWhat) : std::runtime_error(aWhere + ": " + aWhat) {}
+};
+
+// Reads an object's keys with range checks, and rejects keys it did not read.
+class Reader {
+public:
+    Reader(const json& aObject, std::string aPath) : mObject(aObject), mPath(std::move(aPath)) {
+        if (!mObject.is_object()) throw SynthError(Where(), "expected an object");
+    }
+    std::string Where(std::string_view aKey = {}) const {
+        return aKey.empty() ? (mPath.empty() ? "/" : mPath) : mPath + "/" + std::string(aKey);
+    }
+    bool Has(const char* aKey) {
+        mUsed.insert(aKey);
+        return mObject.contains(aKey);
+    }
+    const json& Get(const char* aKey) {
+        mUsed.insert(aKey);
+        return mObject.at(aKey);
+    }
+    double Number(const char* aKey, double aDefault, double aMin, double aMax) {
+        if (!Has(aKey)) return aDefault;
+        const json& v = mObject.at(aKey);
+        if (!v.is_number()) throw SynthError(Where(aKey), "expected a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < aMin || d > aMax)
+            throw SynthError(Where(aKey), "expected a value from " + Text(aMin) + " to " + Text(aMax) + ", not " + Text(d));
+        return d;
+    }
+    bool Bool(const char* aKey, bool aDefault) {
+        if (!Has(aKey)) return aDefault;
+        if (!mObject.at(aKey).is_boolean()) throw SynthError(Where(aKey), "expected true or false");
+        return mObject.at(aKey).get<bool>();
+    }
+    void Finish() const {
+        for (const auto& [key, value] : mObject.items())
+            if (!mUsed.count(key)) throw SynthError(Where(key), "unknown key");
+    }
+    static std::string Text(double aValue) {
+        std::string s = std::to_string(aValue);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+
+private:
+    const json& mObject;
+    std::string mPath;
+    std::set<std::string, std::less<>> mUsed;
+};
+
+enum class Wave { Sine, Triangle, Square, Saw, Noise };
+
+struct Note {
+    double start = 0.0;
+    double frequency = 0.0;
+};
+
+struct Voice {
+    Wave wave = Wave::Sine;
+    std::vector<std::pair<double, double>> partials{{1.0, 1.0}};  // ratio, gain (sine only)
+    double gain = 0.5, pan = 0.0;
+    double attack = 0.01, decay = 0.1, sustain = 0.7, release = 0.2, hold = 0.0;
+    double detune = 0.0, glide = 1.0, vibratoRate = 0.0, vibratoDepth = 0.0;
+    double lowpass = 0.0, highpass = 0.0;
+    std::vector<Note> notes;
+};
+
+// White noise that is the same on every run for the same clip.
+class Noise {
+public:
+    explicit Noise(std::uint32_t aSeed) : mState(aSeed ? aSeed : 1u) {}
+    double Next() {
+        mState ^= mState << 13;
+        mState ^= mState >> 17;
+        mState ^= mState << 5;
+        return static_cast<double>(mState) / 2147483648.0 - 1.0;
+    }
+
+private:
+    std::uint32_t mState;
+};
+
+// The fractional part of a phase that is never negative (a cast is much
+// cheaper than floor on a baseline x86-64 build).
+double Fraction(double aPhase) { return aPhase - static_cast<double>(static_cast<std::int64_t>(aPhase)); }
+
+// sin(2 pi x) for x in cycles, from a table with linear interpolation (error
+// below 1e-6, far under 16-bit resolution): the synthesis spends its time here.
+double SinCycles(double aCycles) {
+    constexpr int SIZE = 4096;
+    static const std::vector<double> table = [] {
+        std::vector<double> t(SIZE + 1);
+        for (int i = 0; i <= SIZE; ++i) t[static_cast<std::size_t>(i)] = std::sin(TWO_PI * i / SIZE);
+        return t;
+    }();
+    const double x = Fraction(aCycles) * SIZE;
+    const auto i = static_cast<std::size_t>(x);
+    const double f = x - static_cast<double>(i);
+    return table[i] + (table[i + 1] - table[i]) * f;
+}
+
+std::uint32_t HashName(std::string_view aName) {
+    std::uint32_t h = 2166136261u;
+    for (char c : aName) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+// The band-limiting correction for the steps of square and saw waves.
+double PolyBlep(double aPhase, double aStep) {
+    if (aPhase < aStep) {
+        const double t = aPhase / aStep;
+        return t + t - t * t - 1.0;
+    }
+    if (aPhase > 1.0 - aStep) {
+        const double t = (aPhase - 1.0) / aStep;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+// A two-pole filter (the audio cookbook's low- and high-pass, Q = 0.707).
+void Biquad(std::vector<double>& aBuffer, double aCutoff, bool aHighPass) {
+    const double w = TWO_PI * aCutoff / SR;
+    const double alpha = std::sin(w) / (2.0 * 0.70710678);
+    const double c = std::cos(w);
+    double b0, b1, b2;
+    if (aHighPass) {
+        b0 = (1.0 + c) / 2.0;
+        b1 = -(1.0 + c);
+        b2 = b0;
+    } else {
+        b0 = (1.0 - c) / 2.0;
+        b1 = 1.0 - c;
+        b2 = b0;
+    }
+    const double a0 = 1.0 + alpha, a1 = -2.0 * c, a2 = 1.0 - alpha;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& s : aBuffer) {
+        const double y = (b0 * s + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = s;
+        y2 = y1;
+        y1 = y;
+        s = y;
+    }
+}
+
+double ReadFrequency(const json& aValue, const std::string& aWhere) {
+    double f = 0.0;
+    if (aValue.is_number()) f = aValue.get<double>();
+    else if (aValue.is_string()) f = NoteFrequency(aValue.get<std::string>());
+    else throw SynthError(aWhere, "expected a note name such as \"A4\" or a frequency in hertz");
+    if (!(f > 0.0) || !std::isfinite(f)) throw SynthError(aWhere, "not a note or a positive frequency");
+    if (f >= NYQUIST) throw SynthError(aWhere, Reader::Text(f) + " Hz is above the Nyquist frequency of 24000 Hz");
+    return f;
+}
+
+Voice ReadVoice(const json& aJson, const std::string& aPath, double aLength) {
+    Reader r(aJson, aPath);
+    Voice v;
+    if (r.Has("wave")) {
+        const json& w = r.Get("wave");
+        const std::string name = w.is_string() ? w.get<std::string>() : "";
+        if (name == "sine") v.wave = Wave::Sine;
+        else if (name == "triangle") v.wave = Wave::Triangle;
+        else if (name == "square") v.wave = Wave::Square;
+        else if (name == "saw") v.wave = Wave::Saw;
+        else if (name == "noise") v.wave = Wave::Noise;
+        else throw SynthError(r.Where("wave"), "expected sine, triangle, square, saw or noise");
+    }
+    if (r.Has("partials")) {
+        const json& p = r.Get("partials");
+        if (v.wave != Wave::Sine || !p.is_array() || p.empty())
+            throw SynthError(r.Where("partials"), "a sine voice's list of [ratio, gain] pairs");
+        v.partials.clear();
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (!p[i].is_array() || p[i].size() != 2 || !p[i][0].is_number() || !p[i][1].is_number() ||
+                !(p[i][0].get<double>() > 0.0))
+                throw SynthError(r.Where("partials") + "/" + std::to_string(i), "expected [ratio above 0, gain]");
+            v.partials.emplace_back(p[i][0].get<double>(), p[i][1].get<double>());
+        }
+    }
+    v.gain = r.Number("gain", 0.5, 0.0, 4.0);
+    v.pan = r.Number("pan", 0.0, -1.0, 1.0);
+    v.attack = r.Number("attack", 0.01, 0.0, MAX_SYNTH_SECONDS);
+    v.decay = r.Number("decay", 0.1, 0.0, MAX_SYNTH_SECONDS);
+    v.sustain = r.Number("sustain", 0.7, 0.0, 1.0);
+    v.release = r.Number("release", 0.2, 0.0, MAX_SYNTH_SECONDS);
+    v.detune = r.Number("detune", 0.0, -1200.0, 1200.0);
+    v.glide = r.Number("glide", 1.0, 0.125, 8.0);
+    v.vibratoRate = r.Number("vibratoRate", 0.0, 0.0, 40.0);
+    v.vibratoDepth = r.Number("vibratoDepth", 0.0, 0.0, 200.0);
+    v.lowpass = r.Number("lowpass", 0.0, 0.0, 1e9);
+    v.highpass = r.Number("highpass", 0.0, 0.0, 1e9);
+    for (const auto& [key, cutoff] : {std::pair{"lowpass", v.lowpass}, std::pair{"highpass", v.highpass}})
+        if (cutoff >= NYQUIST)
+            throw SynthError(r.Where(key), Reader::Text(cutoff) + " Hz is above the Nyquist frequency of 24000 Hz");
+    const double start = r.Number("start", 0.0, 0.0, aLength);
+
+    // What the voice plays: notes (each a note or a chord), together or as an
+    // arpeggio, or the steps of a sequence (a note, a chord or null for a rest).
+    auto addEntry = [&](const json& aEntry, const std::string& aWhere, double aAt) {
+        if (aEntry.is_null()) return;
+        if (v.wave == Wave::Noise) {
+            v.notes.push_back({aAt, 0.0});
+            return;
+        }
+        if (aEntry.is_array()) {
+            for (std::size_t i = 0; i < aEntry.size(); ++i)
+                v.notes.push_back({aAt, ReadFrequency(aEntry[i], aWhere + "/" + std::to_string(i))});
+        } else {
+            v.notes.push_back({aAt, ReadFrequency(aEntry, aWhere)});
+        }
+    };
+    double defaultHold = std::max(0.0, aLength - start - v.release);
+    const bool hasNotes = r.Has("notes"), hasSteps = r.Has("steps");
+    if (hasNotes == hasSteps && v.wave != Wave::Noise)
+        throw SynthError(r.Where(), "a voice plays either \"notes\" or \"steps\"");
+    if (hasNotes) {
+        const json& notes = r.Get("notes");
+        if (!notes.is_array()) throw SynthError(r.Where("notes"), "expected a list of notes");
+        const double arpeggio = r.Number("arpeggio", 0.0, 0.0, aLength);
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            addEntry(notes[i], r.Where("notes") + "/" + std::to_string(i), start + arpeggio * static_cast<double>(i));
+    } else if (hasSteps) {
+        Reader s(r.Get("steps"), r.Where("steps"));
+        const double every = s.Number("every", 0.25, 0.01, aLength);
+        const bool repeat = s.Bool("repeat", false);
+        if (!s.Has("notes") || !s.Get("notes").is_array())
+            throw SynthError(s.Where("notes"), "expected a list of steps (a note, a chord or null)");
+        const json& steps = s.Get("notes");
+        s.Finish();
+        double at = start;
+        for (std::size_t round = 0; at < aLength && !steps.empty(); ++round) {
+            for (std::size_t i = 0; i < steps.size() && at < aLength; ++i, at += every)
+                addEntry(steps[i], s.Where("notes") + "/" + std::to_string(i), at);
+            if (!repeat) break;
+        }
+        defaultHold = every * 0.9;
+    } else {
+        v.notes.push_back({start, 0.0});  // a noise burst
+    }
+    v.hold = r.Number("length", defaultHold, 0.0, MAX_SYNTH_SECONDS);
+    r.Finish();
+
+    // The highest frequency any note reaches must stay below Nyquist.
+    double topRatio = 0.0;
+    for (const auto& p : v.partials) topRatio = std::max(topRatio, p.first);
+    if (v.wave != Wave::Sine) topRatio = 1.0;
+    const double swing = std::pow(2.0, (std::abs(v.detune) + v.vibratoDepth) / 1200.0) * std::max(1.0, v.glide);
+    for (const Note& n : v.notes)
+        if (n.frequency * topRatio * swing >= NYQUIST)
+            throw SynthError(aPath, "a note reaches " + Reader::Text(n.frequency * topRatio * swing) +
+                                        " Hz, above the Nyquist frequency of 24000 Hz");
+    return v;
+}
+
+// The ADSR envelope with its divisions done once: level at t seconds into a note.
+struct Envelope {
+    explicit Envelope(const Voice& aVoice)
+        : attack(aVoice.attack), decayEnd(aVoice.attack + aVoice.decay), sustain(aVoice.sustain), hold(aVoice.hold),
+          invAttack(aVoice.attack > 0 ? 1.0 / aVoice.attack : 0.0), decaySlope(aVoice.decay > 0 ? (1.0 - aVoice.sustain) / aVoice.decay : 0.0),
+          invRelease(aVoice.release > 0 ? 1.0 / aVoice.release : 0.0) {
+        atHold = Held(hold);
+    }
+    double Held(double aT) const {
+        if (aT < attack) return aT * invAttack;
+        if (aT < decayEnd) return 1.0 - (aT - attack) * decaySlope;
+        return sustain;
+    }
+    double operator()(double aT) const {
+        if (aT < hold) return Held(aT);
+        if (invRelease == 0.0) return 0.0;
+        const double x = std::min(1.0, (aT - hold) * invRelease);
+        return atHold * (1.0 - x) * (1.0 - x);
+    }
+    double attack, decayEnd, sustain, hold, invAttack, decaySlope, invRelease, atHold = 0.0;
+};
+
+void RenderVoice(const Voice& aVoice, std::vector<double>& aOut, Noise& aNoise) {
+    const double detune = std::pow(2.0, aVoice.detune / 1200.0);
+    const double noteLength = aVoice.hold + aVoice.release;
+    const Envelope envelope(aVoice);
+    for (const Note& note : aVoice.notes) {
+        const auto first = static_cast<std::size_t>(std::llround(note.start * SR));
+        const auto count = static_cast<std::size_t>(std::ceil(noteLength * SR));
+        double phase = 0.0;  // in cycles
+        // Glide as a steady ratio per sample over the held part; vibrato as a
+        // small swing (cents are near enough linear at these depths).
+        const double holdFrames = std::max(1.0, aVoice.hold * SR);
+        const double glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / holdFrames) : 1.0;
+        const double vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
+        double glided = note.frequency * detune;
+        const std::size_t last = std::min(count, aOut.size() > first ? aOut.size() - first : 0);
+        double t = 0.0;
+        for (std::size_t k = 0; k < last; ++k, t += 1.0 / SR) {
+            const double env = envelope(t);
+            double s;
+            if (aVoice.wave == Wave::Noise) {
+                s = aNoise.Next();
+            } else {
+                if (static_cast<double>(k) < holdFrames) glided *= glideStep;
+                double f = glided;
+                if (vibratoSwing > 0.0) f *= 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
+                const double step = f * (1.0 / SR);
+                switch (aVoice.wave) {
+                    case Wave::Sine:
+                        s = 0.0;
+                        for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
+                        break;
+                    case Wave::Triangle: s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0; break;
+                    case Wave::Square: {
+                        const double p = Fraction(phase);
+                        s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
+                        break;
+                    }
+                    default: {
+                        const double p = Fraction(phase);
+                        s = 2.0 * p - 1.0 - PolyBlep(p, step);
+                        break;
+                    }
+                }
+                phase += step;
+                if (phase > 1e6) phase = Fraction(phase);
+            }
+            aOut[first + k] += s * env;
+        }
+    }
+    if (aVoice.highpass > 0.0) Biquad(aOut, aVoice.highpass, true);
+    if (aVoice.lowpass > 0.0) Biquad(aOut, aVoice.lowpass, false);
+}
+
+}  // namespace
+
+double NoteFrequency(std::string_view aNote) {
+    if (aNote.empty()) return 0.0;
+    static constexpr int STEPS[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    const char letter = static_cast<char>(aNote[0] & ~0x20);
+    if (letter < 'A' || letter > 'G') {
+        try {
+            std::size_t used = 0;
+            const double hz = std::stod(std::string(aNote), &used);
+            return used == aNote.size() ? hz : 0.0;
+        } catch (const std::exception&) {
+            return 0.0;
+        }
+    }
+    int semitone = STEPS[letter - 'A'];
+    std::size_t i = 1;
+    if (i < aNote.size() && aNote[i] == '#') ++semitone, ++i;
+    else if (i < aNote.size() && aNote[i] == 'b') --semitone, ++i;
+    bool negative = false;
+    if (i < aNote.size() && aNote[i] == '-') negative = true, ++i;
+    if (i + 1 != aNote.size() || aNote[i] < '0' || aNote[i] > '9') return 0.0;
+    const int octave = (negative ? -1 : 1) * (aNote[i] - '0');
+    const int midi = (octave + 1) * 12 + semitone;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+AudioClipPtr SynthesizeClip(std::string aName, std::string_view aDescriptionJson, std::string& aError) {
+    try {
+        const json doc = json::parse(aDescriptionJson);
+        Reader r(doc, "");
+        const double length = r.Number("length", 1.0, 0.0, MAX_SYNTH_SECONDS);
+        if (!(length > 0.0)) throw SynthError(r.Where("length"), "a clip lasts more than 0 seconds");
+        const int channels = static_cast<int>(r.Number("channels", 1, 1, 2));
+        const double peakDb = r.Number("peak", -3.0, -60.0, 0.0);
+        const bool loop = r.Bool("loop", false);
+        const double fade = r.Number("fade", 0.005, 0.0, length / 2.0);
+        double echoDelay = 0.0, echoFeedback = 0.0, echoMix = 0.0;
+        if (r.Has("echo")) {
+            Reader e(r.Get("echo"), "/echo");
+            echoDelay = e.Number("delay", 0.3, 0.01, 2.0);
+            echoFeedback = e.Number("feedback", 0.3, 0.0, 0.9);
+            echoMix = e.Number("mix", 0.3, 0.0, 1.0);
+            e.Finish();
+        }
+        if (!r.Has("voices") || !r.Get("voices").is_array() || r.Get("voices").empty())
+            throw SynthError(r.Where("voices"), "expected a list of at least one voice");
+        const json& voicesJson = r.Get("voices");
+        r.Finish();
+
+        std::vector<Voice> voices;
+        double noteLoad = 0.0, lastEnd = length;
+        for (std::size_t i = 0; i < voicesJson.size(); ++i) {
+            voices.push_back(ReadVoice(voicesJson[i], "/voices/" + std::to_string(i), length));
+            const Voice& v = voices.back();
+            for (const Note& n : v.notes) lastEnd = std::max(lastEnd, n.start + v.hold + v.release);
+            noteLoad += static_cast<double>(v.notes.size()) * (v.hold + v.release);
+        }
+        if (noteLoad > MAX_NOTE_LOAD * std::max(1.0, length))
+            throw SynthError("/voices", "too many or too long notes for a clip of " + Reader::Text(length) + " s");
+
+        const auto frames = static_cast<std::size_t>(std::llround(length * SR));
+        // A loop renders its tail (held notes, echoes) too and wraps it onto its start.
+        double tail = 0.0;
+        if (loop) {
+            tail = lastEnd - length;
+            if (echoFeedback > 0.0) tail += echoDelay * 1.5 * (1.0 + std::log(0.001) / std::log(echoFeedback));
+            else if (echoMix > 0.0) tail += echoDelay * 1.5;
+            tail = std::clamp(tail, 0.0, length * 4.0);
+        }
+        const std::size_t total = frames + static_cast<std::size_t>(std::ceil(tail * SR));
+        std::vector<double> left(total, 0.0), right(total, 0.0), buffer;
+        Noise noise(HashName(aName));
+        for (const Voice& v : voices) {
+            buffer.assign(total, 0.0);
+            RenderVoice(v, buffer, noise);
+            // Equal power, with the middle at full level on both sides.
+            const double angle = (v.pan + 1.0) * std::numbers::pi / 4.0;
+            const double gl = channels == 2 ? std::cos(angle) * std::numbers::sqrt2 : 1.0;
+            const double gr = channels == 2 ? std::sin(angle) * std::numbers::sqrt2 : 1.0;
+            for (std::size_t i = 0; i < total; ++i) {
+                left[i] += buffer[i] * v.gain * gl;
+                right[i] += buffer[i] * v.gain * gr;
+            }
+        }
+        if (echoMix > 0.0) {
+            // A feedback echo, a little longer on the right for width.
+            auto echo = [&](std::vector<double>& aChannel, double aDelay) {
+                const auto d = static_cast<std::size_t>(aDelay * SR);
+                std::vector<double> wet(total, 0.0);
+                for (std::size_t i = d; i < total; ++i) wet[i] = aChannel[i - d] + echoFeedback * wet[i - d];
+                for (std::size_t i = 0; i < total; ++i) aChannel[i] += echoMix * wet[i];
+            };
+            echo(left, echoDelay);
+            echo(right, channels == 2 ? echoDelay * 1.5 : echoDelay);
+        }
+        if (loop) {
+            for (std::size_t i = frames; i < total; ++i) {
+                left[i % frames] += left[i];
+                right[i % frames] += right[i];
+            }
+        }
+        left.resize(frames);
+        right.resize(frames);
+        double peak = 0.0;
+        for (std::vector<double>* ch : {&left, &right}) {
+            double mean = 0.0;
+            for (double s : *ch) mean += s;
+            mean /= static_cast<double>(frames);
+            for (double& s : *ch) s -= mean;
+        }
+        if (!loop && fade > 0.0) {
+            const auto n = std::min(frames / 2, static_cast<std::size_t>(fade * SR));
+            for (std::size_t i = 0; i < n; ++i) {
+                const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+                for (std::vector<double>* ch : {&left, &right}) {
+                    (*ch)[i] *= g;
+                    (*ch)[frames - 1 - i] *= g;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < frames; ++i) peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+        const double scale = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) / peak : 0.0;
+        std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+        for (std::size_t i = 0; i < frames; ++i) {
+            if (channels == 2) {
+                samples[2 * i] = static_cast<float>(left[i] * scale);
+                samples[2 * i + 1] = static_cast<float>(right[i] * scale);
+            } else {
+                samples[i] = static_cast<float>(left[i] * scale);
+            }
+        }
+        return AudioClip::FromFloat(std::move(aName), channels, std::move(samples));
+    } catch (const json::exception& e) {
+        aError = std::string("not a JSON description: ") + e.what();
+    } catch (const std::exception& e) {
+        aError = e.what();
+    }
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,375 @@
+#include "engine/backend/sdl/SdlRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/media/Image.h"
+#include "engine/media/PictureLibrary.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+namespace {
+
+constexpr std::uint64_t TEXT_CACHE_FRAMES = 300;  // a label unused this long is dropped
+constexpr int MIN_FONT_PIXELS = 6;
+
+std::uint8_t Byte(float aValue) { return static_cast<std::uint8_t>(std::clamp(aValue, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
+
+SDL_BlendMode ToSdl(BlendMode aBlend) {
+    switch (aBlend) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+int HorizontalOf(DrawAlign aAlign) { return static_cast<int>(aAlign) % 3; }  // 0 left, 1 centre, 2 right
+int VerticalOf(DrawAlign aAlign) { return static_cast<int>(aAlign) / 3; }    // 0 top, 1 middle, 2 bottom
+
+bool TtfReady(std::string& aError) {
+    if (TTF_WasInit() > 0) return true;
+    if (TTF_Init() == 0) return true;
+    aError = std::string("cannot start the font library: ") + TTF_GetError();
+    return false;
+}
+
+}  // namespace
+
+std::string SdlRasterizer::FindFontFile() {
+    if (const char* setting = std::getenv("SKYHUNT_FONT"); setting && *setting) return setting;
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                             "/usr/share/fonts/dejavu/DejaVuSans.ttf", "/usr/local/share/fonts/DejaVuSans.ttf"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, PictureLibrary& aPictures,
+                                                     const std::string& aFontFile, std::string& aError) {
+    if (aFontFile.empty()) {
+        aError = "no font: DejaVu Sans (DejaVuSans.ttf, package fonts-dejavu-core) was not found; set SKYHUNT_FONT "
+                 "to a TrueType font file";
+        return nullptr;
+    }
+    if (!TtfReady(aError)) return nullptr;
+    TTF_Font* probe = TTF_OpenFont(aFontFile.c_str(), 24);
+    if (!probe) {
+        aError = "cannot open the font " + aFontFile + ": " + TTF_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlRasterizer> r(new SdlRasterizer(aRenderer, aPictures));
+    r->mFontFile = aFontFile;
+    r->mFonts[24] = probe;
+    return r;
+}
+
+SdlRasterizer::~SdlRasterizer() {
+    for (auto& [name, t] : mTextures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : mTexts) SDL_DestroyTexture(t.texture);
+    for (auto& [image, t] : mDynamic) SDL_DestroyTexture(t.texture);
+    for (auto& [size, font] : mFonts) TTF_CloseFont(font);
+    if (mBackdrop) SDL_DestroyTexture(mBackdrop);
+    if (mDot) SDL_DestroyTexture(mDot);
+}
+
+void SdlRasterizer::DrawBackdrop(const DrawList& aList) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    const int scale = std::max(1, aList.backdropScale);
+    const int w = (outW + scale - 1) / scale, h = (outH + scale - 1) / scale;
+    if (!mBackdrop || mBackdropWidth != w || mBackdropHeight != h) {
+        if (mBackdrop) SDL_DestroyTexture(mBackdrop);
+        mBackdrop = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        mBackdropWidth = w, mBackdropHeight = h;
+        if (mBackdrop) SDL_SetTextureScaleMode(mBackdrop, SDL_ScaleModeNearest);
+    }
+    const std::size_t count = std::min(aList.backdropCommandCount, aList.commands.size());
+    if (!mBackdrop || SDL_SetRenderTarget(mRenderer, mBackdrop) != 0) {
+        // No picture to draw into: the backdrop straight on the screen, scaled up.
+        SDL_RenderSetScale(mRenderer, static_cast<float>(scale), static_cast<float>(scale));
+        DrawCommands(aList, 0, count);
+        SDL_RenderSetScale(mRenderer, 1, 1);
+        return;
+    }
+    const SDL_Color clear = ToSdl(aList.clearColor);
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(mRenderer);
+    DrawCommands(aList, 0, count);
+    SDL_SetRenderTarget(mRenderer, nullptr);
+    SDL_SetTextureBlendMode(mBackdrop, SDL_BLENDMODE_NONE);
+    const SDL_FRect whole{0, 0, static_cast<float>(w * scale), static_cast<float>(h * scale)};
+    SDL_RenderCopyF(mRenderer, mBackdrop, nullptr, &whole);
+}
+
+void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAfterSky) {
+    ++mFrame;
+    const std::size_t sky = std::min(aList.skyCommandCount, aList.commands.size());
+    const std::size_t backdrop = std::min(aList.backdropCommandCount, sky);
+    // The backdrop's picture covers the screen: clearing it first would be wasted.
+    if (backdrop == 0) {
+        const SDL_Color clear = ToSdl(aList.clearColor);
+        SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(mRenderer);
+    }
+    if (backdrop > 0) DrawBackdrop(aList);
+    DrawCommands(aList, backdrop, sky);
+    if (aAfterSky) aAfterSky();
+    DrawCommands(aList, sky, aList.commands.size());
+    // Labels not drawn for a while are dropped, so changing texts do not pile up.
+    for (auto it = mTexts.begin(); it != mTexts.end();) {
+        if (mFrame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = mTexts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo) {
+    for (std::size_t i = aFrom; i < aTo; ++i) {
+        const DrawCommand& c = aList.commands[i];
+        switch (c.kind) {
+            case DrawKind::Mesh: DrawMesh(c); break;
+            case DrawKind::Sprite: DrawSprite(c, aList.time); break;
+            case DrawKind::Text: DrawText(c); break;
+            case DrawKind::Dots: DrawDots(c); break;
+        }
+    }
+}
+
+void SdlRasterizer::DrawMesh(const DrawCommand& aCommand) {
+    if (aCommand.indices.empty()) return;
+    SDL_Texture* texture = nullptr;
+    if (aCommand.image) texture = TextureForImage(*aCommand.image, aCommand.imageRevision);
+    else if (!aCommand.sprite.empty())
+        if (const PictureTexture* t = TextureFor(aCommand.sprite)) texture = t->texture;
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(aCommand.vertices.size());
+    for (const DrawVertex& v : aCommand.vertices)
+        vertices.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+    if (texture) SDL_SetTextureBlendMode(texture, ToSdl(aCommand.blend));
+    SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(aCommand.blend));
+    SDL_RenderGeometry(mRenderer, texture, vertices.data(), static_cast<int>(vertices.size()), aCommand.indices.data(),
+                       static_cast<int>(aCommand.indices.size()));
+}
+
+SDL_Texture* SdlRasterizer::DotTexture() {
+    if (mDot) return mDot;
+    // A white dot whose alpha falls from a bright core to a clear rim.
+    constexpr int SIZE = 64;
+    std::vector<std::uint32_t> pixels(SIZE * SIZE);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / SIZE * 2 - 1;
+            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+            const float core = r < 0.33f ? 1.0f - (r / 0.33f) * 0.55f : 0.45f * (1 - (r - 0.33f) / 0.67f);
+            const std::uint32_t a = Byte(core * core * 1.6f > 1 ? 1 : core);
+            pixels[static_cast<std::size_t>(y) * SIZE + x] = 0x00FFFFFFu | (a << 24);
+        }
+    mDot = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SIZE, SIZE);
+    if (!mDot) return nullptr;
+    SDL_UpdateTexture(mDot, nullptr, pixels.data(), SIZE * 4);
+    SDL_SetTextureScaleMode(mDot, SDL_ScaleModeLinear);
+    return mDot;
+}
+
+void SdlRasterizer::DrawDots(const DrawCommand& aCommand) {
+    SDL_Texture* dot = DotTexture();
+    if (!dot) return;
+    SDL_SetTextureBlendMode(dot, ToSdl(aCommand.blend));
+    for (const DrawVertex& v : aCommand.vertices) {
+        const SDL_Color c = ToSdl(v.color);
+        const float r = v.uv.x;
+        const SDL_FRect dst{v.position.x - r, v.position.y - r, r * 2, r * 2};
+        SDL_SetTextureColorMod(dot, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(dot, c.a);
+        SDL_RenderCopyF(mRenderer, dot, nullptr, &dst);
+    }
+}
+
+void SdlRasterizer::DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB,
+                             std::uint8_t aA) {
+    constexpr int SEGMENTS = 28;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.push_back({{aX, aY}, {aR, aG, aB, aA}, {0, 0}});
+    for (int s = 0; s < SEGMENTS; ++s) {
+        const float a = static_cast<float>(s) * 6.2831853f / SEGMENTS;
+        v.push_back({{aX + std::cos(a) * aRadius, aY + std::sin(a) * aRadius}, {aR, aG, aB, 0}, {0, 0}});
+        idx.insert(idx.end(), {0, 1 + s, 1 + (s + 1) % SEGMENTS});
+    }
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_ADD);
+    SDL_RenderGeometry(mRenderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
+    const SDL_Color tint = ToSdl(aCommand.color);
+    const SDL_FRect dst{aCommand.rect.x, aCommand.rect.y, aCommand.rect.width, aCommand.rect.height};
+    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(aTime * 3.5));
+    if (aCommand.material == "NewBadgeGlow" || aCommand.material == "Glow") {
+        // A soft halo behind the badge, breathing slowly.
+        const float radius = std::max(dst.w, dst.h) * (0.8f + 0.12f * pulse);
+        DrawGlow(dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f, radius, tint.r, tint.g, tint.b,
+                 static_cast<std::uint8_t>(tint.a * (0.45f + 0.3f * pulse)));
+    }
+    const PictureTexture* picture = aCommand.sprite.empty() ? nullptr : TextureFor(aCommand.sprite);
+    if (!picture) {
+        // No picture (or an unknown name): the plain tinted rectangle; an opaque one is a plain fill.
+        SDL_SetRenderDrawBlendMode(mRenderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(mRenderer, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(mRenderer, &dst);
+        if (aCommand.material == "Highlight") {
+            SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_ADD);
+            SDL_SetRenderDrawColor(mRenderer, 255, 255, 255, static_cast<std::uint8_t>(60 + 60 * pulse));
+            SDL_RenderFillRectF(mRenderer, &dst);
+        }
+        return;
+    }
+    SDL_Texture* t = picture->texture;
+    auto blit = [&](SDL_BlendMode aMode, std::uint8_t aAlpha) {
+        SDL_SetTextureBlendMode(t, aMode);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, aAlpha);
+        const int* b = picture->border;
+        if (b[0] + b[1] + b[2] + b[3] == 0) {
+            SDL_RenderCopyF(mRenderer, t, nullptr, &dst);
+            return;
+        }
+        // Nine slices: corners keep their size (scaled with the canvas), edges
+        // stretch along one axis, the middle along both.
+        const float s = aCommand.pixelScale;
+        float l = b[0] * s, top = b[1] * s, r = b[2] * s, bottom = b[3] * s;
+        const float fitX = (l + r) > dst.w ? dst.w / (l + r) : 1, fitY = (top + bottom) > dst.h ? dst.h / (top + bottom) : 1;
+        l *= fitX, r *= fitX, top *= fitY, bottom *= fitY;
+        const int sx[4] = {0, b[0], picture->width - b[2], picture->width};
+        const int sy[4] = {0, b[1], picture->height - b[3], picture->height};
+        const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+        const float dy[4] = {dst.y, dst.y + top, dst.y + dst.h - bottom, dst.y + dst.h};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                const SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopyF(mRenderer, t, &src, &to);
+            }
+    };
+    blit(SDL_BLENDMODE_BLEND, tint.a);
+    if (aCommand.material == "Highlight") blit(SDL_BLENDMODE_ADD, static_cast<std::uint8_t>(tint.a * (0.2f + 0.25f * pulse)));
+}
+
+void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
+    const int wrap = std::max(1, static_cast<int>(aCommand.rect.width));
+    const int horizontal = HorizontalOf(aCommand.align);
+    int pixels = std::max(MIN_FONT_PIXELS, static_cast<int>(std::lround(aCommand.fontSize)));
+    const TextTexture* text = TextFor(aCommand.text, pixels, wrap, horizontal);
+    // A label too tall for its box shrinks (down to 70 %) before it overflows.
+    for (int step = 0; text && step < 4 && text->height > aCommand.rect.height * 1.02f && pixels > MIN_FONT_PIXELS; ++step) {
+        pixels = std::max(MIN_FONT_PIXELS, static_cast<int>(pixels * 0.9f));
+        text = TextFor(aCommand.text, pixels, wrap, horizontal);
+    }
+    if (!text) return;
+    const float w = static_cast<float>(text->width), h = static_cast<float>(text->height);
+    const Rect& r = aCommand.rect;
+    const float x = horizontal == 0 ? r.x : horizontal == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+    const int vertical = VerticalOf(aCommand.align);
+    const float y = vertical == 0 ? r.y : vertical == 1 ? r.y + (r.height - h) * 0.5f : r.y + r.height - h;
+    const SDL_Color tint = ToSdl(aCommand.color);
+    SDL_SetTextureBlendMode(text->texture, SDL_BLENDMODE_BLEND);
+    // Light text gets a soft dark shadow so it reads over a bright sky or picture.
+    if (aCommand.color.r * 0.3f + aCommand.color.g * 0.59f + aCommand.color.b * 0.11f > 0.55f) {
+        const float offset = std::max(1.0f, static_cast<float>(pixels) / 22.0f);
+        const SDL_FRect shadow{std::round(x + offset), std::round(y + offset), w, h};
+        SDL_SetTextureColorMod(text->texture, 0, 0, 0);
+        SDL_SetTextureAlphaMod(text->texture, static_cast<std::uint8_t>(tint.a * 0.45f));
+        SDL_RenderCopyF(mRenderer, text->texture, nullptr, &shadow);
+    }
+    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    SDL_SetTextureColorMod(text->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(text->texture, tint.a);
+    SDL_RenderCopyF(mRenderer, text->texture, nullptr, &dst);
+}
+
+const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string& aName) {
+    if (auto it = mTextures.find(aName); it != mTextures.end()) return it->second.texture ? &it->second : nullptr;
+    PictureTexture& entry = mTextures[aName];  // a failure is remembered too: one warning, not one a frame
+    const Picture* picture = mPictures.Find(aName);
+    if (!picture || picture->image.Empty()) return nullptr;
+    const Image& image = picture->image;
+    entry.texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!entry.texture) {
+        Log::Warning("cannot make a texture of the picture " + aName + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.width = image.width;
+    entry.height = image.height;
+    for (int i = 0; i < 4; ++i) entry.border[i] = std::clamp(picture->border[static_cast<std::size_t>(i)], 0, 100000);
+    return &entry;
+}
+
+SDL_Texture* SdlRasterizer::TextureForImage(const Image& aImage, std::uint64_t aRevision) {
+    if (aImage.Empty()) return nullptr;
+    DynamicTexture& entry = mDynamic[&aImage];
+    if (entry.texture && (entry.width != aImage.width || entry.height != aImage.height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, aImage.width,
+                                          aImage.height);
+        if (!entry.texture) return nullptr;
+        entry.width = aImage.width;
+        entry.height = aImage.height;
+        entry.revision = aRevision + 1;  // forces the first upload
+    }
+    if (entry.revision != aRevision) {
+        SDL_UpdateTexture(entry.texture, nullptr, aImage.pixels.data(), aImage.width * 4);
+        entry.revision = aRevision;
+    }
+    return entry.texture;
+}
+
+TTF_Font* SdlRasterizer::FontOfSize(int aPixels) {
+    if (auto it = mFonts.find(aPixels); it != mFonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(mFontFile.c_str(), aPixels);
+    if (!font) Log::Warning("cannot open the font " + mFontFile + ": " + TTF_GetError());
+    mFonts[aPixels] = font;
+    return font;
+}
+
+const SdlRasterizer::TextTexture* SdlRasterizer::TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign) {
+    std::string key = std::to_string(aPixels) + '|' + std::to_string(aWrap) + '|' + std::to_string(aAlign) + '|' + aText;
+    if (auto it = mTexts.find(key); it != mTexts.end()) {
+        it->second.lastUsed = mFrame;
+        return &it->second;
+    }
+    TTF_Font* font = FontOfSize(aPixels);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, aAlign == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                  : aAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, aText.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(aWrap));
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(mRenderer, surface);
+    TextTexture entry{texture, surface->w, surface->h, mFrame};
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    return &mTexts.emplace(std::move(key), entry).first->second;
+}
+
+}  // namespace eng

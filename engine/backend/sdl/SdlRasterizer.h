@@ -1,0 +1,87 @@
+#pragma once
+// The one rasteriser of drawing commands over an SDL renderer, shared by the
+// window and the off-screen target: meshes through SDL_RenderGeometry,
+// sprites with tint, nine-slice and named material effects, text with
+// SDL2_ttf (wrapped and aligned, with a cache of drawn labels).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+struct DrawCommand;
+struct DrawList;
+struct Image;
+class PictureLibrary;
+
+class SdlRasterizer {
+public:
+    // The font file to use: SKYHUNT_FONT when set, else DejaVu Sans where
+    // Debian puts it; empty when none is found.
+    static std::string FindFontFile();
+
+    // Opens the font; null with the reason (naming the file) in aError.
+    static std::unique_ptr<SdlRasterizer> Create(SDL_Renderer* aRenderer, PictureLibrary& aPictures,
+                                                 const std::string& aFontFile, std::string& aError);
+    ~SdlRasterizer();
+    SdlRasterizer(const SdlRasterizer&) = delete;
+    SdlRasterizer& operator=(const SdlRasterizer&) = delete;
+
+    // Clears and draws the list; aAfterSky runs between the sky and the UI
+    // (a target's post-processing), when given.
+    void Draw(const DrawList& aList, const std::function<void()>& aAfterSky = {});
+    [[nodiscard]] SDL_Renderer* Renderer() const { return mRenderer; }
+    [[nodiscard]] std::size_t CachedTextCount() const { return mTexts.size(); }
+
+private:
+    struct PictureTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int border[4] = {};
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    SdlRasterizer(SDL_Renderer* aRenderer, PictureLibrary& aPictures) : mRenderer(aRenderer), mPictures(aPictures) {}
+
+    void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
+    void DrawBackdrop(const DrawList& aList);
+    void DrawMesh(const DrawCommand& aCommand);
+    void DrawDots(const DrawCommand& aCommand);
+    SDL_Texture* DotTexture();
+    void DrawSprite(const DrawCommand& aCommand, double aTime);
+    void DrawText(const DrawCommand& aCommand);
+    void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
+    const PictureTexture* TextureFor(const std::string& aName);
+    SDL_Texture* TextureForImage(const Image& aImage, std::uint64_t aRevision);
+    TTF_Font* FontOfSize(int aPixels);
+    const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
+
+    SDL_Renderer* mRenderer;
+    PictureLibrary& mPictures;
+    std::string mFontFile;
+    std::map<int, TTF_Font*> mFonts;
+    std::unordered_map<std::string, PictureTexture> mTextures;
+    std::unordered_map<std::string, TextTexture> mTexts;
+    struct DynamicTexture {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<const Image*, DynamicTexture> mDynamic;
+    std::uint64_t mFrame = 0;
+    SDL_Texture* mDot = nullptr;       // the soft round dot glows are drawn with
+    SDL_Texture* mBackdrop = nullptr;  // the backdrop's small picture, remade when the size changes
+    int mBackdropWidth = 0, mBackdropHeight = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,222 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/backend/sdl/SdlRasterizer.h"
+#include "engine/device/SimulatedPhone.h"
+#include "engine/render/Renderer.h"
+#include "engine/world/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+namespace {
+
+constexpr float DRAG_THRESHOLD = 8;        // pixels before a press becomes a drag
+constexpr float KEY_TURN_SPEED = 90;       // degrees per second while an arrow is held
+constexpr float FLOOR_ELEVATION = -60;     // where Page Down tilts the phone
+constexpr float TILT_SECONDS = 0.4f;
+constexpr float DRAG_FIELD_OF_VIEW = 60;   // the sky camera's: the sky follows the finger
+
+Key KeyOf(SDL_Keycode aKey) {
+    switch (aKey) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default: return Key::None;
+    }
+}
+
+}  // namespace
+
+// Hands the window's events to the world at the start of each frame.
+class SdlEventPump final : public System {
+public:
+    SdlEventPump(SdlWindow& aWindow, World& aWorld) : mWindow(aWindow), mWorld(aWorld) {}
+    void OnFrame(FramePhase aPhase) override {
+        if (aPhase == FramePhase::Input) mWindow.PumpEvents(mWorld);
+    }
+
+private:
+    SdlWindow& mWindow;
+    World& mWorld;
+};
+
+void SdlWindow::Attach(World& aWorld) {
+    aWorld.Add<SdlEventPump>({FramePhase::Input}, *this, aWorld);
+    UpdateSize(aWorld);  // the UI takes the window's size before anything is laid out
+}
+
+bool SdlWindow::StartDrawing(Renderer& aRenderer, std::string& aError) {
+    mRasterizer = SdlRasterizer::Create(mRenderer, aRenderer.Pictures(), SdlRasterizer::FindFontFile(), aError);
+    if (!mRasterizer) return false;
+    aRenderer.SetTarget(this);
+    aRenderer.SetImageEffectsSupported(SupportsImageEffects());
+    return true;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std::string& aError) {
+    // SDL's software renderer by default: the very rasteriser of the off-screen
+    // pictures, quick at phone sizes, and no graphics driver in memory.
+    // SDL_RENDER_DRIVER (opengl, opengles2...) still chooses another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        aError = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to drivers that show nothing; a window nobody sees is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        aError = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->mWindow = SDL_CreateWindow(aSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, aSettings.width,
+                                  aSettings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->mWindow) {
+        aError = std::string("cannot create the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, 0);
+    if (!w->mRenderer) w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->mRenderer) {
+        aError = std::string("cannot create the window's renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(w->mRenderer, &pw, &ph);
+    w->mPixels = {static_cast<float>(pw), static_cast<float>(ph)};
+    w->mPixelRatio = aSettings.width > 0 ? static_cast<float>(pw) / static_cast<float>(aSettings.width) : 1.0f;
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    mRasterizer.reset();
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string SdlWindow::RendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+Vector2 SdlWindow::Size() const { return mPixels; }
+
+Vector2 SdlWindow::ToPixels(float aX, float aY) const { return {aX * mPixelRatio, aY * mPixelRatio}; }
+
+void SdlWindow::UpdateSize(World& aWorld) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(mRenderer, &pw, &ph);
+    SDL_GetWindowSize(mWindow, &ww, &wh);
+    if (pw <= 0 || ph <= 0) return;
+    mPixels = {static_cast<float>(pw), static_cast<float>(ph)};
+    mPixelRatio = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    aWorld.GetUi().SetScreenSize(mPixels);
+}
+
+void SdlWindow::PumpEvents(World& aWorld) {
+    UpdateSize(aWorld);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, aWorld);
+    // Held arrows turn the phone steadily.
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const float step = KEY_TURN_SPEED * std::max(aWorld.GetTime().unscaledDeltaTime, 1.0f / 120.0f);
+    const float turn = (keys[SDL_SCANCODE_RIGHT] ? step : 0) - (keys[SDL_SCANCODE_LEFT] ? step : 0);
+    const float lift = (keys[SDL_SCANCODE_UP] ? step : 0) - (keys[SDL_SCANCODE_DOWN] ? step : 0);
+    SimulatedPhone& phone = aWorld.GetSimulatedPhone();
+    if ((turn != 0 || lift != 0) && !phone.IsTurning()) phone.LookAt(phone.Elevation() + lift, phone.Bearing() + turn, 0);
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& aEvent, World& aWorld) {
+    Input& input = aWorld.GetInput();
+    SimulatedPhone& phone = aWorld.GetSimulatedPhone();
+    switch (aEvent.type) {
+        case SDL_QUIT: aWorld.RequestQuit(); break;
+        case SDL_WINDOWEVENT:
+            if (aEvent.window.event == SDL_WINDOWEVENT_CLOSE) aWorld.RequestQuit();
+            if (aEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize(aWorld);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (aEvent.button.button != SDL_BUTTON_LEFT) break;
+            mPressed = true;
+            mDragging = false;
+            mPressAt = mLastDrag = ToPixels(static_cast<float>(aEvent.button.x), static_cast<float>(aEvent.button.y));
+            input.QueuePointerPress(mPressAt);
+            break;
+        case SDL_MOUSEMOTION: {
+            if (!mPressed) break;
+            const Vector2 at = ToPixels(static_cast<float>(aEvent.motion.x), static_cast<float>(aEvent.motion.y));
+            input.QueuePointerMove(at);
+            if (!mDragging && (at - mPressAt).Magnitude() >= DRAG_THRESHOLD * mPixelRatio) mDragging = true;
+            if (mDragging) {
+                // Grab the sky: it follows the finger, so dragging right turns the view left.
+                const float degreesPerPixel = DRAG_FIELD_OF_VIEW / std::max(1.0f, mPixels.y);
+                const Vector2 d = at - mLastDrag;
+                phone.LookAt(phone.Elevation() + d.y * degreesPerPixel, phone.Bearing() - d.x * degreesPerPixel, 0);
+            }
+            mLastDrag = at;
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            if (aEvent.button.button != SDL_BUTTON_LEFT || !mPressed) break;
+            mPressed = false;
+            input.QueuePointerRelease(ToPixels(static_cast<float>(aEvent.button.x), static_cast<float>(aEvent.button.y)));
+            break;
+        case SDL_KEYDOWN: {
+            if (aEvent.key.repeat) break;
+            const SDL_Keycode key = aEvent.key.keysym.sym;
+            if (key == SDLK_PAGEDOWN || key == SDLK_s) {
+                // To the floor, and back to where the phone looked before.
+                if (!mTilted) {
+                    mElevationBeforeTilt = phone.Elevation();
+                    phone.LookAt(FLOOR_ELEVATION, phone.Bearing(), TILT_SECONDS);
+                } else {
+                    phone.LookAt(mElevationBeforeTilt, phone.Bearing(), TILT_SECONDS);
+                }
+                mTilted = !mTilted;
+            }
+            input.QueueKeyPress(KeyOf(key));
+            break;
+        }
+        case SDL_KEYUP: input.QueueKeyRelease(KeyOf(aEvent.key.keysym.sym)); break;
+        default: break;
+    }
+}
+
+void SdlWindow::Draw(const DrawList& aList) {
+    if (!mRasterizer) return;
+    mRasterizer->Draw(aList);
+    if (mCaptureNext) {
+        mCaptureNext = false;
+        const int w = static_cast<int>(mPixels.x), h = static_cast<int>(mPixels.y);
+        mCapture = Image(w, h);
+        mHasCapture = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, mCapture.pixels.data(), w * 4) == 0;
+    }
+    SDL_RenderPresent(mRenderer);
+}
+
+bool SdlWindow::ReadPixels(Image& aOut, std::string& aError) {
+    if (!mHasCapture) {
+        aError = std::string("no picture of the window was captured: ") + SDL_GetError();
+        return false;
+    }
+    aOut = mCapture;
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#pragma once
+// The desktop window: an SDL2 window and renderer drawing the world's frames
+// with the shared rasteriser, and the desktop's input turned into the phone's:
+// a click is a touch, a drag turns the simulated phone (as if the screen were
+// the phone's), the arrow keys turn it, Page Down or S tilts it to the floor
+// and back, Escape is the back key, closing the window quits. It is the
+// desktop's backend: real frame times, events pumped at the start of a frame,
+// the world's renderer drawing into it at the end.
+#include <memory>
+#include <string>
+
+#include "engine/backend/Backend.h"
+#include "engine/media/Image.h"
+#include "engine/render/RenderTarget.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace eng {
+
+class PictureLibrary;
+class Renderer;
+class SdlRasterizer;
+class World;
+
+struct WindowSettings {
+    int width = 540;  // in screen points; high-DPI screens get more pixels
+    int height = 960;
+    std::string title = "skyhunt";
+};
+
+class SdlWindow final : public Backend, public RenderTarget {
+public:
+    static constexpr int FRAME_RATE = 60;  // the desktop shows frames at a display's pace
+
+    // Opens the window; null with the reason when there is no display or the
+    // window or its renderer cannot be made.
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& aSettings, std::string& aError);
+    ~SdlWindow() override;
+
+    // Backend: measured frame times; the event pump runs at the frame's input phase.
+    double AdvanceTime(Time& aTime) override { return mFrames.AdvanceTime(aTime); }
+    [[nodiscard]] bool IsVirtualTime() const override { return false; }
+    void Attach(World& aWorld) override;
+    void SetNextFrameDuration(double aSeconds) { mFrames.SetNextFrameDuration(aSeconds); }
+    // Makes the world's renderer draw here each frame, with its pictures; false
+    // with the reason when the font cannot be opened.
+    bool StartDrawing(Renderer& aRenderer, std::string& aError);
+
+    // Hands the frame's events to the world: touches, keys, phone turns,
+    // resizes (the UI's screen size) and the close button (a quit request).
+    void PumpEvents(World& aWorld);
+
+    [[nodiscard]] Vector2 Size() const override;
+    void Draw(const DrawList& aList) override;
+    // The picture of the last Draw after CaptureNextDraw.
+    bool ReadPixels(Image& aOut, std::string& aError) override;
+    [[nodiscard]] bool SupportsImageEffects() const override { return false; }
+    // The next Draw keeps a copy of what it drew, read through the window's renderer.
+    void CaptureNextDraw() { mCaptureNext = true; }
+    // The renderer SDL chose ("opengl", "software"...).
+    [[nodiscard]] std::string RendererName() const;
+
+private:
+    SdlWindow() = default;
+    void HandleEvent(const SDL_Event& aEvent, World& aWorld);
+    void UpdateSize(World& aWorld);
+    [[nodiscard]] Vector2 ToPixels(float aX, float aY) const;
+
+    MeasuredTime mFrames;
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    std::unique_ptr<SdlRasterizer> mRasterizer;
+    Vector2 mPixels;
+    float mPixelRatio = 1;  // drawable pixels per window point
+    bool mCaptureNext = false;
+    bool mHasCapture = false;
+    Image mCapture;
+    // Dragging the sky.
+    bool mPressed = false;
+    bool mDragging = false;
+    Vector2 mPressAt;
+    Vector2 mLastDrag;
+    // Tilted to the floor: the elevation to come back to.
+    bool mTilted = false;
+    float mElevationBeforeTilt = 0;
+};
+
+}  // namespace eng

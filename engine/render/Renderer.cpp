@@ -1,0 +1,151 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/world/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PlaneRenderer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderable.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+namespace {
+
+// The night colour behind everything when no sky is shown.
+constexpr Color EMPTY_SKY{0.02f, 0.02f, 0.06f, 1};
+// How much smaller the backdrop's picture is than the screen.
+constexpr int BACKDROP_SCALE = 4;
+
+void SortByQueue(std::vector<Renderable*>& aItems) {
+    std::stable_sort(aItems.begin(), aItems.end(),
+                     [](const Renderable* a, const Renderable* b) { return a->RenderQueue() < b->RenderQueue(); });
+}
+
+void DrawRenderables(std::vector<Renderable*>& aItems, const CameraView& aView, DrawList& aList, double aTime) {
+    SortByQueue(aItems);
+    RenderContext context(aView, aList, aTime);
+    for (Renderable* r : aItems) r->Render(context);
+}
+
+// A picture plane: 10 units a side in its X and Z axes, the picture's top at +Z.
+void DrawPlane(RenderContext& aContext, const PlaneRenderer& aPlane) {
+    static const Mesh quad = [] {
+        Mesh m;
+        m.vertices = {{-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}};
+        m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        m.triangles = {0, 1, 2, 0, 2, 3};
+        return m;
+    }();
+    static const std::vector<Color> white(4, Color::White());
+    const std::shared_ptr<const Texture>& live = aPlane.MainTexture();
+    if (live && live->version > 0 && !live->image.Empty())
+        aContext.AddMesh(quad, aPlane.GetObject(), white, BlendMode::Alpha, {}, &live->image, live->version);
+    else if (!aPlane.m_Picture.empty())
+        aContext.AddMesh(quad, aPlane.GetObject(), white, BlendMode::Alpha, aPlane.m_Picture);
+}
+
+Canvas* RootCanvasOf(const SceneObject& aObject) {
+    Canvas* root = nullptr;
+    for (const SceneObject* o = &aObject; o; o = o->GetParent())
+        if (Canvas* c = o->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+}  // namespace
+
+Camera* Renderer::SkyCamera() const {
+    std::vector<const Camera*> canvasCameras;
+    for (Canvas* canvas : mWorld.FindObjectsOfType<Canvas>(false))
+        if (canvas->GetCamera()) canvasCameras.push_back(canvas->GetCamera());
+    Camera* best = nullptr;
+    bool bestActiveScene = false;
+    for (Camera* camera : mWorld.FindObjectsOfType<Camera>(false)) {
+        if (!camera->IsEnabled()) continue;
+        if (std::find(canvasCameras.begin(), canvasCameras.end(), camera) != canvasCameras.end()) continue;
+        const bool inActive = camera->GetObject().GetScene() == mWorld.GetActiveScene();
+        if (!best || (inActive && !bestActiveScene) || (inActive == bestActiveScene && camera->m_Depth > best->m_Depth)) {
+            best = camera;
+            bestActiveScene = inActive;
+        }
+    }
+    return best;
+}
+
+DrawList Renderer::BuildFrame(Vector2 aScreen) const {
+    DrawList list;
+    list.clearColor = EMPTY_SKY;
+    list.time = mWorld.GetTime().time;
+    std::vector<Renderable*> skyItems, canvasItems;
+    for (Renderable* r : mWorld.FindObjectsOfType<Renderable>(false)) {
+        if (!r->IsEnabled()) continue;
+        (RootCanvasOf(r->GetObject()) ? canvasItems : skyItems).push_back(r);
+    }
+    if (Camera* sky = SkyCamera()) {
+        SortByQueue(skyItems);
+        const auto front = std::find_if(skyItems.begin(), skyItems.end(),
+                                        [](const Renderable* r) { return r->RenderQueue() >= Renderable::BACKDROP_QUEUE; });
+        std::vector<Renderable*> backdrop(skyItems.begin(), front), rest(front, skyItems.end());
+        if (!backdrop.empty()) {
+            const Vector2 small{std::ceil(aScreen.x / BACKDROP_SCALE), std::ceil(aScreen.y / BACKDROP_SCALE)};
+            DrawRenderables(backdrop, CameraView(*sky, small), list, list.time);
+            list.backdropCommandCount = list.commands.size();
+            list.backdropScale = BACKDROP_SCALE;
+        }
+        DrawRenderables(rest, CameraView(*sky, aScreen), list, list.time);
+        list.edgeDetect = mEdgeDetect && mImageEffects;
+    }
+    // Picture planes (the device camera's) draw behind the UI, through the camera they hang under, else the sky's.
+    for (PlaneRenderer* plane : mWorld.FindObjectsOfType<PlaneRenderer>(false)) {
+        if (!plane->IsEnabled()) continue;
+        const SceneObject* parent = plane->GetObject().GetParent();
+        const Camera* camera = parent ? parent->GetComponentInParent<Camera>() : nullptr;
+        if (!camera) camera = SkyCamera();
+        if (!camera) continue;
+        const CameraView view(*camera, aScreen);
+        RenderContext context(view, list, list.time);
+        DrawPlane(context, *plane);
+    }
+    list.skyCommandCount = list.commands.size();
+    AddUi(list, aScreen);
+    // Effects on canvases (the touch sparkles) draw above the UI, through the canvas's camera.
+    if (!canvasItems.empty()) {
+        const Canvas* canvas = RootCanvasOf(canvasItems.front()->GetObject());
+        const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
+        const CameraView view = camera ? CameraView(*camera, aScreen)
+                                       : CameraView(Vector3{}, Quaternion::Identity(), 60, 0.3f, aScreen);
+        DrawRenderables(canvasItems, view, list, list.time);
+    }
+    return list;
+}
+
+void Renderer::AddUi(DrawList& aList, Vector2 aScreen) const {
+    const UiSystem& ui = mWorld.GetUi();
+    // The canvas scale follows the screen drawn to, which may differ from the UI's (a screenshot size).
+    const float scale = std::min(aScreen.x / UiSystem::REFERENCE_WIDTH, aScreen.y / UiSystem::REFERENCE_HEIGHT);
+    for (const UiDrawItem& item : ui.BuildDrawList()) {
+        if (item.color.a <= 0.002f) continue;
+        if (item.isText && item.text.empty()) continue;
+        DrawCommand& c = aList.commands.emplace_back();
+        c.kind = item.isText ? DrawKind::Text : DrawKind::Sprite;
+        c.rect = {item.rect.x * scale, item.rect.y * scale, item.rect.width * scale, item.rect.height * scale};
+        c.color = item.color;
+        c.sprite = item.sprite;
+        c.material = item.material;
+        c.text = item.text;
+        c.fontSize = item.fontSize * scale;
+        c.align = static_cast<DrawAlign>(item.alignment);
+        c.pixelScale = scale;
+    }
+}
+
+void Renderer::OnFrame(FramePhase aPhase) {
+    if (aPhase != FramePhase::Render || !mTarget) return;
+    mTarget->Draw(BuildFrame(mTarget->Size()));
+}
+
+}  // namespace eng

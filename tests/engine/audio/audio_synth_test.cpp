@@ -1,0 +1,102 @@
+// Sounds made from descriptions: impossible ones are refused with the place
+// and the reason; good ones come out at their pitch and peak, with no DC and
+// no click at either end, and loops join up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSynth.h"
+
+namespace {
+
+struct BadDescription {
+    const char* json;
+    const char* message;  // a part of the error
+};
+
+TEST(AudioSynth, ImpossibleDescriptionsAreRefusedWithTheirReason) {
+    const BadDescription cases[] = {
+        {R"({"length": -1, "voices": [{"notes": ["A4"]}]})", "/length"},
+        {R"({"length": 0, "voices": [{"notes": ["A4"]}]})", "more than 0"},
+        {R"({"length": 600, "voices": [{"notes": ["A4"]}]})", "/length: expected a value from 0 to 60"},
+        {R"({"length": 1, "voices": [{"notes": [30000]}]})", "Nyquist"},
+        {R"({"length": 1, "voices": [{"notes": ["A9"], "partials": [[4, 1]]}]})", "Nyquist"},
+        {R"({"length": 1, "voices": [{"notes": ["A4"], "lowpass": 25000}]})", "/voices/0/lowpass"},
+        {R"({"length": 1, "voices": [{"notes": ["H4"]}]})", "/voices/0/notes/0"},
+        {R"({"length": 1, "voices": [{"notes": ["A4"], "wave": "piano"}]})", "/voices/0/wave"},
+        {R"({"length": 1, "voices": [{"notes": ["A4"], "volume": 1}]})", "/voices/0/volume: unknown key"},
+        {R"({"length": 1, "voices": []})", "/voices"},
+        {R"({"length": 1, "voices": [{"wave": "sine"}]})", "either"},
+        {R"({"length": 1, "peak": 3, "voices": [{"notes": ["A4"]}]})", "/peak"},
+        {R"({"length": 60, "voices": [{"steps": {"every": 0.01, "notes": ["A4"], "repeat": true}, "length": 60}]})",
+         "too many"},
+        {R"({"length": 1, "voices": [{"notes": ["A4"]}])", "not a JSON"},
+    };
+    for (const BadDescription& c : cases) {
+        std::string error;
+        EXPECT_EQ(eng::SynthesizeClip("bad", c.json, error), nullptr) << c.json;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " gave: " << error;
+    }
+}
+
+TEST(AudioSynth, NotesSoundAtTheirPitchAndPeakWithoutDcOrClicks) {
+    EXPECT_NEAR(eng::NoteFrequency("A4"), 440.0, 1e-9);
+    EXPECT_NEAR(eng::NoteFrequency("C#5"), 554.365, 1e-3);
+    EXPECT_NEAR(eng::NoteFrequency("Bb3"), 233.082, 1e-3);
+    EXPECT_NEAR(eng::NoteFrequency("261.5"), 261.5, 1e-9);
+    EXPECT_EQ(eng::NoteFrequency("A10"), 0.0);
+
+    std::string error;
+    const auto clip = eng::SynthesizeClip("tone", R"({"length": 0.5, "peak": -6, "voices": [
+        {"notes": ["A4"], "attack": 0.01, "decay": 0, "sustain": 1, "release": 0.05, "length": 0.4}]})", error);
+    ASSERT_NE(clip, nullptr) << error;
+    ASSERT_EQ(clip->Frames(), 24000u);
+    const auto& s = clip->Samples();
+    float peak = 0;
+    double sum = 0;
+    int rising = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(s[i]));
+        sum += s[i];
+        if (i > 0 && s[i - 1] < 0 && s[i] >= 0) ++rising;
+    }
+    EXPECT_NEAR(20 * std::log10(peak), -6.0, 0.01);
+    EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 1e-4);
+    EXPECT_NEAR(rising, 0.45 * 440, 3);  // the note sounds for about 0.45 s
+    EXPECT_EQ(s.front(), 0.0f);
+    EXPECT_LT(std::abs(s.back()), 1e-3f);
+    EXPECT_LT(std::abs(s[48]), 0.02f);  // 1 ms in: still fading in
+}
+
+TEST(AudioSynth, ALoopJoinsItsEndToItsStartAndAChordIsStereo) {
+    std::string error;
+    const auto loop = eng::SynthesizeClip("loop", R"({"length": 2, "loop": true, "channels": 2,
+        "echo": {"delay": 0.3, "feedback": 0.4, "mix": 0.3}, "voices": [
+        {"wave": "triangle", "steps": {"every": 1, "notes": [["C4", "E4"], ["G3", "D4"]]}, "length": 1.2,
+         "attack": 0.1, "release": 0.5, "pan": -0.5, "lowpass": 2000}]})", error);
+    ASSERT_NE(loop, nullptr) << error;
+    ASSERT_EQ(loop->Channels(), 2);
+    const auto& s = loop->Samples();
+    const std::size_t frames = loop->Frames();
+    // The step from the last frame to the first is like any other step.
+    float largestStep = 0;
+    for (std::size_t i = 1; i < frames; ++i) largestStep = std::max(largestStep, std::abs(s[2 * i] - s[2 * (i - 1)]));
+    EXPECT_LE(std::abs(s[0] - s[2 * (frames - 1)]), largestStep * 1.5f);
+    // The held notes ring across the join rather than starting from silence.
+    EXPECT_GT(std::abs(s[2 * 100]) + std::abs(s[2 * 200]), 1e-4f);
+    // Panned left: the left side is louder.
+    double left = 0, right = 0;
+    for (std::size_t i = 0; i < frames; ++i) left += s[2 * i] * s[2 * i], right += s[2 * i + 1] * s[2 * i + 1];
+    EXPECT_GT(left, right * 2);
+}
+
+TEST(AudioSynth, NoiseIsTheSameOnEveryRun) {
+    std::string error;
+    const char* json = R"({"length": 0.1, "voices": [{"wave": "noise", "highpass": 2000}]})";
+    const auto a = eng::SynthesizeClip("hiss", json, error), b = eng::SynthesizeClip("hiss", json, error);
+    ASSERT_NE(a, nullptr) << error;
+    EXPECT_EQ(a->Samples(), b->Samples());
+}
+
+}  // namespace

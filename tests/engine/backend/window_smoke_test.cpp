@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/media/PictureFile.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/SoftwareTarget.h"
+#include "engine/device/SimulatedPhone.h"
+#include "engine/media/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/world/World.h"
+#include "game/events/EventManager.h"
+#include "game/sky/SkyStation.h"
+#include "game/sky/SkyStationData.h"
+#include "tests/game/sky/SkyTestSupport.h"
+
+namespace {
+
+std::string FindOnPath(const std::string& aName) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / aName;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (colon == std::string::npos) break;
+        rest = rest.substr(colon + 1);
+    }
+    return {};
+}
+
+// The window under a virtual display: the test binary runs itself inside
+// xvfb-run, where the test below opens the window.
+TEST(WindowSmoke, UnderXvfbTheWindowShowsWhatTheSoftwareTargetDraws) {
+    const std::string xvfb = FindOnPath("xvfb-run");
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + xvfb + "' -a -s '-screen 0 1280x1024x24' '" + self +
+                                "' --gtest_also_run_disabled_tests --gtest_filter=WindowSmoke.DISABLED_InsideADisplay"
+                                " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(WindowSmoke, DISABLED_InsideADisplay) {
+    std::string error;
+    std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Open(eng::WindowSettings{}, error);
+    ASSERT_NE(window, nullptr) << error;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("skyhunt-window-" + std::to_string(::getpid()));
+    eng::WorldOptions options(&skytest::ShippedContent());
+    options.frames = window.get();
+    options.dataDir = dataDir.string();
+    {
+        eng::World world(options);
+        auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
+        window->Attach(world);
+        ASSERT_TRUE(window->StartDrawing(renderer, error)) << error;
+        world.CreateObject("EventManager")->AddComponent<game::EventManager>();
+        world.LoadScene("ARSkydomeScene");
+        world.SetActiveScene("ARSkydomeScene");
+        world.Frame();
+        eng::Content* content = world.GetContent();
+        game::SkyStation::CreateStationSky("station9", [content](game::EStation aId) {
+            return content->Data<game::SkyStationData>("data/stations/" + std::string(game::ToString(aId)));
+        });
+        world.GetSimulatedPhone().LookAt(30, 200, 1);
+        // A few seconds of frames at the window's pace.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end && !world.IsQuitRequested()) {
+            window->SetNextFrameDuration(1.0 / eng::SdlWindow::FRAME_RATE);
+            world.Frame();
+        }
+        EXPECT_EQ(window->Size().x, 540);
+        EXPECT_EQ(window->Size().y, 960);
+
+        // One frame's commands through both targets.
+        const eng::DrawList frame = renderer.BuildFrame(window->Size());
+        window->CaptureNextDraw();
+        window->Draw(frame);
+        eng::Image shown, drawn;
+        ASSERT_TRUE(window->ReadPixels(shown, error)) << error;
+        auto software = eng::SoftwareTarget::Create(540, 960, renderer.Pictures(), error);
+        ASSERT_NE(software, nullptr) << error;
+        software->Draw(frame);
+        ASSERT_TRUE(software->ReadPixels(drawn, error)) << error;
+        ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
+        if (const char* keep = std::getenv("SKYHUNT_KEEP_WINDOW_PICTURES")) {
+            (void)eng::SavePng(shown, std::string(keep) + "/window.png", error);
+            (void)eng::SavePng(drawn, std::string(keep) + "/software.png", error);
+        }
+        // Rasterisers differ by a little along thin lines and star rims; the pictures must agree almost everywhere.
+        double total = 0;
+        std::size_t far = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const int d = std::abs(static_cast<int>(shown.pixels[i + c]) - static_cast<int>(drawn.pixels[i + c]));
+                total += d;
+                far += d > 48;
+            }
+        const double pixels = static_cast<double>(shown.pixels.size() / 4);
+        EXPECT_LT(total / (pixels * 3), 4.0) << "window renderer " << window->RendererName();
+        EXPECT_LT(static_cast<double>(far) / pixels, 0.03) << "window renderer " << window->RendererName();
+    }
+    std::filesystem::remove_all(dataDir);
+}
+
+}  // namespace

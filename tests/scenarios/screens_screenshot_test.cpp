@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/media/PictureFile.h"
+#include "engine/media/Image.h"
+#include "tests/support/HeadlessRun.h"
+
+namespace {
+
+float Luma(const std::uint8_t* aPixel) { return 0.299f * aPixel[0] + 0.587f * aPixel[1] + 0.114f * aPixel[2]; }
+
+// The spread of brightness inside a rectangle: ink on a background shows as a wide spread.
+float BrightnessSpread(const eng::Image& aImage, const nlohmann::json& aRect) {
+    const int x0 = std::max(0, static_cast<int>(aRect[0].get<float>()));
+    const int y0 = std::max(0, static_cast<int>(aRect[1].get<float>()));
+    const int x1 = std::min(aImage.width, static_cast<int>(aRect[0].get<float>() + aRect[2].get<float>()));
+    const int y1 = std::min(aImage.height, static_cast<int>(aRect[1].get<float>() + aRect[3].get<float>()));
+    float lo = 255, hi = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) lo = std::min(lo, Luma(aImage.At(x, y))), hi = std::max(hi, Luma(aImage.At(x, y)));
+    return hi - lo;
+}
+
+// The share of pixels that differ from the picture's most common colour.
+float ShareOffDominant(const eng::Image& aImage) {
+    std::map<std::uint32_t, int> counts;
+    for (int y = 0; y < aImage.height; y += 4)
+        for (int x = 0; x < aImage.width; x += 4) {
+            const std::uint8_t* p = aImage.At(x, y);
+            ++counts[(p[0] << 16) | (p[1] << 8) | p[2]];
+        }
+    int total = 0, most = 0;
+    for (const auto& [colour, n] : counts) total += n, most = std::max(most, n);
+    return total ? 1.0f - static_cast<float>(most) / static_cast<float>(total) : 0;
+}
+
+// The title and the main menu at the reference size: pictures of the full
+// canvas, not blank, every live label readable (its box holds contrasting
+// ink), and the two screens look different. Written to the build's
+// screenshots folder for people to look at.
+TEST(ScreensScreenshot, TitleAndMainMenuAreDrawnWithReadableLabels) {
+    testsupport::HeadlessRun run;
+    const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "screens";
+    ASSERT_EQ(run.Play({"--screenshot-dir", folder.string()},
+                       "wait 0.5\nscreenshot TitleLoading.png\nui dump " + run.Path("title.json") +
+                           "\nwait 3\nexpect screen MainMenu\nscreenshot MainMenu.png\nui dump " + run.Path("menu.json") +
+                           "\nquit\n"),
+              0);
+    EXPECT_TRUE(run.FailedCommands().empty());
+    std::map<std::string, eng::Image> pictures;
+    for (const auto& [name, dump] : {std::pair<std::string, std::string>{"TitleLoading", "title.json"}, {"MainMenu", "menu.json"}}) {
+        std::string error;
+        const auto picture = eng::LoadPicture((folder / (name + ".png")).string(), error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->width, 1080);
+        EXPECT_EQ(picture->height, 1920);
+        EXPECT_GT(ShareOffDominant(*picture), 0.002f) << name << " is one flat colour";
+        std::ifstream in(run.Path(dump));
+        const nlohmann::json screens = nlohmann::json::parse(in);
+        int labels = 0;
+        for (const auto& screen : screens["screens"])
+            for (const auto& object : screen["objects"]) {
+                if (!object.value("active", false) || !object.contains("text") || !object.contains("rect")) continue;
+                if (object["text"].get<std::string>().empty()) continue;
+                ++labels;
+                EXPECT_GT(BrightnessSpread(*picture, object["rect"]), 60.0f) << name << ": " << object["path"] << " has no readable ink";
+            }
+        EXPECT_GT(labels, 0) << name;
+        pictures[name] = *picture;
+    }
+    EXPECT_NE(pictures["TitleLoading"].pixels, pictures["MainMenu"].pixels);
+}
+
+}  // namespace
