@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <iostream>
@@ -115,7 +116,21 @@ CLI::App* AddCodesCommand(CLI::App& aCli, CodesOptions& aOptions) {
     return command;
 }
 
+namespace {
+
+// Cairo's text keeps font caches for the life of the process; a one-shot tool
+// hands them back so that leak checkers see only its own memory.
+struct FontCachesReleased {
+    ~FontCachesReleased() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+}  // namespace
+
 int RunCodes(const CodesOptions& aOptions) {
+    const FontCachesReleased releaseFontCaches;
     const auto venue = game::LoadVenueOrReport(aOptions.contentDir);
     if (!venue) return 1;
     std::error_code ec;

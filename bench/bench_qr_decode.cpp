@@ -7,7 +7,10 @@
 // reader, our speed as a multiple of ZBar's, and the latency's median and 99th
 // percentile. Both readers get the same JPEG files; ours also in memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include <thread>
 
 #include "bench/QrCorpus.h"
+#include "engine/core/Log.h"
 #include "engine/world/World.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
@@ -60,7 +64,8 @@ Corpus& TheCorpus() {
 
 struct Score {
     int read = 0, wrong = 0, missed = 0;
-    double picturesPerSecond = 0;
+    double picturesPerSecond = 0;     // wall clock
+    double picturesPerCpuSecond = 0;  // the reader's own CPU time: fair on a loaded machine
     std::map<std::string, int> missedByKind;
 };
 std::map<std::string, Score> gScores;
@@ -86,8 +91,23 @@ Score Judge(const std::vector<std::vector<std::string>>& aTexts) {
     return score;
 }
 
-void Report(benchmark::State& aState, const std::string& aName, Score aScore, double aSeconds) {
+// CPU seconds of this thread, and of the finished child processes.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void Report(benchmark::State& aState, const std::string& aName, Score aScore, double aSeconds, double aCpuSeconds) {
     aScore.picturesPerSecond = static_cast<double>(TheCorpus().pictures.size()) / aSeconds;
+    aScore.picturesPerCpuSecond = static_cast<double>(TheCorpus().pictures.size()) / aCpuSeconds;
+    aState.counters["pictures_per_cpu_s"] = aScore.picturesPerCpuSecond;
     aState.counters["read"] = aScore.read;
     aState.counters["wrong"] = aScore.wrong;
     aState.counters["pictures_per_s"] = aScore.picturesPerSecond;
@@ -99,16 +119,18 @@ template <class F>
 void TimeOurs(benchmark::State& aState, const std::string& aName, F aRead) {
     const std::size_t count = TheCorpus().pictures.size();
     std::vector<std::vector<std::string>> texts(count);
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : aState) {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         for (std::size_t i = 0; i < count; ++i) {
             texts[i].clear();
             for (auto& found : aRead(i)) texts[i].push_back(std::move(found.text));
         }
+        cpu = ThreadCpuSeconds() - cpuStart;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    Report(aState, aName, Judge(texts), seconds);
+    Report(aState, aName, Judge(texts), seconds, cpu);
 }
 
 void BM_OursInMemory(benchmark::State& aState) {
@@ -131,18 +153,20 @@ void BM_ZBar(benchmark::State& aState) {
         return;
     }
     std::vector<std::vector<std::string>> texts(files.size());
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : aState) {
         std::string command = "zbarimg -q --xml -Sdisable -Sqrcode.enable";
         for (const auto& f : files) command += " '" + f + "'";
         command += " 2>/dev/null";
         const auto start = Clock::now();
+        const double cpuStart = ChildrenCpuSeconds();
         FILE* pipe = popen(command.c_str(), "r");
         std::string xml;
         char buffer[4096];
         std::size_t n;
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) xml.append(buffer, n);
         pclose(pipe);
+        cpu = ChildrenCpuSeconds() - cpuStart;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::map<std::string, std::size_t> index;
         for (std::size_t i = 0; i < files.size(); ++i) index[files[i]] = i;
@@ -162,7 +186,7 @@ void BM_ZBar(benchmark::State& aState) {
             }
         }
     }
-    Report(aState, "zbar (files)", Judge(texts), seconds);
+    Report(aState, "zbar (files)", Judge(texts), seconds, cpu);
 }
 
 // From a 1280x720 picture handed to the decoder to its callback on the main
@@ -177,7 +201,9 @@ void BM_Latency1280x720(benchmark::State& aState) {
     decoder.SetWaitForResults(false);
     bool called = false;
     decoder.onFinished.AddListener([&](const std::string&, const eng::Vector3&) { called = true; });
+    eng::Log::SetStderrEnabled(false);  // no camera here: pictures are handed over directly
     decoder.StartWork();
+    eng::Log::SetStderrEnabled(true);
     std::vector<double> latencies;
     std::size_t next = 0;
     for (auto _ : aState) {
@@ -217,14 +243,15 @@ int main(int argc, char** argv) {
                 static_cast<std::size_t>(std::count_if(TheCorpus().pictures.begin(), TheCorpus().pictures.end(),
                                                        [](const auto& p) { return !p.expected.empty(); })));
     for (const auto& [name, score] : gScores) {
-        std::printf("%-18s read %3d  missed %3d  wrong %d  %.1f pictures/s  missed by kind:", name.c_str(), score.read, score.missed,
-                    score.wrong, score.picturesPerSecond);
+        std::printf("%-18s read %3d  missed %3d  wrong %d  %.1f pictures/s (%.1f a CPU second)  missed by kind:", name.c_str(),
+                    score.read, score.missed, score.wrong, score.picturesPerSecond, score.picturesPerCpuSecond);
         for (const auto& [kind, count] : score.missedByKind) std::printf(" %s %d", kind.c_str(), count);
         std::printf("\n");
     }
     const auto zbar = gScores.find("zbar (files)"), ours = gScores.find("ours (files)");
     if (zbar != gScores.end() && ours != gScores.end() && zbar->second.picturesPerSecond > 0)
-        std::printf("ours / zbar, same files: %.2fx the pictures per second, %+d pictures read\n",
-                    ours->second.picturesPerSecond / zbar->second.picturesPerSecond, ours->second.read - zbar->second.read);
+        std::printf("ours / zbar, same files: %.2fx the pictures per second (%.2fx a CPU second), %+d pictures read\n",
+                    ours->second.picturesPerSecond / zbar->second.picturesPerSecond,
+                    ours->second.picturesPerCpuSecond / zbar->second.picturesPerCpuSecond, ours->second.read - zbar->second.read);
     return 0;
 }

@@ -1,15 +1,18 @@
 // The content loader on arbitrary JSON text. The first character picks the kind
-// of asset the rest is read as: t(emplate), s(cene), d(ata asset) or
-// l(ocalization table). Content mistakes must end in a ContentError, which the
-// game reports at start-up; anything else escaping is a crash of the game.
+// of asset the rest is read as: t(emplate), s(cene), d(ata asset),
+// l(ocalization table) or v(enue settings). Content mistakes must end in a
+// ContentError (the venue file's in a runtime_error naming it), which the game
+// reports at start-up; anything else escaping is a crash of the game.
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "game/GameModule.h"
+#include "game/camera/Venue.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Log::SetStderrEnabled(false);
@@ -27,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
         case 's': content.AddScene("Fuzzed", text); break;
         case 'd': content.AddData("data/Fuzzed", text); break;
         case 'l': content.GetLocalization().LoadTable("xx", "loc/xx.json", text); return 0;
+        case 'v':
+            try {
+                if (game::ParseVenue(text, "venue.json").address.empty()) __builtin_trap();
+            } catch (const std::runtime_error&) {
+            }
+            return 0;
         default: return 0;
         }
         content.Validate();

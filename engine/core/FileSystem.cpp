@@ -213,6 +213,14 @@ bool FileSystem::MoveNew(const std::string& aFrom, const std::string& aTo) {
     // A link fails where any entry exists, so nothing there is ever replaced.
     if (SysLink(aFrom.c_str(), aTo.c_str()) != 0) {
         if (errno == EEXIST) return false;
+        // A file system without hard links: look, then rename (nothing else writes here).
+        if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+            struct stat info{};
+            if (::lstat(aTo.c_str(), &info) == 0) return false;
+            Move(aFrom, aTo);
+            SyncFolderOf(aTo);
+            return true;
+        }
         throw FileError("move to '" + aTo + "'", aFrom, LastError());
     }
     if (::unlink(aFrom.c_str()) != 0) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -12,6 +13,8 @@ struct Venue {
 
 // Reads content/venue.json; throws std::runtime_error naming the file and the problem.
 [[nodiscard]] Venue LoadVenue(const std::filesystem::path& aContentDir);
+// The same from the file's text; aSource names it in errors.
+[[nodiscard]] Venue ParseVenue(std::string_view aText, const std::string& aSource);
 // The same, printing the problem as "error: ..." on stderr and giving none.
 [[nodiscard]] std::optional<Venue> LoadVenueOrReport(const std::filesystem::path& aContentDir);
 

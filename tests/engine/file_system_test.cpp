@@ -146,6 +146,14 @@ TEST(FileSystem, MoveNewNeverReplacesWhatIsThere) {
     EXPECT_EQ(ReadText(dir / "c"), "a");
     EXPECT_FALSE(fs.Exists(dir / "a"));
     EXPECT_EQ(fs.ListFolder(dir.Path()), (std::vector<std::string>{"b", "c", "folder"}));
+
+    // Where the file system has no hard links, the same holds.
+    FaultyFileSystem noLinks;
+    noLinks.failLinkErrno = EPERM;
+    EXPECT_FALSE(noLinks.MoveNew(dir / "c", dir / "b"));
+    EXPECT_TRUE(noLinks.MoveNew(dir / "c", dir / "d"));
+    EXPECT_EQ(ReadText(dir / "d"), "a");
+    EXPECT_EQ(ReadText(dir / "b"), "b");
 }
 
 TEST(FileSystem, WriteNewNeverReplacesAnExistingFile) {

@@ -358,7 +358,7 @@ TEST_F(SaveStoreTest, AnUnreadableSaveThatCannotBeKeptAsideIsNotOverwritten) {
     eng::FileSystem::Native().CreateDirectories(dir / "Save");
     eng::FileSystem::Native().WriteAtomic(SaveFile(), testing_support::Bytes("damaged"));
     FaultyFileSystem fs;
-    fs.failLinkErrno = EPERM;
+    fs.failLinkErrno = EACCES;
     int failed = 0;
     SaveListener listener;
     listener.onSaveFailed = [&] { ++failed; };
