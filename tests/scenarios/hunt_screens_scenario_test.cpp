@@ -1,11 +1,13 @@
 // The hunt as a visitor plays it, through the shipped binary: from the main
-// menu into station 3's hunt, two finds with their banners and counters, a
-// look down that opens the collection menu, and back to the main menu.
+// menu to the scan screen, station 3's code read by the camera, its hunt, two
+// finds with their banners and counters, a look down that opens the collection
+// menu, and back to the main menu.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/camera/Venue.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {
@@ -27,12 +29,16 @@ bool Contains(const std::vector<std::string>& aList, const std::string& aValue) 
 TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
     testsupport::HeadlessRun run;
     const std::string hud = "HUDCollectionMenu/Panel/";
+    const std::string venue = game::LoadVenue(SKYHUNT_SOURCE_CONTENT).address;
     const std::string script =
         "clock 2026-12-20T18:00:00\n"
         "wait 4\n"
         "expect screen MainMenu\n"
-        "show DadIvuvAR station3\n"
-        "wait 2\n"
+        "show DadIvuvQRCode\n"  // as the main menu's scan button does
+        "wait 1\n"
+        "expect screen DadIvuvQRCode\n"
+        "camera qr " + venue + "?station3\n"
+        "wait 4\n"
         "expect screen DadIvuvAR\n"
         "expect screen HUDCollectionMenu\n"
         "expect text DadIvuvAR/Panel/MessagePanel/MessagingText Levez les yeux et partez à la chasse aux constellations !\n"
@@ -67,6 +73,8 @@ TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "OnConstellationFound"), 2);
     EXPECT_TRUE(Contains(events, "OnCollectionMenuClosed"));  // looking up again
     EXPECT_TRUE(Contains(events, "OnReturnToMainMenu"));
+    EXPECT_TRUE(Contains(events, "OnQRCodeScanned"));
+    EXPECT_TRUE(Contains(events, "OnQRCodeScanEffectFinished"));
     const auto sounds = Values(trace, "audio", "event");
     const std::string hudPath = "Managers/ScreenManager/Layers/2 - Hud/HUDCollectionMenu";
     int bannerSounds = 0;
@@ -76,8 +84,8 @@ TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
             ++bannerSounds;
         }
     EXPECT_EQ(bannerSounds, 2);  // one banner a find: the finds are more than its time apart
-    for (const char* sound : {"Play_sfx_constellationScreen_gen_transitionIN", "Play_sfx_constellationScreen_gen_transitionOUT",
-                              "Play_sfx_collectionMenu_01_btn"})
+    for (const char* sound : {"Play_sfx_map_gen_findingConstellation", "Play_sfx_constellationScreen_gen_transitionIN",
+                              "Play_sfx_constellationScreen_gen_transitionOUT", "Play_sfx_collectionMenu_01_btn"})
         EXPECT_TRUE(Contains(sounds, sound)) << sound;
 
     // The screens in the order the visitor saw them.
