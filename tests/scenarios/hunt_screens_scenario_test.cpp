@@ -18,7 +18,7 @@ using nlohmann::json;
 std::vector<std::string> Values(const std::vector<json>& aTrace, const char* aKind, const char* aField) {
     std::vector<std::string> out;
     for (const json& r : aTrace)
-        if (r["kind"] == aKind && r.contains(aField)) out.push_back(r[aField].get<std::string>());
+        if (r.value("kind", "") == aKind && r.contains(aField) && r[aField].is_string()) out.push_back(r[aField].get<std::string>());
     return out;
 }
 
@@ -79,8 +79,8 @@ TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
     const std::string hudPath = "Managers/ScreenManager/Layers/2 - Hud/HUDCollectionMenu";
     int bannerSounds = 0;
     for (const json& r : trace)
-        if (r["kind"] == "audio" && r["event"] == "Play_sfx_collectionMenu_03_notificationPopUp") {
-            EXPECT_EQ(r["object"], hudPath);
+        if (r.value("kind", "") == "audio" && r.value("event", "") == "Play_sfx_collectionMenu_03_notificationPopUp") {
+            EXPECT_EQ(r.value("object", ""), hudPath);
             ++bannerSounds;
         }
     EXPECT_EQ(bannerSounds, 2);  // one banner a find: the finds are more than its time apart
@@ -91,7 +91,7 @@ TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
     // The screens in the order the visitor saw them.
     std::vector<std::string> shown;
     for (const json& r : trace)
-        if (r["kind"] == "screen" && r["op"] == "show") shown.push_back(r["id"]);
+        if (r.value("kind", "") == "screen" && r.value("op", "") == "show") shown.push_back(r.value("id", ""));
     const std::vector<std::string> tail(shown.end() - 4, shown.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"DadIvuvAR", "HUDCollectionMenu", "TransitionLoading", "MainMenu"}));
 }

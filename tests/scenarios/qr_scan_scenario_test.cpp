@@ -15,7 +15,8 @@ using nlohmann::json;
 std::vector<std::string> SkiesOf(const std::vector<json>& aTrace) {
     std::vector<std::string> skies;
     for (const json& r : aTrace)
-        if (r["kind"] == "event" && r["name"] == "OnSkyStationCreated") skies.push_back(r["args"][0]["station"]);
+        if (r.value("kind", "") == "event" && r.value("name", "") == "OnSkyStationCreated")
+            skies.push_back(r["args"][0].value("station", ""));
     return skies;
 }
 
