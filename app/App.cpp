@@ -22,9 +22,15 @@
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/log/Trace.h"
 #include "engine/media/MediaSystems.h"
+#include "engine/web/HeadlessWebView.h"
+#include "engine/web/HelperWebView.h"
+#include "engine/web/WebSystems.h"
+#include "game/save/DeviceIdentifier.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/render/Renderer.h"
@@ -39,6 +45,7 @@
 #include "game/save/SavePassKey.h"
 #include "game/save/SaveRunFaults.h"
 #include "game/save/SaveStore.h"
+#include "game/save/StoragePath.h"
 
 namespace app {
 namespace {
@@ -53,13 +60,6 @@ constexpr long MAX_FRAMES = 1'000'000'000;
 std::atomic<bool> gInterrupted{false};
 
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
-
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "skyhunt").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "skyhunt").string();
-    return (fs::current_path() / "skyhunt-data").string();
-}
 
 // An installed game keeps its content in <prefix>/share/skyhunt/content beside <prefix>/bin.
 std::string InstalledContentDir() {
@@ -203,6 +203,20 @@ int Play(const PlayOptions& aOptions) {
     else
         eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
     eng::AddMediaSystems(world, backend->IsVirtualTime());
+    // The identifier the contest page receives: this install's, or one for this run
+    // when the config folder cannot keep one.
+    try {
+        world.Get<eng::Device>().SetUniqueIdentifier(game::GetOrCreateDeviceIdentifier(eng::XdgConfigHome()));
+    } catch (const std::exception& e) {
+        eng::Log::Warning(std::string("no device identifier kept for this install (") + e.what() +
+                          "); this run uses a new one");
+        world.Get<eng::Device>().SetUniqueIdentifier(game::NewDeviceIdentifier());
+    }
+    // The contest page: a browser in its helper process beside the window, trace lines headless.
+    if (window)
+        eng::AddWebView(world, std::make_unique<eng::HelperWebView>(std::vector<std::string>{eng::DefaultWebViewHelper()}));
+    else
+        eng::AddWebView(world, std::make_unique<eng::HeadlessWebView>(trace.get()));
     std::string cameraError;
     if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
                               cameraError)) {
@@ -355,7 +369,7 @@ int Run(int argc, const char* const* argv) {
     cli.require_subcommand(0, 1);
 
     PlayOptions play;
-    play.dataDir = DefaultDataDir();
+    play.dataDir = game::DefaultDataFolder();
     play.contentDir = DefaultContentDir();
     auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
     for (CLI::App* target : {&cli, playCommand}) {
@@ -379,7 +393,7 @@ int Run(int argc, const char* const* argv) {
     saveCommand->require_subcommand(1);
     auto* dumpCommand = saveCommand->add_subcommand("dump", "Print the save file as JSON (it is never rewritten)");
     std::string dumpFile;
-    std::string dumpDataDir = DefaultDataDir();
+    std::string dumpDataDir = game::DefaultDataFolder();
     dumpCommand->add_option("--file", dumpFile, "The save file (default: the one of the data folder)");
     dumpCommand->add_option("--data-dir", dumpDataDir, "Persistent data folder")->capture_default_str();
     auto* restoreCommand =

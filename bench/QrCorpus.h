@@ -17,7 +17,7 @@ namespace bench {
 struct CorpusPicture {
     std::string name;      // kind and index, e.g. "0042-rotated"
     std::string expected;  // "" for a picture without code
-    eng::Image image;
+    eng::Bitmap image;
 };
 
 inline const char* const CORPUS_KINDS[] = {"clean", "rotated", "perspective", "blur", "noise",

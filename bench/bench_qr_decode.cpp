@@ -192,7 +192,7 @@ void BM_ZBar(benchmark::State& aState) {
 // From a 1280x720 picture handed to the decoder to its callback on the main
 // thread, which polls as a frame loop's start would, every half millisecond.
 void BM_Latency1280x720(benchmark::State& aState) {
-    std::vector<const eng::Image*> frames;
+    std::vector<const eng::Bitmap*> frames;
     for (const auto& p : TheCorpus().pictures)
         if (p.image.width == 1280 && p.image.height == 720 && !p.expected.empty()) frames.push_back(&p.image);
     eng::World world;
@@ -207,7 +207,7 @@ void BM_Latency1280x720(benchmark::State& aState) {
     std::vector<double> latencies;
     std::size_t next = 0;
     for (auto _ : aState) {
-        const eng::Image& frame = *frames[next++ % frames.size()];
+        const eng::Bitmap& frame = *frames[next++ % frames.size()];
         called = false;
         decoder.SetDecoding(false);
         const auto start = Clock::now();

@@ -5,7 +5,7 @@
 
 #include "bench/BenchSupport.h"
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -29,7 +29,9 @@ constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 double gFillNs = 0;
 
-using benchsupport::NsPerIteration;
+// The process's processor time: a busy machine slows the wall clock of both runs unevenly.
+double CpuNs() { return static_cast<double>(std::clock()) * 1e9 / CLOCKS_PER_SEC; }
+
 using benchsupport::SharedContent;
 
 void BM_Fill(benchmark::State& aState) {
@@ -37,13 +39,13 @@ void BM_Fill(benchmark::State& aState) {
     std::string error;
     auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, pictures, error);
     if (!target) return aState.SkipWithError(error.c_str());
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuNs();
     float shade = 0;
     for (auto _ : aState) {
         target->Fill(0.1f, 0.1f, shade);
         shade = shade > 0.5f ? 0 : shade + 0.01f;
     }
-    gFillNs = NsPerIteration(aState, std::chrono::steady_clock::now() - start);
+    gFillNs = (CpuNs() - start) / static_cast<double>(aState.iterations());
 }
 
 void BM_SkyWithHudFrame(benchmark::State& aState) {
@@ -74,14 +76,14 @@ void BM_SkyWithHudFrame(benchmark::State& aState) {
     std::string error;
     auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, renderer.Pictures(), error);
     if (!target) return aState.SkipWithError(error.c_str());
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuNs();
     std::size_t commands = 0;
     for (auto _ : aState) {
         const eng::DrawList frame = renderer.BuildFrame({WIDTH, HEIGHT});
         target->Draw(frame);
         commands = frame.commands.size();
     }
-    const double ns = NsPerIteration(aState, std::chrono::steady_clock::now() - start);
+    const double ns = (CpuNs() - start) / static_cast<double>(aState.iterations());
     aState.counters["commands"] = static_cast<double>(commands);
     if (gFillNs > 0) aState.counters["x_fill"] = ns / gFillNs;
 }

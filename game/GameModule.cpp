@@ -3,6 +3,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/EngineTypes.h"
+#include "engine/web/WebSystems.h"
 #include "game/audio/AudioRegistration.h"
 #include "game/camera/CameraRegistration.h"
 #include "game/flow/Game.h"
@@ -98,6 +99,7 @@ void RegisterScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {
     RegisterSkyCommands(aRunner, aWorld,
                         [] { return Game::IsInstantiated() ? Game::Instance()->GetStationMap() : nullptr; });
     RegisterCameraScriptCommands(aRunner, aWorld);
+    eng::RegisterWebScriptCommands(aRunner, aWorld);
     RegisterAudioScriptCommands(aRunner, aWorld);
 }
 

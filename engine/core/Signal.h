@@ -9,88 +9,76 @@
 //
 // A listener bound to an engine object is skipped once that object is
 // destroyed. Listeners added or removed during Invoke take effect for the next
-// Invoke, except that a removed listener is not called any more.
-#include <cstdint>
+// Invoke, except that a removed listener is not called any more
+// (core/CallbackList.h).
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/Object.h"
 
 namespace eng {
-
-using ListenerId = std::uint64_t;
 
 template <class... Args>
 class Signal {
 public:
     using Listener = std::function<void(Args...)>;
 
-    ListenerId AddListener(Listener aListener) { return Add(std::move(aListener), nullptr, {}); }
+    ListenerId AddListener(Listener aListener) { return mEntries.Add(Entry{std::move(aListener), nullptr, {}, {}}); }
 
     template <class T, class M>
         requires std::is_member_function_pointer_v<M>
     ListenerId AddListener(T* aReceiver, M aMethod) {
         Listener call;
+        std::shared_ptr<Lifeline> life;
         if constexpr (std::is_base_of_v<Object, T>) {
             Ref<T> receiver(aReceiver);
             call = [receiver, aMethod](Args... aArgs) {
                 if (T* r = receiver.Get()) (r->*aMethod)(aArgs...);
             };
+            if (aReceiver) life = static_cast<const Object*>(aReceiver)->GetLifeline();
         } else {
             call = [aReceiver, aMethod](Args... aArgs) { (aReceiver->*aMethod)(aArgs...); };
         }
-        return Add(std::move(call), aReceiver, MethodKey(aMethod));
+        return mEntries.Add(Entry{std::move(call), aReceiver, MethodKey(aMethod), std::move(life)});
     }
 
-    bool RemoveListener(ListenerId aId) {
-        for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
-            if ((*it)->id == aId) {
-                (*it)->removed = true;
-                mEntries.erase(it);
-                return true;
-            }
-        return false;
-    }
+    bool RemoveListener(ListenerId aId) { return mEntries.Remove(aId); }
 
-    // Removes the first listener added with this receiver and method.
+    // Removes the first listener added with this receiver and method. An engine
+    // object is matched by identity, so a new object at a dead one's address
+    // never takes the dead one's listener.
     template <class T, class M>
         requires std::is_member_function_pointer_v<M>
     bool RemoveListener(T* aReceiver, M aMethod) {
         const auto key = MethodKey(aMethod);
-        for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
-            if ((*it)->receiver == static_cast<const void*>(aReceiver) && (*it)->method == key) {
-                (*it)->removed = true;
-                mEntries.erase(it);
-                return true;
-            }
-        return false;
+        const Lifeline* life = nullptr;
+        if constexpr (std::is_base_of_v<Object, T>)
+            if (aReceiver) life = static_cast<const Object*>(aReceiver)->GetLifeline().get();
+        const ListenerId id = mEntries.FindFirst([&](const Entry& e) {
+            return e.receiver == static_cast<const void*>(aReceiver) && e.life.get() == life && e.method == key;
+        });
+        return id != 0 && mEntries.Remove(id);
     }
 
-    void RemoveAllListeners() {
-        for (auto& e : mEntries) e->removed = true;
-        mEntries.clear();
-    }
+    void RemoveAllListeners() { mEntries.Clear(); }
 
-    std::size_t ListenerCount() const { return mEntries.size(); }
-    bool HasListeners() const { return !mEntries.empty(); }
+    std::size_t ListenerCount() const { return mEntries.Count(); }
+    bool HasListeners() const { return !mEntries.IsEmpty(); }
 
     void Invoke(Args... aArgs) const {
-        if (mEntries.empty()) return;
-        const auto snapshot = mEntries;
-        for (const auto& e : snapshot)
-            if (!e->removed) e->call(aArgs...);
+        mEntries.ForEach([&](const Entry& e) { e.call(aArgs...); });
     }
 
 private:
     struct Entry {
-        ListenerId id;
         Listener call;
         const void* receiver;
         std::vector<unsigned char> method;
-        bool removed = false;
+        std::shared_ptr<Lifeline> life;  // the receiver's, when it is an engine object: its identity
     };
 
     template <class M>
@@ -100,14 +88,7 @@ private:
         return bytes;
     }
 
-    ListenerId Add(Listener aCall, const void* aReceiver, std::vector<unsigned char> aMethod) {
-        const ListenerId id = ++mNextId;
-        mEntries.push_back(std::make_shared<Entry>(Entry{id, std::move(aCall), aReceiver, std::move(aMethod)}));
-        return id;
-    }
-
-    std::vector<std::shared_ptr<Entry>> mEntries;
-    ListenerId mNextId = 0;
+    mutable CallbackList<Entry> mEntries;  // walked by Invoke, which is const
 };
 
 }  // namespace eng

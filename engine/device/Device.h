@@ -1,5 +1,5 @@
 #pragma once
-// The device as the game sees it: its model name and its screen (size in
+// The device as the game sees it: its model name, its identifier and its screen (size in
 // pixels, orientation). A backend sets them: the desktop window's size, a
 // phone's sensors, or a test. Without a set orientation the screen is portrait
 // unless it is wider than tall.
@@ -20,6 +20,10 @@ public:
     [[nodiscard]] const std::string& ModelName() const { return mModelName; }
     void SetModelName(std::string aName) { mModelName = std::move(aName); }
 
+    // Stable for this install; the game sets it at start (never a hardware serial).
+    [[nodiscard]] const std::string& UniqueIdentifier() const { return mUniqueIdentifier; }
+    void SetUniqueIdentifier(std::string aId) { mUniqueIdentifier = std::move(aId); }
+
     [[nodiscard]] int ScreenWidth() const { return mWidth; }
     [[nodiscard]] int ScreenHeight() const { return mHeight; }
     void SetScreenSize(int aWidth, int aHeight) {
@@ -35,6 +39,7 @@ public:
 
 private:
     std::string mModelName = DESKTOP_MODEL;
+    std::string mUniqueIdentifier;
     int mWidth = 1080;
     int mHeight = 1920;
     std::optional<ScreenOrientation> mOrientation;

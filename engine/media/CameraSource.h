@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 
 namespace eng {
 
@@ -22,7 +22,7 @@ public:
     // Puts a newer picture into aPicture when there is one (aTime: seconds of
     // real time since the camera started). Lost: the source is gone (a webcam
     // unplugged), with the reason in aError.
-    virtual ReadResult Read(double aTime, Image& aPicture, std::string& aError) = 0;
+    virtual ReadResult Read(double aTime, Bitmap& aPicture, std::string& aError) = 0;
     virtual void Close() = 0;
 };
 

@@ -30,17 +30,17 @@ public:
         mDelivered = false;
         return true;
     }
-    ReadResult Read(double, Image& aPicture, std::string&) override {
+    ReadResult Read(double, Bitmap& aPicture, std::string&) override {
         if (mDelivered) return ReadResult::NoChange;
         mDelivered = true;
         aPicture = mPicture;
         return ReadResult::NewPicture;
     }
-    void Close() override { mPicture = Image(); }
+    void Close() override { mPicture = Bitmap(); }
 
 private:
     std::string mPath;
-    Image mPicture;
+    Bitmap mPicture;
     bool mDelivered = false;
 };
 
@@ -73,7 +73,7 @@ public:
         mNext = 0;
         return true;
     }
-    ReadResult Read(double aTime, Image& aPicture, std::string& aError) override {
+    ReadResult Read(double aTime, Bitmap& aPicture, std::string& aError) override {
         const long slot = static_cast<long>(aTime / mInterval);
         if (slot == mShown) return ReadResult::NoChange;
         mShown = slot;
@@ -129,7 +129,7 @@ public:
         mLastFrame = -1;
         return true;
     }
-    ReadResult Read(double aTime, Image& aPicture, std::string&) override {
+    ReadResult Read(double aTime, Bitmap& aPicture, std::string&) override {
         const long frame = static_cast<long>(aTime * 30);
         if (frame == mLastFrame) return ReadResult::NoChange;
         mLastFrame = frame;
@@ -141,7 +141,7 @@ public:
 private:
     std::string mText;
     std::uint32_t mSeed;
-    Image mPicture;
+    Bitmap mPicture;
     long mLastFrame = -1;
 };
 

@@ -33,7 +33,7 @@ public:
     // The current picture's size; 0 before the first picture.
     [[nodiscard]] int Width() const { return mTexture->image.width; }
     [[nodiscard]] int Height() const { return mTexture->image.height; }
-    [[nodiscard]] const Image& Picture() const { return mTexture->image; }
+    [[nodiscard]] const Bitmap& Picture() const { return mTexture->image; }
     [[nodiscard]] std::uint64_t PictureVersion() const { return mTexture->version; }
     // The picture as a texture a renderer can show; the same object for the camera's life.
     [[nodiscard]] std::shared_ptr<const Texture> GetTexture() const { return mTexture; }

@@ -29,7 +29,7 @@ bool SizeAllowed(std::int64_t aWidth, std::int64_t aHeight, std::string& aError)
     return true;
 }
 
-std::optional<Image> DecodePng(const std::uint8_t* aData, std::size_t aSize, std::string& aError) {
+std::optional<Bitmap> DecodePng(const std::uint8_t* aData, std::size_t aSize, std::string& aError) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -42,7 +42,7 @@ std::optional<Image> DecodePng(const std::uint8_t* aData, std::size_t aSize, std
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
-    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    Bitmap image(static_cast<int>(png.width), static_cast<int>(png.height));
     if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
         aError = std::string("unreadable PNG: ") + png.message;
         png_image_free(&png);
@@ -66,7 +66,7 @@ extern "C" void OnJpegError(j_common_ptr aInfo) {
 extern "C" void OnJpegMessage(j_common_ptr, int) {}  // warnings (a truncated file) are not printed
 
 // Kept free of C++ objects with destructors between setjmp and longjmp.
-bool DecodeJpegInto(const std::uint8_t* aData, std::size_t aSize, Image& aOut, char* aMessage, std::size_t aMessageSize) {
+bool DecodeJpegInto(const std::uint8_t* aData, std::size_t aSize, Bitmap& aOut, char* aMessage, std::size_t aMessageSize) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -104,7 +104,7 @@ bool DecodeJpegInto(const std::uint8_t* aData, std::size_t aSize, Image& aOut, c
 }
 
 // Kept free of C++ objects with destructors between setjmp and longjmp.
-bool EncodeJpegInto(const Image& aImage, int aQuality, unsigned char** aBuffer, unsigned long* aSize) {
+bool EncodeJpegInto(const Bitmap& aImage, int aQuality, unsigned char** aBuffer, unsigned long* aSize) {
     jpeg_compress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -134,7 +134,7 @@ bool EncodeJpegInto(const Image& aImage, int aQuality, unsigned char** aBuffer, 
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeJpeg(const Image& aImage, int aQuality) {
+std::vector<std::uint8_t> EncodeJpeg(const Bitmap& aImage, int aQuality) {
     if (aImage.Empty()) return {};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
@@ -145,21 +145,21 @@ std::vector<std::uint8_t> EncodeJpeg(const Image& aImage, int aQuality) {
     return bytes;
 }
 
-bool DecodeJpeg(const std::uint8_t* aData, std::size_t aSize, Image& aOut, std::string& aError) {
+bool DecodeJpeg(const std::uint8_t* aData, std::size_t aSize, Bitmap& aOut, std::string& aError) {
     char message[JMSG_LENGTH_MAX + 128];
     if (!DecodeJpegInto(aData, aSize, aOut, message, sizeof message)) {
         aError = message;
-        aOut = Image();
+        aOut = Bitmap();
         return false;
     }
     return true;
 }
 
-std::optional<Image> DecodePicture(const std::uint8_t* aData, std::size_t aSize, std::string& aError) {
+std::optional<Bitmap> DecodePicture(const std::uint8_t* aData, std::size_t aSize, std::string& aError) {
     static const std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (aSize >= 8 && std::memcmp(aData, PNG_SIGNATURE, 8) == 0) return DecodePng(aData, aSize, aError);
     if (aSize >= 3 && aData[0] == 0xff && aData[1] == 0xd8 && aData[2] == 0xff) {
-        Image image;
+        Bitmap image;
         if (!DecodeJpeg(aData, aSize, image, aError)) return std::nullopt;
         return image;
     }
@@ -167,7 +167,7 @@ std::optional<Image> DecodePicture(const std::uint8_t* aData, std::size_t aSize,
     return std::nullopt;
 }
 
-std::optional<Image> LoadPicture(const std::string& aPath, std::string& aError) {
+std::optional<Bitmap> LoadPicture(const std::string& aPath, std::string& aError) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(aPath, ec);
     if (ec) {
@@ -193,7 +193,7 @@ std::optional<Image> LoadPicture(const std::string& aPath, std::string& aError) 
     return image;
 }
 
-bool SavePng(const Image& aImage, const std::string& aPath, std::string& aError) {
+bool SavePng(const Bitmap& aImage, const std::string& aPath, std::string& aError) {
     if (aImage.Empty()) {
         aError = "an empty picture cannot be written";
         return false;

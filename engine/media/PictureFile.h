@@ -1,5 +1,5 @@
 #pragma once
-// Picture files: PNG and JPEG read into an Image, PNG written from one.
+// Picture files: PNG and JPEG read into an Bitmap, PNG written from one.
 // Outside pictures are refused above a sane size before any pixel is decoded.
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 
 namespace eng {
 
@@ -16,15 +16,15 @@ inline constexpr std::int64_t MAX_PICTURE_PIXELS = 50'000'000;
 inline constexpr int MAX_PICTURE_SIDE = 16384;
 
 // Reads a PNG or JPEG file (told apart by content); empty with the reason in aError.
-[[nodiscard]] std::optional<Image> LoadPicture(const std::string& aPath, std::string& aError);
+[[nodiscard]] std::optional<Bitmap> LoadPicture(const std::string& aPath, std::string& aError);
 // Decodes PNG or JPEG bytes; empty with the reason in aError.
-[[nodiscard]] std::optional<Image> DecodePicture(const std::uint8_t* aData, std::size_t aSize, std::string& aError);
+[[nodiscard]] std::optional<Bitmap> DecodePicture(const std::uint8_t* aData, std::size_t aSize, std::string& aError);
 // Writes a PNG file (through a temporary file renamed over the old one), making its
 // folder when missing; false with aError.
-[[nodiscard]] bool SavePng(const Image& aImage, const std::string& aPath, std::string& aError);
+[[nodiscard]] bool SavePng(const Bitmap& aImage, const std::string& aPath, std::string& aError);
 // Encodes a picture as JPEG bytes (quality 1..100); empty on failure.
-[[nodiscard]] std::vector<std::uint8_t> EncodeJpeg(const Image& aImage, int aQuality = 90);
+[[nodiscard]] std::vector<std::uint8_t> EncodeJpeg(const Bitmap& aImage, int aQuality = 90);
 // Decodes a JPEG held in memory (a camera's MJPEG frame) into aOut; false with aError.
-[[nodiscard]] bool DecodeJpeg(const std::uint8_t* aData, std::size_t aSize, Image& aOut, std::string& aError);
+[[nodiscard]] bool DecodeJpeg(const std::uint8_t* aData, std::size_t aSize, Bitmap& aOut, std::string& aError);
 
 }  // namespace eng

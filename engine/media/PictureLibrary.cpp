@@ -29,7 +29,7 @@ const Picture* PictureLibrary::Find(std::string_view aName) {
         return entry.picture.get();
     }
     std::string error = "no picture loader is set";
-    std::optional<Image> image = mLoader ? mLoader(entry.path, error) : std::nullopt;
+    std::optional<Bitmap> image = mLoader ? mLoader(entry.path, error) : std::nullopt;
     if (!image) {
         entry.failed = true;
         Log::Error("Picture '" + it->first + "' cannot be read from " + entry.path + ": " + error);

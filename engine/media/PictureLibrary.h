@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/media/PictureFile.h"
 
 namespace eng {
 
 struct Picture {
-    Image image;
+    Bitmap image;
     // Nine-slice borders in pixels (left, top, right, bottom); all zero: stretched whole.
     std::array<int, 4> border{};
 };
@@ -28,7 +28,7 @@ class PictureLibrary {
 public:
     using Maker = std::function<Picture()>;
     // Reads a picture file; empty on failure, with the reason in aError.
-    using FileLoader = std::function<std::optional<Image>(const std::string& aPath, std::string& aError)>;
+    using FileLoader = std::function<std::optional<Bitmap>(const std::string& aPath, std::string& aError)>;
 
     // Adds (or replaces) a picture made by code on first use.
     void AddMaker(std::string aName, Maker aMaker);

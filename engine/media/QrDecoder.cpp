@@ -41,7 +41,7 @@ void QrDecoder::SetReadOptions(const QrReadOptions& aOptions) {
     mOptions = aOptions;
 }
 
-void QrDecoder::Submit(const Image& aPicture) {
+void QrDecoder::Submit(const Bitmap& aPicture) {
     {
         std::lock_guard lock(mMutex);
         mPending = aPicture;
@@ -96,7 +96,7 @@ void QrDecoder::RunWorker() {
     for (;;) {
         mWake.wait(lock, [this] { return mQuit || mPending.has_value(); });
         if (mQuit) return;
-        Image picture = std::move(*mPending);
+        Bitmap picture = std::move(*mPending);
         mPending.reset();
         const std::uint64_t generation = mPendingGeneration;
         const QrReadOptions options = mOptions;

@@ -18,7 +18,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/math/Vector.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/media/QrReader.h"
 #include "engine/world/System.h"
 
@@ -52,7 +52,7 @@ public:
     void SetReadOptions(const QrReadOptions& aOptions);
 
     // Hands a picture to the worker (the camera's new pictures go this way).
-    void Submit(const Image& aPicture);
+    void Submit(const Bitmap& aPicture);
     // Hands over a finished result, if there is one (the frame calls it first).
     void Deliver();
     // Whether this text was handed over since the decoder was made (the last 64 texts count).
@@ -77,7 +77,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mDone;
-    std::optional<Image> mPending;             // the newest picture not yet taken by the worker
+    std::optional<Bitmap> mPending;             // the newest picture not yet taken by the worker
     std::uint64_t mGeneration = 0;             // moves on at StopWork: older results are dropped
     std::uint64_t mPendingGeneration = 0;
     bool mRunning = false;                     // the worker is decoding

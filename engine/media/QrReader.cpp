@@ -23,7 +23,7 @@ void Collect(const ZXing::Results& aResults, int aWidth, int aHeight, std::vecto
 
 }  // namespace
 
-void ToLuminance(const Image& aImage, std::vector<unsigned char>& aOut) {
+void ToLuminance(const Bitmap& aImage, std::vector<unsigned char>& aOut) {
     const std::size_t count = static_cast<std::size_t>(aImage.width) * static_cast<std::size_t>(aImage.height);
     aOut.resize(count);
     const std::uint8_t* p = aImage.pixels.data();
@@ -31,7 +31,7 @@ void ToLuminance(const Image& aImage, std::vector<unsigned char>& aOut) {
         aOut[i] = static_cast<unsigned char>((p[0] * 306 + p[1] * 601 + p[2] * 117) >> 10);
 }
 
-std::vector<QrFound> ReadQrCodes(const Image& aImage, const QrReadOptions& aOptions) {
+std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOptions) {
     std::vector<QrFound> found;
     if (aImage.Empty() || aImage.pixels.size() < static_cast<std::size_t>(aImage.width) * static_cast<std::size_t>(aImage.height) * 4)
         return found;

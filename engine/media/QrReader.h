@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 
 namespace eng {
 
@@ -24,9 +24,9 @@ struct QrReadOptions {
 
 // Every QR code found in the picture, in the reader's order. Texts that are
 // not valid UTF-8 (after the code's own character set) are left out.
-[[nodiscard]] std::vector<QrFound> ReadQrCodes(const Image& aImage, const QrReadOptions& aOptions = {});
+[[nodiscard]] std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOptions = {});
 // The picture as 8-bit luminance, one byte a pixel (what the reader works on).
-void ToLuminance(const Image& aImage, std::vector<unsigned char>& aOut);
+void ToLuminance(const Bitmap& aImage, std::vector<unsigned char>& aOut);
 // Whether the bytes are well-formed UTF-8.
 [[nodiscard]] bool IsValidUtf8(const std::string& aText);
 

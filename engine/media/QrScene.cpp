@@ -41,7 +41,7 @@ struct Homography {
 
 std::uint8_t Clamp(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
-void FillBackground(Image& aImage, const QrSceneOptions& aOptions, SceneRandom& aRandom) {
+void FillBackground(Bitmap& aImage, const QrSceneOptions& aOptions, SceneRandom& aRandom) {
     const float baseR = aRandom.Range(60, 200), baseG = aRandom.Range(60, 200), baseB = aRandom.Range(60, 200);
     const float fx = aRandom.Range(0.01f, 0.05f), fy = aRandom.Range(0.01f, 0.05f), phase = aRandom.Range(0, 6.28f);
     const bool textured = aOptions.background != QrBackground::Plain;
@@ -88,7 +88,7 @@ float CodeValue(const QrMatrix& aCode, float aU, float aV) {
     return aCode.IsDark(mx, my) ? 0.0f : 1.0f;
 }
 
-void BoxBlur(Image& aImage, int aRadius) {
+void BoxBlur(Bitmap& aImage, int aRadius) {
     if (aRadius <= 0) return;
     std::vector<std::uint8_t> line;
     auto pass = [&](int aCount, int aLength, auto aAt) {
@@ -112,8 +112,8 @@ void BoxBlur(Image& aImage, int aRadius) {
 
 }  // namespace
 
-Image MakeQrScene(const QrMatrix& aCode, const QrSceneOptions& aOptions) {
-    Image image(std::max(1, aOptions.width), std::max(1, aOptions.height));
+Bitmap MakeQrScene(const QrMatrix& aCode, const QrSceneOptions& aOptions) {
+    Bitmap image(std::max(1, aOptions.width), std::max(1, aOptions.height));
     SceneRandom random(aOptions.seed);
     FillBackground(image, aOptions, random);
     if (aCode.size <= 0) return image;

@@ -5,7 +5,7 @@
 // seed: the synthetic camera and the decoder's benchmark corpus use it.
 #include <cstdint>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/media/QrWriter.h"
 
 namespace eng {
@@ -30,7 +30,7 @@ struct QrSceneOptions {
 };
 
 // The picture of the code as the options describe.
-[[nodiscard]] Image MakeQrScene(const QrMatrix& aCode, const QrSceneOptions& aOptions);
+[[nodiscard]] Bitmap MakeQrScene(const QrMatrix& aCode, const QrSceneOptions& aOptions);
 
 // A small, fast, deterministic random source (the same numbers on every platform).
 class SceneRandom {

@@ -51,9 +51,9 @@ std::optional<QrMatrix> EncodeQr(const std::string& aText, QrErrorCorrection aLe
     }
 }
 
-Image RenderQr(const QrMatrix& aMatrix, int aModulePixels, int aQuietZone) {
+Bitmap RenderQr(const QrMatrix& aMatrix, int aModulePixels, int aQuietZone) {
     const int side = (aMatrix.size + 2 * aQuietZone) * aModulePixels;
-    Image image(side, side, 0xffffffff);
+    Bitmap image(side, side, 0xffffffff);
     for (int y = 0; y < aMatrix.size; ++y)
         for (int x = 0; x < aMatrix.size; ++x) {
             if (!aMatrix.IsDark(x, y)) continue;

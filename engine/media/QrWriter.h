@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 
 namespace eng {
 
@@ -31,6 +31,6 @@ struct QrMatrix {
 // The code of a UTF-8 text; empty with the reason in aError (too long for any code, not UTF-8).
 [[nodiscard]] std::optional<QrMatrix> EncodeQr(const std::string& aText, QrErrorCorrection aLevel, std::string& aError);
 // The code as a picture: black modules of aModulePixels on white, with a quiet zone of aQuietZone modules.
-[[nodiscard]] Image RenderQr(const QrMatrix& aMatrix, int aModulePixels, int aQuietZone = QR_QUIET_ZONE);
+[[nodiscard]] Bitmap RenderQr(const QrMatrix& aMatrix, int aModulePixels, int aQuietZone = QR_QUIET_ZONE);
 
 }  // namespace eng

@@ -11,7 +11,7 @@
 
 namespace eng {
 
-struct Image;
+struct Bitmap;
 
 struct DrawVertex {
     Vector2 position;  // pixels
@@ -34,7 +34,7 @@ struct DrawCommand {
     std::vector<int> indices;
     // A mesh's texture: a picture by name, or a picture that changes (the
     // camera's), recognised by its address and revision.
-    const Image* image = nullptr;
+    const Bitmap* image = nullptr;
     std::uint64_t imageRevision = 0;
     // Sprite and text.
     Rect rect;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 
 namespace eng {
 
-void ApplyEdgeFilter(Image& aImage, int aHeight, float aStrength) {
+void ApplyEdgeFilter(Bitmap& aImage, int aHeight, float aStrength) {
     const int w = aImage.width, h = std::min(aHeight, aImage.height);
     if (w < 3 || h < 3) return;
     std::vector<float> luma(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

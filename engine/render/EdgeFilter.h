@@ -3,10 +3,10 @@
 // brightness, drawn as bright edges over a darkened copy.
 namespace eng {
 
-struct Image;
+struct Bitmap;
 
 // Replaces aImage's pixels inside [0, aHeight) rows with the filtered picture;
 // aStrength scales the edges (1: a full step of brightness reads white).
-void ApplyEdgeFilter(Image& aImage, int aHeight, float aStrength = 1);
+void ApplyEdgeFilter(Bitmap& aImage, int aHeight, float aStrength = 1);
 
 }  // namespace eng

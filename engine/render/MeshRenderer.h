@@ -52,7 +52,7 @@ public:
     void SetPropertyBlock(const MaterialPropertyBlock& aBlock) { mBlock = aBlock; }
     [[nodiscard]] const MaterialPropertyBlock& PropertyBlock() const { return mBlock; }
     // A picture that changes from frame to frame (the camera's), drawn in place of m_Texture.
-    void SetImage(const Image* aImage, std::uint64_t aRevision) { mImage = aImage, mImageRevision = aRevision; }
+    void SetImage(const Bitmap* aImage, std::uint64_t aRevision) { mImage = aImage, mImageRevision = aRevision; }
 
     // The colour the "SkyDome" shader gives a point of height y on a dome of radius r.
     [[nodiscard]] static Color DomeColor(const MaterialPropertyBlock& aBlock, float aHeight, float aRadius);
@@ -64,7 +64,7 @@ private:
     bool mBuilt = false;
     MaterialPropertyBlock mBlock;
     std::vector<Color> mColors;  // per vertex, reused each frame
-    const Image* mImage = nullptr;
+    const Bitmap* mImage = nullptr;
     std::uint64_t mImageRevision = 0;
 };
 

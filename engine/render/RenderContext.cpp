@@ -31,7 +31,7 @@ DrawCommand& RenderContext::MeshCommand(BlendMode aBlend) {
 }
 
 void RenderContext::AddMesh(const Mesh& aMesh, const SceneObject& aObject, const std::vector<Color>& aColors,
-                            BlendMode aBlend, const std::string& aTexture, const Image* aImage,
+                            BlendMode aBlend, const std::string& aTexture, const Bitmap* aImage,
                             std::uint64_t aRevision) {
     const std::size_t n = aMesh.vertices.size();
     std::vector<Vector2> pixels(n);

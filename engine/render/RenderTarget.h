@@ -8,7 +8,7 @@
 namespace eng {
 
 struct DrawList;
-struct Image;
+struct Bitmap;
 
 class RenderTarget {
 public:
@@ -18,7 +18,7 @@ public:
     // Draws the list (clearing first) and shows it where the target shows things.
     virtual void Draw(const DrawList& aList) = 0;
     // The last drawn picture, RGBA; false with the reason when it cannot be read.
-    virtual bool ReadPixels(Image& aOut, std::string& aError) = 0;
+    virtual bool ReadPixels(Bitmap& aOut, std::string& aError) = 0;
     // Whether the target can post-process the sky (the edge filter).
     [[nodiscard]] virtual bool SupportsImageEffects() const = 0;
 };

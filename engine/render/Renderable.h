@@ -25,7 +25,7 @@ public:
     // A mesh placed by aObject's transform, one colour per vertex. Triangles
     // reaching behind the camera or lying wholly off screen are left out.
     void AddMesh(const Mesh& aMesh, const SceneObject& aObject, const std::vector<Color>& aColors, BlendMode aBlend,
-                 const std::string& aTexture = {}, const Image* aImage = nullptr, std::uint64_t aRevision = 0);
+                 const std::string& aTexture = {}, const Bitmap* aImage = nullptr, std::uint64_t aRevision = 0);
     // A line of aWidth pixels between two scene points, soft at its edges.
     void AddLine(Vector3 aFrom, Vector3 aTo, float aWidth, Color aColor, BlendMode aBlend = BlendMode::Alpha);
     // A round glow of aRadius pixels at a scene point: bright core, fading rim.

@@ -3,12 +3,12 @@
 // on every change so that a renderer uploads it again only then.
 #include <cstdint>
 
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 
 namespace eng {
 
 struct Texture {
-    Image image;
+    Bitmap image;
     std::uint64_t version = 0;  // 0: nothing yet
 };
 

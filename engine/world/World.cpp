@@ -17,7 +17,13 @@
 
 namespace eng {
 namespace {
-World* gCurrent = nullptr;
+// The live worlds, oldest first; the running one is the last constructed
+// that is still alive, whatever order they are destroyed in.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+World* gCurrent = nullptr;  // LiveWorlds().back(), read often
 constexpr const char* PERSISTENT_SCENE = "DontDestroyOnLoad";
 constexpr int SCENE_LOAD_FRAMES = 2;  // frames a scene takes to load before activation
 }  // namespace
@@ -28,7 +34,7 @@ World::World(WorldOptions aOptions)
       mOwnFrames(aOptions.frames ? nullptr : std::make_unique<FixedStepTime>()),
       mFrames(aOptions.frames ? aOptions.frames : mOwnFrames.get()),
       mRoutines(mTime) {
-    mPrevious = gCurrent;
+    LiveWorlds().push_back(this);
     gCurrent = this;
     if (mFrames->IsVirtualTime()) mClock.Set(calendar::SystemLocalNow());
     // The engine's own systems; the frame runs them at fixed points of step 1 and 5.
@@ -61,7 +67,8 @@ World::~World() {
     mObjects.clear();
     mLocals.clear();
     while (!mSystems.empty()) mSystems.pop_back();
-    gCurrent = mPrevious;
+    std::erase(LiveWorlds(), this);
+    gCurrent = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 World* World::Current() { return gCurrent; }

@@ -52,6 +52,7 @@ public:
     explicit World(WorldOptions aOptions = {});
     ~World() override;
 
+    // The running world: the last one constructed that is still alive; null when none is.
     static World* Current();
 
     // Time and clock.
@@ -204,7 +205,6 @@ private:
     std::vector<std::shared_ptr<SceneOperation>> mSceneOperations;
 
     std::vector<std::function<void()>> mInputPollers;
-    World* mPrevious = nullptr;
     bool mQuitRequested = false;
     bool mHasQuit = false;
     bool mPaused = false;

@@ -116,7 +116,7 @@ void Raster::BlurAlpha(int aRadius) {
         for (int x = 0; x < w; ++x) mImage.At(x, y)[3] = ToByte(a[static_cast<std::size_t>(y * w + x)] / 255.0f);
 }
 
-void Raster::Composite(const eng::Image& aOther, int aX, int aY, Rgba aTint) {
+void Raster::Composite(const eng::Bitmap& aOther, int aX, int aY, Rgba aTint) {
     for (int y = 0; y < aOther.height; ++y)
         for (int x = 0; x < aOther.width; ++x) {
             const std::uint8_t* p = aOther.At(x, y);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 
 namespace game::art {
 
@@ -30,9 +30,9 @@ public:
 
     [[nodiscard]] int Width() const { return mImage.width; }
     [[nodiscard]] int Height() const { return mImage.height; }
-    [[nodiscard]] const eng::Image& Picture() const { return mImage; }
+    [[nodiscard]] const eng::Bitmap& Picture() const { return mImage; }
     // Hands the picture over; the raster is empty afterwards.
-    [[nodiscard]] eng::Image Take() { return std::move(mImage); }
+    [[nodiscard]] eng::Bitmap Take() { return std::move(mImage); }
 
     // Every pixel from aTop at the first row to aBottom at the last (replaces).
     void VerticalGradient(Rgba aTop, Rgba aBottom);
@@ -57,7 +57,7 @@ public:
     // Softens the alpha channel with three box blurs of aRadius pixels (close to a Gaussian); colours stay.
     void BlurAlpha(int aRadius);
     // Blends another picture over this one at (aX, aY), its colours multiplied by aTint.
-    void Composite(const eng::Image& aOther, int aX, int aY, Rgba aTint);
+    void Composite(const eng::Bitmap& aOther, int aX, int aY, Rgba aTint);
     // Blends aColor over pixel (x, y) with coverage aCoverage in [0, 1]; outside is ignored.
     void Blend(int aX, int aY, Rgba aColor, float aCoverage);
 
@@ -66,7 +66,7 @@ private:
     template <class Distance, class Paint>
     void Shade(Vec aMin, Vec aMax, const Distance& aDistance, const Paint& aPaint);
 
-    eng::Image mImage;
+    eng::Bitmap mImage;
 };
 
 // A point on a regular star polygon: aPoints tips between aInner and aOuter radii, the first tip at aRotation degrees up.

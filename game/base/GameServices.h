@@ -3,11 +3,14 @@
 // managers that other parts of the game provide (the screen and sound
 // managers). A manager offers a service by implementing its interface; the
 // game looks for it among the live components, so while a manager does not
-// exist the step that needs it waits or is skipped, as each caller says.
+// exist the step that needs it waits or is skipped, as each caller says
+// (FindService, game/base/FindService.h).
 #include <string>
 #include <vector>
 
-#include "engine/world/World.h"
+namespace eng {
+class SceneObject;
+}  // namespace eng
 
 namespace game {
 
@@ -58,12 +61,5 @@ public:
     virtual void SecondContestStepDone(bool aDone) = 0;
     virtual bool AreManagersReady() const = 0;
 };
-
-// The live component offering service I, or none.
-template <class I>
-I* FindService() {
-    eng::World* world = eng::World::Current();
-    return world ? world->FindObjectOfType<I>() : nullptr;
-}
 
 }  // namespace game

@@ -2,12 +2,11 @@
 // A notification with any number of handlers, called in the order they were
 // added. Add returns a token for Remove. Handlers may add and remove handlers
 // while it is raised: those added are called from the next raise on, those
-// removed are not called any more.
-#include <cstdint>
+// removed are not called any more (engine/core/CallbackList.h).
+#include <cstddef>
 #include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
+
+#include "engine/core/CallbackList.h"
 
 namespace game {
 
@@ -15,38 +14,19 @@ template <class... Args>
 class Multicast {
 public:
     using Handler = std::function<void(Args...)>;
-    using Token = std::uint64_t;
+    using Token = eng::ListenerId;
 
-    Token Add(Handler aHandler) {
-        const Token token = ++mLastToken;
-        mHandlers.push_back({token, std::make_shared<Handler>(std::move(aHandler))});
-        return token;
-    }
-    void Remove(Token aToken) {
-        std::erase_if(mHandlers, [aToken](const Entry& e) { return e.token == aToken; });
-    }
-    void Clear() { mHandlers.clear(); }
-    std::size_t Count() const { return mHandlers.size(); }
+    Token Add(Handler aHandler) { return mHandlers.Add(std::move(aHandler)); }
+    void Remove(Token aToken) { mHandlers.Remove(aToken); }
+    void Clear() { mHandlers.Clear(); }
+    std::size_t Count() const { return mHandlers.Count(); }
 
     void operator()(Args... aArgs) const {
-        const std::vector<Entry> handlers = mHandlers;  // a snapshot: handlers change the list
-        for (const Entry& entry : handlers)
-            if (IsStillAdded(entry.token)) (*entry.handler)(aArgs...);
+        mHandlers.ForEach([&](const Handler& aHandler) { aHandler(aArgs...); });
     }
 
 private:
-    struct Entry {
-        Token token;
-        std::shared_ptr<Handler> handler;
-    };
-    bool IsStillAdded(Token aToken) const {
-        for (const Entry& e : mHandlers)
-            if (e.token == aToken) return true;
-        return false;
-    }
-
-    std::vector<Entry> mHandlers;
-    Token mLastToken = 0;
+    mutable eng::CallbackList<Handler> mHandlers;  // walked by a raise, which is const
 };
 
 }  // namespace game

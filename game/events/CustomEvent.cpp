@@ -29,23 +29,20 @@ std::string CustomEvent::Listener::GetTargetName() const {
 }
 
 void CustomEvent::AddListener(std::shared_ptr<const EventCallback> aCallback) {
-    mListeners.emplace_back(std::move(aCallback));
+    mListeners.Add(Listener(std::move(aCallback)));
 }
 
-bool CustomEvent::IsPendingRemoval(const Listener& aListener) const {
-    return std::any_of(mDeletedListener.begin(), mDeletedListener.end(),
-                       [&](const Listener& l) { return l.IsSame(aListener); });
+bool CustomEvent::IsPendingRemoval(eng::ListenerId aId) const {
+    return std::find(mDeletedListener.begin(), mDeletedListener.end(), aId) != mDeletedListener.end();
 }
 
 void CustomEvent::RemoveListener(const EventCallback& aCallback) {
     // The first registration of an equal callback that is not already on its
     // way out: removing a callback added twice, twice, removes both.
-    for (const Listener& listener : mListeners) {
-        if (listener.Callback() && listener.Callback()->Equals(aCallback) && !IsPendingRemoval(listener)) {
-            mDeletedListener.push_back(listener);
-            break;
-        }
-    }
+    const eng::ListenerId id = mListeners.FindFirst([&](const Listener& aListener, eng::ListenerId aId) {
+        return aListener.Callback() && aListener.Callback()->Equals(aCallback) && !IsPendingRemoval(aId);
+    });
+    if (id != 0) mDeletedListener.push_back(id);
     if (!mInsideDispatch) CleanListener();
 }
 
@@ -67,29 +64,32 @@ void CustomEvent::Dispatch(const EventArgs& aParams) {
     }
     mInsideDispatch = true;
     // Listeners added by the callbacks wait for the next dispatch; removals
-    // wait for the end of this one, so the indexes stay put. The callback
-    // objects stay where they are even when an addition moves the list.
-    const std::size_t count = mListeners.size();
-    std::size_t i = 0;
-    while (i < count) {
-        // One try for the whole loop keeps the common path free of it; a
-        // failing callback is reported and the loop goes on after it.
-        const EventCallback* callback = nullptr;
-        try {
-            for (; i < count; ++i) {
-                const Listener& listener = mListeners[i];  // used before the call only: the call may move the list
-                callback = listener.Callback();
-                if (listener.IsNull())
-                    mDeletedListener.push_back(listener);
-                else if (!listener.Dispatch(aParams))
-                    ReportMismatch(*callback, aParams);
+    // wait for the end of this one (the list keeps its shape while walked).
+    {
+        eng::CallbackList<Listener>::Walk walk(mListeners);
+        const std::size_t count = walk.Size();
+        std::size_t i = 0;
+        while (i < count) {
+            // One try for the whole loop keeps the common path free of it; a
+            // failing callback is reported and the loop goes on after it.
+            const EventCallback* callback = nullptr;
+            try {
+                for (; i < count; ++i) {
+                    const Listener* listener = walk.At(i);
+                    if (!listener) continue;
+                    callback = listener->Callback();
+                    if (listener->IsNull())
+                        mDeletedListener.push_back(walk.IdAt(i));
+                    else if (!listener->Dispatch(aParams))
+                        ReportMismatch(*callback, aParams);
+                }
+            } catch (const std::exception& e) {
+                ReportFailure(*callback, e.what());
+                ++i;
+            } catch (...) {
+                ReportFailure(*callback, nullptr);
+                ++i;
             }
-        } catch (const std::exception& e) {
-            ReportFailure(*callback, e.what());
-            ++i;
-        } catch (...) {
-            ReportFailure(*callback, nullptr);
-            ++i;
         }
     }
     mInsideDispatch = false;
@@ -128,29 +128,28 @@ void CustomEvent::FlushAsyncCommand() {
 
 void CustomEvent::ApplyRemovals() {
     if (mInsideDispatch) return;
-    for (const Listener& deleted : mDeletedListener) {
-        auto it = std::find_if(mListeners.begin(), mListeners.end(), [&](const Listener& l) { return l.IsSame(deleted); });
-        if (it != mListeners.end()) mListeners.erase(it);
-    }
+    for (const eng::ListenerId deleted : mDeletedListener) mListeners.Remove(deleted);
     mDeletedListener.clear();
 }
 
 void CustomEvent::PrintListeners() const {
-    for (const Listener& listener : mListeners)
-        eng::Log::Info("<color=yellow><B>Listener: " + listener.GetTargetName() + "</B></color>");
+    mListeners.Inspect([](const Listener& aListener) {
+        eng::Log::Info("<color=yellow><B>Listener: " + aListener.GetTargetName() + "</B></color>");
+    });
 }
 
 std::string CustomEvent::GetListenerStr() const {
     std::string out;
-    for (const Listener& listener : mListeners) out += "{Listener :: " + listener.GetTargetName() + "}";
+    mListeners.Inspect([&](const Listener& aListener) { out += "{Listener :: " + aListener.GetTargetName() + "}"; });
     return out;
 }
 
 std::vector<std::string> CustomEvent::GetAllReferences() const {
     std::vector<std::string> out;
-    out.reserve(mListeners.size());
-    for (const Listener& listener : mListeners)
-        out.push_back("<color=yellow>Listener: " + listener.GetTargetName() + "</color>");
+    out.reserve(mListeners.Count());
+    mListeners.Inspect([&](const Listener& aListener) {
+        out.push_back("<color=yellow>Listener: " + aListener.GetTargetName() + "</color>");
+    });
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "game/events/EGlobalEvent.h"
 #include "game/events/EventArgs.h"
 #include "game/events/EventCallback.h"
@@ -27,8 +28,6 @@ public:
         bool Dispatch(const EventArgs& aArguments) const { return !mInvoke || mInvoke(*mCallback, aArguments); }
         std::string GetTargetName() const;
         const EventCallback* Callback() const { return mCallback.get(); }
-        // The same registration (not merely an equal callback).
-        bool IsSame(const Listener& aOther) const { return mCallback == aOther.mCallback; }
 
     private:
         std::shared_ptr<const EventCallback> mCallback;
@@ -58,7 +57,7 @@ public:
     void CleanListener() {
         if (!mDeletedListener.empty()) ApplyRemovals();
     }
-    int Count() const { return static_cast<int>(mListeners.size()); }
+    int Count() const { return static_cast<int>(mListeners.Count()); }
     EGlobalEvent Event() const { return mEvent; }
     bool IsInsideDispatch() const { return mInsideDispatch; }
 
@@ -69,13 +68,13 @@ public:
 
 private:
     void ReportMismatch(const EventCallback& aCallback, const EventArgs& aParams) const;
-    bool IsPendingRemoval(const Listener& aListener) const;
+    bool IsPendingRemoval(eng::ListenerId aId) const;
     void ApplyRemovals();
     void ReportFailure(const EventCallback& aCallback, const char* aWhat) const;
 
     EGlobalEvent mEvent;
-    std::vector<Listener> mListeners;
-    std::vector<Listener> mDeletedListener;
+    eng::CallbackList<Listener> mListeners;
+    std::vector<eng::ListenerId> mDeletedListener;  // removals waiting for the dispatch in progress
     bool mInsideDispatch = false;
     bool mFlushHeld = false;
     std::unique_ptr<std::deque<EventArgs>> mCommandQueue;  // made on first use

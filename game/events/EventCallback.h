@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "game/events/EGlobalEvent.h"
 #include "game/events/EventArgs.h"
 
 namespace game {
@@ -60,13 +61,14 @@ std::string BoundMethodName() {
 
 // A receiver and a method pointer of type M (void (R::*)(P...), const or
 // not). Equal callbacks bind the same receiver and the same method, however
-// they were made.
+// they were made; an engine object is the same receiver by identity, so a
+// new object at a dead one's address is another receiver.
 template <class R, class M>
 class BoundMethod : public EventCallback {
 public:
     bool Equals(const EventCallback& aOther) const override {
         const auto* other = dynamic_cast<const BoundMethod*>(&aOther);
-        return other && other->mReceiver == mReceiver && other->mMethod == mMethod;
+        return other && other->mReceiver == mReceiver && other->Lifeline() == Lifeline() && other->mMethod == mMethod;
     }
 
     std::string ReceiverText() const override {
@@ -142,11 +144,15 @@ template <class R, class... P>
 struct MethodTraits<void (R::*)(P...)> {
     template <auto Bound>
     using Callback = MethodCallback<R, void (R::*)(P...), Bound, P...>;
+    template <EGlobalEvent E>
+    static constexpr bool FITS = EVENT_LISTENER_FITS<E, P...>;
 };
 template <class R, class... P>
 struct MethodTraits<void (R::*)(P...) const> {
     template <auto Bound>
     using Callback = MethodCallback<const R, void (R::*)(P...) const, Bound, P...>;
+    template <EGlobalEvent E>
+    static constexpr bool FITS = EVENT_LISTENER_FITS<E, P...>;
 };
 
 }  // namespace game

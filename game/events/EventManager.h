@@ -4,9 +4,13 @@
 // with the argument values as their typed parameters.
 //
 //   auto* events = game::EventManager::Instance();
-//   events->AddListener<&Hud::OnGamePaused>(game::EGlobalEvent::OnGamePaused, this);  // void OnGamePaused(bool)
-//   events->Dispatch(game::EGlobalEvent::OnGamePaused, {true});
-//   events->RemoveListener<&Hud::OnGamePaused>(game::EGlobalEvent::OnGamePaused, this);
+//   events->AddListener<EGlobalEvent::OnGamePaused, &Hud::OnGamePaused>(this);  // void OnGamePaused(bool)
+//   events->Dispatch<EGlobalEvent::OnGamePaused>(true);
+//   events->RemoveListener<EGlobalEvent::OnGamePaused, &Hud::OnGamePaused>(this);
+//
+// With the event known at compile time, arguments and listener parameters
+// that do not match the event's entry in the table of EGlobalEvent.h do not
+// compile; the forms that take the event as a value check at run time.
 //
 // Components register when created or first run and remove their callbacks
 // when destroyed; a callback whose receiver was destroyed without removing
@@ -61,10 +65,31 @@ public:
         Remove(aEvent, typename MethodTraits<M>::template Callback<nullptr>(aReceiver, aMethod));
     }
 
+    // Event E and a listener whose parameters the table gives it.
+    template <EGlobalEvent E, auto Method, class Recv>
+    void AddListener(Recv* aReceiver) {
+        static_assert(MethodTraits<decltype(Method)>::template FITS<E>,
+                      "the listener's parameters are not those of the event (EGlobalEvent.h)");
+        AddListener<Method>(E, aReceiver);
+    }
+    template <EGlobalEvent E, auto Method, class Recv>
+    void RemoveListener(Recv* aReceiver) {
+        RemoveListener<Method>(E, aReceiver);
+    }
+
     // Every dispatch is written to the trace; an event without callbacks does nothing else.
     void Dispatch(EGlobalEvent aEvent, const EventArgs& aParams = EventArgs::None());
     // Queued for the next frame pass; dropped at once when the event has no callbacks.
     void DispatchAsync(EGlobalEvent aEvent, const EventArgs& aParams = EventArgs::None());
+    // The same with arguments checked against the event's parameters when compiled.
+    template <EGlobalEvent E, class... A>
+    void Dispatch(A&&... aArgs) {
+        Dispatch(E, ArgsOf<E>(std::forward<A>(aArgs)...));
+    }
+    template <EGlobalEvent E, class... A>
+    void DispatchAsync(A&&... aArgs) {
+        DispatchAsync(E, ArgsOf<E>(std::forward<A>(aArgs)...));
+    }
 
     const EventMap& Events() const { return mEvents; }
     // Whether this bus has dispatched the event (at once or queued) since it was created.
@@ -81,6 +106,20 @@ protected:
 
 private:
     struct DispatchGuard;
+
+    // Event E's argument array; arguments that do not fit its parameters do not compile.
+    template <EGlobalEvent E, class... A>
+    static EventArgs ArgsOf(A&&... aArgs) {
+        static_assert(EVENT_ARGS_FIT<E, A...>, "the arguments are not those of the event (EGlobalEvent.h)");
+        return MakeArgs(typename GlobalEventParams<E>::Type{}, std::forward<A>(aArgs)...);
+    }
+    template <class... P, class... A>
+    static EventArgs MakeArgs(EventParams<P...>, A&&... aArgs) {
+        if constexpr (sizeof...(P) == 0)
+            return EventArgs();
+        else
+            return EventArgs(P(std::forward<A>(aArgs))...);
+    }
 
     void Add(EGlobalEvent aEvent, std::shared_ptr<const EventCallback> aCallback);
     CustomEvent* Lookup(EGlobalEvent aEvent) const {

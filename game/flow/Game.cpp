@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/device/Gyroscope.h"
 #include "engine/world/World.h"
+#include "game/base/FindService.h"
 #include "game/base/FloatText.h"
 #include "game/base/GameServices.h"
+#include "game/base/SkyTypes.h"
 #include "game/flow/GameStateMain.h"
 #include "game/flow/GameStateStart.h"
 #include "game/sky/SpriteMaps.h"
@@ -64,14 +66,11 @@ void Game::SetState(EGameState aState) {
 
 void Game::SetPause(bool aIsPaused) {
     mIsPaused = aIsPaused;
-    if (EventManager* events = EventManager::Instance()) events->Dispatch(EGlobalEvent::OnGamePaused, {aIsPaused});
+    if (EventManager* events = EventManager::Instance()) events->Dispatch<EGlobalEvent::OnGamePaused>(aIsPaused);
 }
 
 bool Game::IsChristmasTime() const {
-    const eng::Ticks now = GetWorld().GetClock().Now();
-    const int today = eng::calendar::DayOfYear(now);
-    const int christmas = eng::calendar::DayOfYear(eng::calendar::FromCivil(eng::calendar::ToCivil(now).year, 12, 25));
-    return christmas - daysBeforeToUnlock <= today && today < christmas + daysAfterToLock;
+    return IsInChristmasWindow(GetWorld().GetClock().Now(), daysBeforeToUnlock, daysAfterToLock);
 }
 
 void Game::RegisterTransitionEvent() {

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
+#include "game/base/FindService.h"
 #include "game/base/FloatText.h"
 #include "game/flow/Game.h"
 #include "game/base/GameServices.h"

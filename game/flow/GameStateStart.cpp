@@ -1,6 +1,7 @@
 #include "game/flow/GameStateStart.h"
 
 #include "engine/world/World.h"
+#include "game/base/FindService.h"
 #include "game/flow/Game.h"
 #include "game/base/GameServices.h"
 #include "game/flow/Managers.h"
@@ -65,14 +66,14 @@ void GameStateStart::OnStateManagersLoadUpdate() {
     if (!Managers::IsReady()) return;
     if (!mAsyncManagersLoadInfo) {
         mAsyncManagersLoadInfo = Managers::LoadAsync(true);
-        if (EventManager* events = EventManager::Instance()) events->Dispatch(EGlobalEvent::OnLoadingStarted);
+        if (EventManager* events = EventManager::Instance()) events->Dispatch<EGlobalEvent::OnLoadingStarted>();
     } else if (mAsyncManagersLoadInfo->IsDone()) {
         mLocalStateMachine->ChangeState(LaunchState::LaunchComplete);
     }
 }
 
 void GameStateStart::OnStateLaunchCompleteUpdate() {
-    if (EventManager* events = EventManager::Instance()) events->Dispatch(EGlobalEvent::OnLoadingEnded);
+    if (EventManager* events = EventManager::Instance()) events->Dispatch<EGlobalEvent::OnLoadingEnded>();
     const double elapsed = mGame->GetWorld().GetTime().realtimeSinceStartup - mInitialTime;
     if (elapsed <= MINIMUM_TITLE_SCREEN_DURATION) return;
     if (SaveManager::IsInstantiated()) {

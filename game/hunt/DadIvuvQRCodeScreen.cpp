@@ -1,6 +1,7 @@
 #include "game/hunt/DadIvuvQRCodeScreen.h"
 
 #include "engine/world/World.h"
+#include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/events/EventManager.h"
 #include "game/screens/ScreenManager.h"

@@ -2,14 +2,16 @@
 
 #include "engine/world/World.h"
 #include "game/log/LogFileWriterComponent.h"
+#include "game/log/LogFilter.h"
 
 namespace game {
 
 CorvidLogger& CorvidLoggerComponent::Logger() {
     if (!mLogger) {
         mLogger = std::make_unique<CorvidLogger>(GetWorld().PersistentDataPath());
-        // Loaded assets are built mutable; the logger switches their filters at run time.
-        mLogger->SetAuthoredLogFilter(const_cast<LogFilter*>(m_LogFilter));
+        // The logger switches filters at run time: its own copy, never the shared asset.
+        if (m_LogFilter) mLogFilter = m_LogFilter->Clone();
+        mLogger->SetAuthoredLogFilter(mLogFilter.get());
         mLogger->SetAuthoredLogEnabled(m_IsLogEnabled);
         mLogger->SetClock([this] {
             const eng::Time& time = GetWorld().GetTime();

@@ -30,6 +30,7 @@ public:
 private:
     bool m_IsLogEnabled = true;
     const LogFilter* m_LogFilter = nullptr;
+    std::unique_ptr<LogFilter> mLogFilter;  // m_LogFilter's copy, which the logger switches
     std::unique_ptr<CorvidLogger> mLogger;
 };
 

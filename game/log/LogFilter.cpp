@@ -22,6 +22,20 @@ void LogFilter::Initialize() {
     m_Configuration->Initialize();
 }
 
+std::unique_ptr<LogFilter> LogFilter::Clone() const {
+    auto copy = std::make_unique<LogFilter>();
+    copy->m_EnabledFilterBitFlags = m_EnabledFilterBitFlags;
+    if (m_Configuration) {
+        LogFilterConfiguration configuration;
+        for (int i = 0; i < m_Configuration->FilterCount(); ++i)
+            if (const LogFilterData* data = m_Configuration->GetFilterAtIndex(i))
+                configuration.AddToList(std::make_shared<LogFilterData>(*data));
+        copy->m_Configuration = std::move(configuration);
+        if (m_Configuration->IsInitialized()) copy->Initialize();
+    }
+    return copy;
+}
+
 LogFilterData* LogFilter::GetLogFilterDataByType(ELogFilterType aFilterType) const {
     return m_Configuration ? m_Configuration->GetFilterDataByType(aFilterType) : nullptr;
 }

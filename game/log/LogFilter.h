@@ -1,6 +1,7 @@
 #pragma once
 // The logger's filter asset: the enabled bit set and the filter configuration.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/scene/DataAsset.h"
@@ -21,6 +22,9 @@ public:
     }
     // Loaded assets register their filters at once.
     void OnAfterLoad() override { Initialize(); }
+    // A copy, filters included, that its owner may switch without changing
+    // this (shared) asset.
+    [[nodiscard]] std::unique_ptr<LogFilter> Clone() const;
 
     static constexpr std::uint32_t ALL_FILTERS = 0xFFFFFFFFu;
 

@@ -1,6 +1,7 @@
 #include "game/menus/CustomBlocker.h"
 
 #include "engine/core/SceneObject.h"
+#include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/screens/BaseScreen.h"
 #include "game/screens/ScreenManager.h"

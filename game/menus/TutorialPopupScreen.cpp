@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
+#include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/events/EventManager.h"
 #include "game/screens/ScreenShortcuts.h"

@@ -1,4 +1,5 @@
 #include "game/save/SaveManager.h"
+#include "game/save/StoragePath.h"
 
 #include "engine/log/Trace.h"
 #include "game/events/EventManager.h"
@@ -6,6 +7,15 @@
 #include "game/save/SaveRunFaults.h"
 
 namespace game {
+namespace {
+
+// Tells the bus a save was loaded, saved or reset.
+template <EGlobalEvent E>
+void DispatchSaveEvent(UserSave& aSave) {
+    EventManager::Instance()->Dispatch<E>(&aSave);
+}
+
+}  // namespace
 
 namespace {
 
@@ -41,8 +51,7 @@ void SaveManager::Describe(eng::Fields<SaveManager>& f) {
 void SaveManager::Init() {
     eng::World& world = GetWorld();
     SaveSettings settings;
-    settings.dataDir = world.PersistentDataPath().empty() ? eng::XdgDataHome() + "/skyhunt"
-                                                          : world.PersistentDataPath();
+    settings.dataDir = world.PersistentDataPath().empty() ? DefaultDataFolder() : world.PersistentDataPath();
     settings.savePath = m_SavePath;
     settings.fileName = m_FileName;
     settings.useEncryption = m_UseEncryption;
@@ -59,12 +68,9 @@ void SaveManager::Init() {
     }
 
     SaveListener listener;
-    auto dispatch = [](EGlobalEvent aEvent) {
-        return [aEvent](UserSave& aSave) { EventManager::Instance()->Dispatch(aEvent, {&aSave}); };
-    };
-    listener.onLoad = dispatch(EGlobalEvent::OnSaveGameLoad);
-    listener.onSave = dispatch(EGlobalEvent::OnSaveGameSave);
-    listener.onReset = dispatch(EGlobalEvent::OnSaveGameReset);
+    listener.onLoad = DispatchSaveEvent<EGlobalEvent::OnSaveGameLoad>;
+    listener.onSave = DispatchSaveEvent<EGlobalEvent::OnSaveGameSave>;
+    listener.onReset = DispatchSaveEvent<EGlobalEvent::OnSaveGameReset>;
     eng::Trace* trace = world.GetTrace();
     listener.onTrace = [trace](std::string_view aOp, const std::string& aPath, std::size_t aBytes) {
         if (trace) trace->Write("save", {{"op", aOp}, {"path", aPath}, {"bytes", aBytes}});

@@ -1,38 +1,17 @@
 #include "game/save/SavePassKey.h"
 
-#include <openssl/rand.h>
-
 #include <cstdlib>
 #include <stdexcept>
+
+#include "game/save/InstallValue.h"
 
 namespace game {
 namespace {
 
 constexpr std::size_t KEY_BYTES = 32;
-constexpr std::size_t MAX_KEY_FILE_BYTES = 4096;
-
-std::string Trimmed(const std::vector<std::uint8_t>& aData) {
-    std::string text(aData.begin(), aData.end());
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-        text.pop_back();
-    return text;
-}
-
-std::string NewRandomKey() {
-    std::uint8_t bytes[KEY_BYTES];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for a new save pass key");
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string key;
-    for (const std::uint8_t b : bytes) {
-        key += HEX[b >> 4];
-        key += HEX[b & 0xF];
-    }
-    return key;
-}
 
 std::optional<std::string> ReadKeyFile(const std::string& aPath, eng::FileSystem& aFileSystem) {
-    if (!aFileSystem.Exists(aPath)) return std::nullopt;
-    std::string key = Trimmed(aFileSystem.ReadAll(aPath, MAX_KEY_FILE_BYTES));
+    std::string key = ReadInstallValue(aPath, aFileSystem);
     if (key.empty()) return std::nullopt;
     return key;
 }
@@ -58,24 +37,10 @@ std::string GetOrCreateSavePassKey(const PassKeySources& aSources, eng::FileSyst
     if (aSources.variable && !aSources.variable->empty()) return *aSources.variable;
     if (aSources.configHome.empty())
         throw std::runtime_error("no config folder for the save pass key (set XDG_CONFIG_HOME or HOME)");
-    const std::string path = SavePassKeyPath(aSources.configHome);
-    const bool existed = aFileSystem.Exists(path);
-    if (existed) {
-        if (std::optional<std::string> key = ReadKeyFile(path, aFileSystem)) return *key;
-    }
-    aFileSystem.CreateDirectories(eng::ParentPath(path), 0700);
-    const std::string fresh = NewRandomKey();
-    const std::string text = fresh + "\n";
-    const std::vector<std::uint8_t> data(text.begin(), text.end());
-    if (existed) {
-        // Present but empty: no save can have been written with it.
-        aFileSystem.WriteAtomic(path, data, 0600);
-        return fresh;
-    }
-    if (aFileSystem.WriteNew(path, data, 0600)) return fresh;
-    // Another process made the key first: use its key.
-    if (std::optional<std::string> key = ReadKeyFile(path, aFileSystem)) return *key;
-    throw std::runtime_error("the save pass key file " + path + " is empty");
+    // Present but empty: no save can have been written with it, so a new key is made.
+    return GetOrCreateInstallValue(
+        SavePassKeyPath(aSources.configHome), [](const std::string& aKey) { return !aKey.empty(); },
+        [] { return RandomHex(KEY_BYTES, "a new save pass key"); }, aFileSystem);
 }
 
 }  // namespace game

@@ -188,135 +188,98 @@ const K& NonNullKey(const std::shared_ptr<K>& aKey) {
 }
 }  // namespace detail
 
+// The two halves of a dictionary entry. A plain value is written with its
+// codec; a record is a row of the type table and its fields (a record key
+// may not be null).
+template <HasValueCodec T>
+struct DictValuePart {
+    using Stored = T;
+    static constexpr bool IS_RECORD = false;
+    static void Note(TypeTable&, const Stored&) {}
+    static void Write(BinaryWriter& aWriter, const TypeTable&, const Stored& aValue) { ValueCodec<T>::Write(aWriter, aValue); }
+    static Stored Read(BinaryReader& aReader, const std::vector<TypeVersionItem>&) { return ValueCodec<T>::Read(aReader); }
+};
+
+template <class T>
+struct DictRecordPart {
+    using Stored = std::shared_ptr<T>;
+    static constexpr bool IS_RECORD = true;
+    static void Note(TypeTable& aTable, const Stored& aRecord) { aTable.Note(aRecord.get()); }
+    static void Write(BinaryWriter& aWriter, const TypeTable& aTable, const Stored& aRecord) {
+        Serialization::WriteEntry(aWriter, aTable, aRecord.get());
+    }
+    static Stored Read(BinaryReader& aReader, const std::vector<TypeVersionItem>& aTable) {
+        return Serialization::ReadEntry<T>(aReader, aTable);
+    }
+};
+
+template <class T>
+struct DictRecordKeyPart : DictRecordPart<T> {
+    using Stored = std::shared_ptr<T>;
+    static void Write(BinaryWriter& aWriter, const TypeTable& aTable, const Stored& aKey) {
+        Serialization::WriteEntry(aWriter, aTable, &detail::NonNullKey(aKey));
+    }
+    static Stored Read(BinaryReader& aReader, const std::vector<TypeVersionItem>& aTable) {
+        Stored key = Serialization::ReadEntry<T>(aReader, aTable);
+        detail::NonNullKey(key);
+        return key;
+    }
+};
+
+// A dictionary of KeyPart and ValuePart entries: its count, then its entries.
+// With records on either side a type table comes first. A map refuses a key
+// read twice; a record-keyed dictionary keeps its entries as read.
+template <class KeyPart, class ValuePart, class D>
+struct SerializerDict {
+    using Dict = D;
+    static constexpr bool HAS_RECORDS = KeyPart::IS_RECORD || ValuePart::IS_RECORD;
+
+    static void Write(BinaryWriter& aWriter, const Dict* aDict) {
+        Serialization::Guard(HAS_RECORDS ? Serialization::WRITE_COLLECTION : Serialization::WRITE_DICTIONARY, [&] {
+            TypeTable table;
+            if constexpr (HAS_RECORDS) {
+                if (aDict)
+                    for (const auto& [key, value] : *aDict) {
+                        KeyPart::Note(table, key);
+                        ValuePart::Note(table, value);
+                    }
+                Serialization::WriteTypeTable(aWriter, table);
+            }
+            aWriter.WriteInt32(aDict ? static_cast<std::int32_t>(aDict->size()) : 0);
+            if (!aDict) return;
+            for (const auto& [key, value] : *aDict) {
+                KeyPart::Write(aWriter, table, key);
+                ValuePart::Write(aWriter, table, value);
+            }
+        });
+    }
+    static void Write(BinaryWriter& aWriter, const Dict& aDict) { Write(aWriter, &aDict); }
+    static void Read(BinaryReader& aReader, Dict& aDict) {
+        Serialization::Guard(HAS_RECORDS ? Serialization::READ_COLLECTION : Serialization::READ_DICTIONARY, [&] {
+            std::vector<TypeVersionItem> table;
+            if constexpr (HAS_RECORDS) Serialization::ReadTypeTable(aReader, table);
+            aDict = Dict();
+            const std::int32_t count = aReader.ReadInt32();
+            for (std::int32_t i = 0; i < count; ++i) {
+                typename KeyPart::Stored key = KeyPart::Read(aReader, table);
+                typename ValuePart::Stored value = ValuePart::Read(aReader, table);
+                if constexpr (KeyPart::IS_RECORD)
+                    aDict.emplace_back(std::move(key), std::move(value));
+                else
+                    detail::AddUnique(aDict, std::move(key), std::move(value));
+            }
+        });
+    }
+};
+
 template <HasValueCodec K, HasValueCodec V>
-struct SerializerDictOfValueValue {
-    using Dict = std::map<K, V>;
-    static void Write(BinaryWriter& aWriter, const Dict* aDict) {
-        Serialization::Guard(Serialization::WRITE_DICTIONARY, [&] {
-            aWriter.WriteInt32(aDict ? static_cast<std::int32_t>(aDict->size()) : 0);
-            if (!aDict) return;
-            for (const auto& [key, value] : *aDict) {
-                ValueCodec<K>::Write(aWriter, key);
-                ValueCodec<V>::Write(aWriter, value);
-            }
-        });
-    }
-    static void Write(BinaryWriter& aWriter, const Dict& aDict) { Write(aWriter, &aDict); }
-    static void Read(BinaryReader& aReader, Dict& aDict) {
-        Serialization::Guard(Serialization::READ_DICTIONARY, [&] {
-            aDict = Dict();
-            const std::int32_t count = aReader.ReadInt32();
-            for (std::int32_t i = 0; i < count; ++i) {
-                K key = ValueCodec<K>::Read(aReader);
-                V value = ValueCodec<V>::Read(aReader);
-                detail::AddUnique(aDict, std::move(key), std::move(value));
-            }
-        });
-    }
-};
-
+using SerializerDictOfValueValue = SerializerDict<DictValuePart<K>, DictValuePart<V>, std::map<K, V>>;
 template <HasValueCodec K, class V>
-struct SerializerDictOfValueClass {
-    using Dict = std::map<K, std::shared_ptr<V>>;
-    static void Write(BinaryWriter& aWriter, const Dict* aDict) {
-        Serialization::Guard(Serialization::WRITE_COLLECTION, [&] {
-            TypeTable table;
-            if (aDict)
-                for (const auto& entry : *aDict) table.Note(entry.second.get());
-            Serialization::WriteTypeTable(aWriter, table);
-            aWriter.WriteInt32(aDict ? static_cast<std::int32_t>(aDict->size()) : 0);
-            if (!aDict) return;
-            for (const auto& [key, value] : *aDict) {
-                ValueCodec<K>::Write(aWriter, key);
-                Serialization::WriteEntry(aWriter, table, value.get());
-            }
-        });
-    }
-    static void Write(BinaryWriter& aWriter, const Dict& aDict) { Write(aWriter, &aDict); }
-    static void Read(BinaryReader& aReader, Dict& aDict) {
-        Serialization::Guard(Serialization::READ_COLLECTION, [&] {
-            std::vector<TypeVersionItem> table;
-            Serialization::ReadTypeTable(aReader, table);
-            aDict = Dict();
-            const std::int32_t count = aReader.ReadInt32();
-            for (std::int32_t i = 0; i < count; ++i) {
-                K key = ValueCodec<K>::Read(aReader);
-                std::shared_ptr<V> value = Serialization::ReadEntry<V>(aReader, table);
-                detail::AddUnique(aDict, std::move(key), std::move(value));
-            }
-        });
-    }
-};
-
+using SerializerDictOfValueClass = SerializerDict<DictValuePart<K>, DictRecordPart<V>, std::map<K, std::shared_ptr<V>>>;
 template <class K, HasValueCodec V>
-struct SerializerDictOfClassValue {
-    using Dict = RecordKeyedDictionary<K, V>;
-    static void Write(BinaryWriter& aWriter, const Dict* aDict) {
-        Serialization::Guard(Serialization::WRITE_COLLECTION, [&] {
-            TypeTable table;
-            if (aDict)
-                for (const auto& entry : *aDict) table.Note(entry.first.get());
-            Serialization::WriteTypeTable(aWriter, table);
-            aWriter.WriteInt32(aDict ? static_cast<std::int32_t>(aDict->size()) : 0);
-            if (!aDict) return;
-            for (const auto& [key, value] : *aDict) {
-                Serialization::WriteEntry(aWriter, table, &detail::NonNullKey(key));
-                ValueCodec<V>::Write(aWriter, value);
-            }
-        });
-    }
-    static void Write(BinaryWriter& aWriter, const Dict& aDict) { Write(aWriter, &aDict); }
-    static void Read(BinaryReader& aReader, Dict& aDict) {
-        Serialization::Guard(Serialization::READ_COLLECTION, [&] {
-            std::vector<TypeVersionItem> table;
-            Serialization::ReadTypeTable(aReader, table);
-            aDict = Dict();
-            const std::int32_t count = aReader.ReadInt32();
-            for (std::int32_t i = 0; i < count; ++i) {
-                std::shared_ptr<K> key = Serialization::ReadEntry<K>(aReader, table);
-                detail::NonNullKey(key);
-                V value = ValueCodec<V>::Read(aReader);
-                aDict.emplace_back(std::move(key), std::move(value));
-            }
-        });
-    }
-};
-
+using SerializerDictOfClassValue = SerializerDict<DictRecordKeyPart<K>, DictValuePart<V>, RecordKeyedDictionary<K, V>>;
 template <class K, class V>
-struct SerializerDictOfClassClass {
-    using Dict = RecordKeyedDictionary<K, std::shared_ptr<V>>;
-    static void Write(BinaryWriter& aWriter, const Dict* aDict) {
-        Serialization::Guard(Serialization::WRITE_COLLECTION, [&] {
-            TypeTable table;
-            if (aDict)
-                for (const auto& [key, value] : *aDict) {
-                    table.Note(key.get());
-                    table.Note(value.get());
-                }
-            Serialization::WriteTypeTable(aWriter, table);
-            aWriter.WriteInt32(aDict ? static_cast<std::int32_t>(aDict->size()) : 0);
-            if (!aDict) return;
-            for (const auto& [key, value] : *aDict) {
-                Serialization::WriteEntry(aWriter, table, &detail::NonNullKey(key));
-                Serialization::WriteEntry(aWriter, table, value.get());
-            }
-        });
-    }
-    static void Write(BinaryWriter& aWriter, const Dict& aDict) { Write(aWriter, &aDict); }
-    static void Read(BinaryReader& aReader, Dict& aDict) {
-        Serialization::Guard(Serialization::READ_COLLECTION, [&] {
-            std::vector<TypeVersionItem> table;
-            Serialization::ReadTypeTable(aReader, table);
-            aDict = Dict();
-            const std::int32_t count = aReader.ReadInt32();
-            for (std::int32_t i = 0; i < count; ++i) {
-                std::shared_ptr<K> key = Serialization::ReadEntry<K>(aReader, table);
-                detail::NonNullKey(key);
-                std::shared_ptr<V> value = Serialization::ReadEntry<V>(aReader, table);
-                aDict.emplace_back(std::move(key), std::move(value));
-            }
-        });
-    }
-};
+using SerializerDictOfClassClass =
+    SerializerDict<DictRecordKeyPart<K>, DictRecordPart<V>, RecordKeyedDictionary<K, std::shared_ptr<V>>>;
 
 }  // namespace game

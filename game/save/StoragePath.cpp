@@ -1,6 +1,16 @@
 #include "game/save/StoragePath.h"
 
+#include <filesystem>
+
+#include "engine/core/FileSystem.h"
+
 namespace game {
+
+std::string DefaultDataFolder() {
+    const std::string dataHome = eng::XdgDataHome();
+    if (!dataHome.empty()) return dataHome + "/skyhunt";
+    return (std::filesystem::current_path() / "skyhunt-data").string();
+}
 
 std::string Path::Combine(std::string_view aFirst, std::string_view aSecond) {
     if (aSecond.empty()) return std::string(aFirst);

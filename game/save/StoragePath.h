@@ -16,6 +16,11 @@ struct Path {
     static std::string_view GetInvalidFileNameChars();  // NUL and '/'
 };
 
+// The persistent data folder when none is given: $XDG_DATA_HOME/skyhunt
+// (~/.local/share/skyhunt; a relative XDG_DATA_HOME is ignored), or
+// ./skyhunt-data when there is no home either.
+std::string DefaultDataFolder();
+
 struct PathExt {
     static constexpr std::string_view VALID_SEPARATORS = "/";
     static bool ContainsInvalidPathChars(std::string_view aPath);

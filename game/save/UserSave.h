@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Clock.h"
+#include "game/base/SkyTypes.h"
 #include "game/save/DataSaveWatcher.h"
 #include "game/save/ISerializable.h"
 #include "game/save/SaveRecords.h"
@@ -20,8 +21,9 @@ class UserSave : public DataSaveWatcher, public ISerializable {
 public:
     static constexpr std::string_view TYPE_NAME = "UserSave";
     static constexpr std::int32_t CURRENT_VERSION = 2;
-    static constexpr std::int32_t CONSTELLATION_COUNT = 21;  // constellation ids 0 to 20 (Last, 21, is no key)
-    static constexpr std::int32_t SANTA_CLAUS = 16;
+    // Constellation ids 0 to 20 (Last, 21, is no key), as the sky types count them.
+    static constexpr std::int32_t CONSTELLATION_COUNT = ::game::CONSTELLATION_COUNT;
+    static constexpr std::int32_t SANTA_CLAUS = static_cast<std::int32_t>(EConstellation::SantaClaus);
     static constexpr std::int32_t REWARD_COUNT = 5;          // reward steps 0 to 4
     static constexpr int EXPIRATION_MONTHS = 8;
 

@@ -59,7 +59,7 @@ void BaseAppScreen::OnBeforeDeactivate() {
 void BaseAppScreen::OnHide(bool aBackward) {
     CheckForSceneToUnload(ESceneUnloadTime::OnHide);
     BaseScreen::OnHide(aBackward);
-    if (eng::Button* back = m_BtnBack.Get()) back->onClick.RemoveAllListeners();
+    if (eng::Button* back = m_BtnBack.Get()) back->onClick.RemoveListener(this, &BaseAppScreen::OnBtnClickBack);
 }
 
 void BaseAppScreen::OnBeforeHide() {

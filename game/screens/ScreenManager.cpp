@@ -7,12 +7,20 @@
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Fields.h"
 #include "engine/log/Trace.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/BaseScreen.h"
 
 namespace game {
+
+void ScreenManager::Describe(eng::Fields<ScreenManager>& f) {
+    f.Field("m_ScreenCamera", &ScreenManager::m_ScreenCamera);
+    f.Field("m_LayerMap", &ScreenManager::m_LayerMap);
+    f.Field("m_ScreenMap", &ScreenManager::m_ScreenMap);
+}
 
 // ---------------------------------------------------------------- layer collection
 

@@ -15,14 +15,18 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
-#include "engine/render/Camera.h"
 #include "game/base/GameServices.h"
 #include "game/base/SceneSingleton.h"
 #include "game/screens/ScreenCommandControl.h"
 #include "game/screens/ScreenHistory.h"
 #include "game/screens/ScreenLayer.h"
 #include "game/screens/ScreenMaps.h"
-#include "engine/scene/Fields.h"
+
+namespace eng {
+class Camera;
+template <class C>
+class Fields;
+}  // namespace eng
 
 namespace game {
 
@@ -54,11 +58,7 @@ public:
     const ScreenLayerMap* m_LayerMap = nullptr;
     const ScreenMap* m_ScreenMap = nullptr;
 
-    static void Describe(eng::Fields<ScreenManager>& f) {
-        f.Field("m_ScreenCamera", &ScreenManager::m_ScreenCamera);
-        f.Field("m_LayerMap", &ScreenManager::m_LayerMap);
-        f.Field("m_ScreenMap", &ScreenManager::m_ScreenMap);
-    }
+    static void Describe(eng::Fields<ScreenManager>& f);
 
     eng::Camera* Camera() const { return m_ScreenCamera.Get(); }
     bool InTransition() const { return mCommandControl.InTransition(); }

@@ -24,7 +24,7 @@ void CamConstellationDetection::OnUpdate() {
         constellationTracked = hitConstellation;
         currentIdTracked = hitConstellation->GetConstellationID();
         if (!hitConstellation->IsActived() && hitConstellation->CanBeActivate()) {
-            EventManager::Instance()->Dispatch(EGlobalEvent::OnScanningConstellation);
+            EventManager::Instance()->Dispatch<EGlobalEvent::OnScanningConstellation>();
             eng::Log::Info(SCANNING_LOG);
             PostScanningSound();
             hitConstellation->SetIsActived(true);
@@ -43,7 +43,7 @@ void CamConstellationDetection::OnUpdate() {
         return;
     }
     if (Constellation* tracked = constellationTracked.Get()) {
-        EventManager::Instance()->Dispatch(EGlobalEvent::OnStopScanningConstellation);
+        EventManager::Instance()->Dispatch<EGlobalEvent::OnStopScanningConstellation>();
         tracked->SetIsActived(false);
         if (!tracked->IsRevealed()) tracked->SetRevealed(false);
         constellationTracked = nullptr;

@@ -33,7 +33,7 @@ void Constellation::OnStart() {
 
 void Constellation::SetConstellationFound() {
     EventManager* events = EventManager::Instance();
-    events->Dispatch(EGlobalEvent::OnStopScanningConstellation);
+    events->Dispatch<EGlobalEvent::OnStopScanningConstellation>();
     canBeActivate = false;
     isRevealed = true;
     SaveManager* saves = SaveManager::Instance();
@@ -43,8 +43,8 @@ void Constellation::SetConstellationFound() {
     const bool alreadyFound = it != dict.end() && it->second && it->second->isFound;
     if (!constellationData) constellationData = std::make_shared<ConstellationData>();
     constellationData->isFound = true;
-    events->Dispatch(EGlobalEvent::OnConstellationFoundWithParam, {alreadyFound, IsRare});
-    events->Dispatch(EGlobalEvent::OnConstellationFound);
+    events->Dispatch<EGlobalEvent::OnConstellationFoundWithParam>(alreadyFound, IsRare);
+    events->Dispatch<EGlobalEvent::OnConstellationFound>();
     if (alreadyFound) return;
     constellationData->revealTime = GetWorld().GetClock().Now();
     constellationData->isNew = true;

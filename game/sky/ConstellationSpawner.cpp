@@ -43,7 +43,7 @@ void ConstellationSpawner::OnStart() {
         eng::Log::Error("ConstellationSpawner " + GetObject().GetPath() + ": its template carries no Constellation");
         return;
     }
-    EventManager::Instance()->Dispatch(EGlobalEvent::OnConstellationSpawned, {constellation.Get()});
+    EventManager::Instance()->Dispatch<EGlobalEvent::OnConstellationSpawned>(constellation.Get());
 }
 
 }  // namespace game

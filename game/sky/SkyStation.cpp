@@ -35,7 +35,7 @@ SkyStation* SkyStation::CreateStationSky(std::string_view aStationName, const St
         eng::SceneObject* root = world->Instantiate(*data->skyStationTemplate);
         root->SetPosition(eng::Vector3::Zero());
         root->SetRotation(eng::Quaternion::Identity());
-        EventManager::Instance()->Dispatch(EGlobalEvent::OnSkyStationCreated, {data});
+        EventManager::Instance()->Dispatch<EGlobalEvent::OnSkyStationCreated>(data);
         return root->GetComponent<SkyStation>();
     }
     return nullptr;
@@ -60,32 +60,32 @@ void SkyStation::OnDestroy() {
     mListening = false;
 }
 
-void SkyStation::AddConstellation(Constellation* aConstellation) { constellationList.emplace_back(aConstellation); }
+void SkyStation::AddConstellation(Constellation* aConstellation) { mConstellationList.emplace_back(aConstellation); }
 
 void SkyStation::CheckConstellationStatus() {
-    count = 0;
-    for (const eng::Ref<Constellation>& ref : constellationList) {
+    mCount = 0;
+    for (const eng::Ref<Constellation>& ref : mConstellationList) {
         const Constellation* c = ref.Get();
         if (c && c->CanBeActivate()) {
-            count = 0;
+            mCount = 0;
             return;
         }
-        ++count;
-        if (count == static_cast<int>(constellationList.size())) {
-            allConstellationFound = true;
-            EventManager::Instance()->Dispatch(EGlobalEvent::OnAllConstellationFound,
-                                               {GetWorld().GetLocalization().Translate(ALL_FOUND_TERM)});
+        ++mCount;
+        if (mCount == static_cast<int>(mConstellationList.size())) {
+            mAllConstellationFound = true;
+            EventManager::Instance()->Dispatch<EGlobalEvent::OnAllConstellationFound>(
+                GetWorld().GetLocalization().Translate(ALL_FOUND_TERM));
         }
     }
 }
 
 void SkyStation::CheckForResetState() {
-    if (!allConstellationFound) return;
-    for (const eng::Ref<Constellation>& ref : constellationList)
+    if (!mAllConstellationFound) return;
+    for (const eng::Ref<Constellation>& ref : mConstellationList)
         if (Constellation* c = ref.Get()) c->ResetState();
-    EventManager::Instance()->Dispatch(EGlobalEvent::OnAllConstellationReset,
-                                       {GetWorld().GetLocalization().Translate(RESET_TERM)});
-    allConstellationFound = false;
+    EventManager::Instance()->Dispatch<EGlobalEvent::OnAllConstellationReset>(
+        GetWorld().GetLocalization().Translate(RESET_TERM));
+    mAllConstellationFound = false;
 }
 
 }  // namespace game

@@ -42,17 +42,17 @@ public:
     void CheckConstellationStatus();
     void CheckForResetState();
 
-    const std::vector<eng::Ref<Constellation>>& GetConstellationList() const { return constellationList; }
-    bool IsAllConstellationFound() const { return allConstellationFound; }
+    const std::vector<eng::Ref<Constellation>>& GetConstellationList() const { return mConstellationList; }
+    bool IsAllConstellationFound() const { return mAllConstellationFound; }
 
-    std::vector<eng::Ref<Constellation>> constellationList;
-    int count = 0;
-    bool allConstellationFound = false;
-    bool resetWhenLookDown = true;
+    bool resetWhenLookDown = true;  // authored under the data model's name
 
     static void Describe(eng::Fields<SkyStation>& f) { f.Field("resetWhenLookDown", &SkyStation::resetWhenLookDown); }
 
 private:
+    std::vector<eng::Ref<Constellation>> mConstellationList;
+    int mCount = 0;
+    bool mAllConstellationFound = false;
     bool mListening = false;
     bool mListensToLookDown = false;
 };

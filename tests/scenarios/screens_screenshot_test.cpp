@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/media/PictureFile.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 float Luma(const std::uint8_t* aPixel) { return 0.299f * aPixel[0] + 0.587f * aPixel[1] + 0.114f * aPixel[2]; }
 
 // The spread of brightness inside a rectangle: ink on a background shows as a wide spread.
-float BrightnessSpread(const eng::Image& aImage, const nlohmann::json& aRect) {
+float BrightnessSpread(const eng::Bitmap& aImage, const nlohmann::json& aRect) {
     const int x0 = std::max(0, static_cast<int>(aRect[0].get<float>()));
     const int y0 = std::max(0, static_cast<int>(aRect[1].get<float>()));
     const int x1 = std::min(aImage.width, static_cast<int>(aRect[0].get<float>() + aRect[2].get<float>()));
@@ -28,7 +28,7 @@ float BrightnessSpread(const eng::Image& aImage, const nlohmann::json& aRect) {
 }
 
 // The share of pixels that differ from the picture's most common colour.
-float ShareOffDominant(const eng::Image& aImage) {
+float ShareOffDominant(const eng::Bitmap& aImage) {
     std::map<std::uint32_t, int> counts;
     for (int y = 0; y < aImage.height; y += 4)
         for (int x = 0; x < aImage.width; x += 4) {
@@ -53,7 +53,7 @@ TEST(ScreensScreenshot, TitleAndMainMenuAreDrawnWithReadableLabels) {
                            "\nquit\n"),
               0);
     EXPECT_TRUE(run.FailedCommands().empty());
-    std::map<std::string, eng::Image> pictures;
+    std::map<std::string, eng::Bitmap> pictures;
     for (const auto& [name, dump] : {std::pair<std::string, std::string>{"TitleLoading", "title.json"}, {"MainMenu", "menu.json"}}) {
         std::string error;
         const auto picture = eng::LoadPicture((folder / (name + ".png")).string(), error);
@@ -75,6 +75,42 @@ TEST(ScreensScreenshot, TitleAndMainMenuAreDrawnWithReadableLabels) {
         pictures[name] = *picture;
     }
     EXPECT_NE(pictures["TitleLoading"].pixels, pictures["MainMenu"].pixels);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped screen shown in turn over the main menu, pictured at the
+// reference size into the build's screenshots folder for people to look at:
+// each is drawn (the picture changes when it opens) and none stops the run.
+TEST(ScreensScreenshot, EveryScreenIsDrawnWhenShown) {
+    // Screens with the parameter they open with, where they need one.
+    const std::vector<std::pair<std::string, std::string>> screens{
+        {"BigContestBriefPopUp", ""},  {"BigContestCompletedPopUp", ""}, {"BigContestRulesPopUp", ""},
+        {"ContestFirstAccess", ""},    {"ContestReminder", ""},          {"DadIvuvQRCode", ""},
+        {"GenerateQRCode", ""},        {"HUDCollectionMenu", ""},        {"IncreaseYourChances", ""},
+        {"InvalidQRCodePopUp", ""},    {"QRCodeTimeoutPopUp", ""},       {"QuitPopUp", ""},
+        {"SmallContestBriefPopUp", ""}, {"TransitionLoading", ""},       {"TutoPopup", "1"},
+    };
+    testsupport::HeadlessRun run;
+    const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "screens";
+    std::string script = "wait 3.5\nexpect screen MainMenu\nscreenshot " + run.Path("menu.png") + "\n";
+    for (const auto& [screen, parameter] : screens)
+        script += "show " + screen + (parameter.empty() ? "" : " " + parameter) + "\nwait 1.5\nscreenshot " + screen +
+                  ".png\nhide " + screen + "\nwait 1\n";
+    script += "quit\n";
+    ASSERT_EQ(run.Play({"--screenshot-dir", folder.string()}, script), 0);
+    EXPECT_TRUE(run.FailedCommands().empty()) << run.FailedCommands().front();
+    std::string error;
+    const auto menu = eng::LoadPicture(run.Path("menu.png"), error);
+    ASSERT_TRUE(menu) << error;
+    for (const auto& [screen, parameter] : screens) {
+        const auto picture = eng::LoadPicture((folder / (screen + ".png")).string(), error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->width, 1080) << screen;
+        EXPECT_NE(picture->pixels, menu->pixels) << screen << " did not change the picture";
+    }
 }
 
 }  // namespace

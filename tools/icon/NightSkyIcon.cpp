@@ -96,7 +96,7 @@ float RoundedSquare(float aPx, float aPy, float aSize, float aRadius) {
 
 }  // namespace
 
-eng::Image DrawNightSkyIcon(int aSize) {
+eng::Bitmap DrawNightSkyIcon(int aSize) {
     assert(aSize >= 16 && "an icon needs at least 16 pixels");
     const float s = static_cast<float>(aSize);
     const float unit = s / 256.0f;  // the design is drawn on a 256-pixel grid
@@ -148,7 +148,7 @@ eng::Image DrawNightSkyIcon(int aSize) {
         }
     }
 
-    eng::Image image(aSize, aSize);
+    eng::Bitmap image(aSize, aSize);
     const float corner = s * 0.18f;
     for (int y = 0; y < aSize; ++y)
         for (int x = 0; x < aSize; ++x) {

@@ -8,7 +8,7 @@
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/world/World.h"
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,7 +26,7 @@ std::string Screenshots::PathOf(const std::string& aFile) const {
 }
 
 bool Screenshots::Take(const std::string& aFile, std::string& aError) {
-    Image picture;
+    Bitmap picture;
     if (mWindow) {
         mWindow->CaptureNextDraw();
         mWindow->Draw(mRenderer.BuildFrame(mWindow->Size()));
@@ -42,6 +42,14 @@ bool Screenshots::Take(const std::string& aFile, std::string& aError) {
         if (!mSoftware->ReadPixels(picture, aError)) return false;
     }
     const std::string path = PathOf(aFile);
+    // A screenshot folder that does not exist yet is made, as a user would expect.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        aError = "cannot make the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
     if (!SavePng(picture, path, aError)) return false;
     Log::Info("screenshot " + path);
     return true;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/render/DrawList.h"
 
@@ -113,21 +113,38 @@ void SdlRasterizer::DrawBackdrop(const DrawList& aList) {
     SDL_RenderCopyF(mRenderer, mBackdrop, nullptr, &whole);
 }
 
+std::size_t SdlRasterizer::FirstVisibleCommand(const DrawList& aList) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    for (std::size_t i = aList.commands.size(); i-- > 0;) {
+        const DrawCommand& c = aList.commands[i];
+        if (c.kind != DrawKind::Sprite || c.color.a < 1 || !c.material.empty()) continue;
+        if (c.rect.x > 0 || c.rect.y > 0 || c.rect.x + c.rect.width < w || c.rect.y + c.rect.height < h) continue;
+        const PictureTexture* picture = c.sprite.empty() ? nullptr : TextureFor(c.sprite);
+        if (c.sprite.empty() || (picture && picture->opaque)) return i;
+    }
+    return 0;
+}
+
 void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAfterSky) {
     ++mFrame;
+    const std::size_t first = FirstVisibleCommand(aList);
     const std::size_t sky = std::min(aList.skyCommandCount, aList.commands.size());
-    const std::size_t backdrop = std::min(aList.backdropCommandCount, sky);
-    // The backdrop's picture covers the screen: clearing it first would be wasted.
-    if (backdrop == 0) {
+    const std::size_t backdrop = first > 0 ? 0 : std::min(aList.backdropCommandCount, sky);
+    // The backdrop's picture covers the screen: clearing it first would be wasted; so would
+    // drawing what an opaque full-screen picture hides.
+    if (backdrop == 0 && first == 0) {
         const SDL_Color clear = ToSdl(aList.clearColor);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, 255);
         SDL_RenderClear(mRenderer);
     }
-    if (backdrop > 0) DrawBackdrop(aList);
-    DrawCommands(aList, backdrop, sky);
-    if (aAfterSky) aAfterSky();
-    DrawCommands(aList, sky, aList.commands.size());
+    if (first < sky) {
+        if (backdrop > 0) DrawBackdrop(aList);
+        DrawCommands(aList, std::max(backdrop, first), sky);
+        if (aAfterSky) aAfterSky();
+    }
+    DrawCommands(aList, std::max(sky, first), aList.commands.size());
     // Labels not drawn for a while are dropped, so changing texts do not pile up.
     for (auto it = mTexts.begin(); it != mTexts.end();) {
         if (mFrame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
@@ -266,7 +283,7 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
                 if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopyF(mRenderer, t, &src, &to);
             }
     };
-    blit(SDL_BLENDMODE_BLEND, tint.a);
+    blit(picture->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, tint.a);
     if (aCommand.material == "Highlight") blit(SDL_BLENDMODE_ADD, static_cast<std::uint8_t>(tint.a * (0.2f + 0.25f * pulse)));
 }
 
@@ -307,7 +324,7 @@ const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string
     PictureTexture& entry = mTextures[aName];  // a failure is remembered too: one warning, not one a frame
     const Picture* picture = mPictures.Find(aName);
     if (!picture || picture->image.Empty()) return nullptr;
-    const Image& image = picture->image;
+    const Bitmap& image = picture->image;
     entry.texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!entry.texture) {
         Log::Warning("cannot make a texture of the picture " + aName + ": " + SDL_GetError());
@@ -317,11 +334,13 @@ const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.width = image.width;
     entry.height = image.height;
+    entry.opaque = true;
+    for (std::size_t i = 3; i < image.pixels.size() && entry.opaque; i += 4) entry.opaque = image.pixels[i] == 255;
     for (int i = 0; i < 4; ++i) entry.border[i] = std::clamp(picture->border[static_cast<std::size_t>(i)], 0, 100000);
     return &entry;
 }
 
-SDL_Texture* SdlRasterizer::TextureForImage(const Image& aImage, std::uint64_t aRevision) {
+SDL_Texture* SdlRasterizer::TextureForImage(const Bitmap& aImage, std::uint64_t aRevision) {
     if (aImage.Empty()) return nullptr;
     DynamicTexture& entry = mDynamic[&aImage];
     if (entry.texture && (entry.width != aImage.width || entry.height != aImage.height)) {

@@ -18,7 +18,7 @@ namespace eng {
 
 struct DrawCommand;
 struct DrawList;
-struct Image;
+struct Bitmap;
 class PictureLibrary;
 
 class SdlRasterizer {
@@ -45,6 +45,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         int border[4] = {};
+        bool opaque = false;  // every pixel fully opaque: drawn without blending, hides what is under it
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -55,6 +56,8 @@ private:
 
     void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
     void DrawBackdrop(const DrawList& aList);
+    // The last command that covers the whole screen with opaque pixels: nothing before it shows.
+    std::size_t FirstVisibleCommand(const DrawList& aList);
     void DrawMesh(const DrawCommand& aCommand);
     void DrawDots(const DrawCommand& aCommand);
     SDL_Texture* DotTexture();
@@ -62,7 +65,7 @@ private:
     void DrawText(const DrawCommand& aCommand);
     void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
     const PictureTexture* TextureFor(const std::string& aName);
-    SDL_Texture* TextureForImage(const Image& aImage, std::uint64_t aRevision);
+    SDL_Texture* TextureForImage(const Bitmap& aImage, std::uint64_t aRevision);
     TTF_Font* FontOfSize(int aPixels);
     const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
 
@@ -77,7 +80,7 @@ private:
         std::uint64_t revision = 0;
         int width = 0, height = 0;
     };
-    std::unordered_map<const Image*, DynamicTexture> mDynamic;
+    std::unordered_map<const Bitmap*, DynamicTexture> mDynamic;
     std::uint64_t mFrame = 0;
     SDL_Texture* mDot = nullptr;       // the soft round dot glows are drawn with
     SDL_Texture* mBackdrop = nullptr;  // the backdrop's small picture, remade when the size changes

@@ -108,6 +108,8 @@ SdlWindow::~SdlWindow() {
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mWindow) SDL_DestroyWindow(mWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL lets it go entirely (its desktop-bus connection too).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::string SdlWindow::RendererName() const {
@@ -204,13 +206,13 @@ void SdlWindow::Draw(const DrawList& aList) {
     if (mCaptureNext) {
         mCaptureNext = false;
         const int w = static_cast<int>(mPixels.x), h = static_cast<int>(mPixels.y);
-        mCapture = Image(w, h);
+        mCapture = Bitmap(w, h);
         mHasCapture = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, mCapture.pixels.data(), w * 4) == 0;
     }
     SDL_RenderPresent(mRenderer);
 }
 
-bool SdlWindow::ReadPixels(Image& aOut, std::string& aError) {
+bool SdlWindow::ReadPixels(Bitmap& aOut, std::string& aError) {
     if (!mHasCapture) {
         aError = std::string("no picture of the window was captured: ") + SDL_GetError();
         return false;

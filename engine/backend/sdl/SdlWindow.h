@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/render/RenderTarget.h"
 
 struct SDL_Window;
@@ -55,7 +55,7 @@ public:
     [[nodiscard]] Vector2 Size() const override;
     void Draw(const DrawList& aList) override;
     // The picture of the last Draw after CaptureNextDraw.
-    bool ReadPixels(Image& aOut, std::string& aError) override;
+    bool ReadPixels(Bitmap& aOut, std::string& aError) override;
     [[nodiscard]] bool SupportsImageEffects() const override { return false; }
     // The next Draw keeps a copy of what it drew, read through the window's renderer.
     void CaptureNextDraw() { mCaptureNext = true; }
@@ -76,7 +76,7 @@ private:
     float mPixelRatio = 1;  // drawable pixels per window point
     bool mCaptureNext = false;
     bool mHasCapture = false;
-    Image mCapture;
+    Bitmap mCapture;
     // Dragging the sky.
     bool mPressed = false;
     bool mDragging = false;

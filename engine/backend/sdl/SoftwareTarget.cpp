@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "engine/backend/sdl/SdlRasterizer.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/EdgeFilter.h"
 
 namespace eng {
 namespace {
 
-void CopyOut(SDL_Surface* aSurface, Image& aOut) {
-    aOut = Image(aSurface->w, aSurface->h);
+void CopyOut(SDL_Surface* aSurface, Bitmap& aOut) {
+    aOut = Bitmap(aSurface->w, aSurface->h);
     SDL_LockSurface(aSurface);
     for (int y = 0; y < aSurface->h; ++y)
         std::memcpy(aOut.At(0, y), static_cast<const std::uint8_t*>(aSurface->pixels) + static_cast<std::size_t>(y) * aSurface->pitch,
@@ -21,7 +21,7 @@ void CopyOut(SDL_Surface* aSurface, Image& aOut) {
     SDL_UnlockSurface(aSurface);
 }
 
-void CopyIn(const Image& aImage, int aRows, SDL_Surface* aSurface) {
+void CopyIn(const Bitmap& aImage, int aRows, SDL_Surface* aSurface) {
     SDL_LockSurface(aSurface);
     for (int y = 0; y < aRows && y < aSurface->h; ++y)
         std::memcpy(static_cast<std::uint8_t*>(aSurface->pixels) + static_cast<std::size_t>(y) * aSurface->pitch, aImage.At(0, y),
@@ -62,7 +62,7 @@ void SoftwareTarget::Draw(const DrawList& aList) {
     if (aList.edgeDetect && aList.skyCommandCount > 0)
         afterSky = [this] {
             SDL_RenderFlush(mRenderer);
-            Image picture;
+            Bitmap picture;
             CopyOut(mSurface, picture);
             ApplyEdgeFilter(picture, picture.height);
             CopyIn(picture, picture.height, mSurface);
@@ -71,7 +71,7 @@ void SoftwareTarget::Draw(const DrawList& aList) {
     SDL_RenderFlush(mRenderer);
 }
 
-bool SoftwareTarget::ReadPixels(Image& aOut, std::string&) {
+bool SoftwareTarget::ReadPixels(Bitmap& aOut, std::string&) {
     SDL_RenderFlush(mRenderer);
     CopyOut(mSurface, aOut);
     return true;

@@ -23,7 +23,7 @@ public:
 
     [[nodiscard]] Vector2 Size() const override;
     void Draw(const DrawList& aList) override;
-    bool ReadPixels(Image& aOut, std::string& aError) override;
+    bool ReadPixels(Bitmap& aOut, std::string& aError) override;
     [[nodiscard]] bool SupportsImageEffects() const override { return true; }
 
     // Fills the whole picture with one colour (the benchmark's baseline).

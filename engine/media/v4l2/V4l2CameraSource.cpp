@@ -27,7 +27,7 @@ std::uint8_t Clip(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255
 
 }  // namespace
 
-void YuyvToRgba(const unsigned char* aData, int aWidth, int aHeight, int aStride, Image& aOut) {
+void YuyvToRgba(const unsigned char* aData, int aWidth, int aHeight, int aStride, Bitmap& aOut) {
     aOut.width = aWidth;
     aOut.height = aHeight;
     aOut.pixels.resize(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4);
@@ -111,7 +111,7 @@ bool V4l2CameraSource::Open(int aWidth, int aHeight, std::string& aError) {
     return true;
 }
 
-CameraSource::ReadResult V4l2CameraSource::Read(double, Image& aPicture, std::string& aError) {
+CameraSource::ReadResult V4l2CameraSource::Read(double, Bitmap& aPicture, std::string& aError) {
     if (mFd < 0) {
         aError = mDevice + ": not open";
         return ReadResult::Lost;

@@ -14,7 +14,7 @@ public:
     ~V4l2CameraSource() override { Close(); }
     std::string Name() const override { return "v4l2:" + mDevice; }
     bool Open(int aWidth, int aHeight, std::string& aError) override;
-    ReadResult Read(double aTime, Image& aPicture, std::string& aError) override;
+    ReadResult Read(double aTime, Bitmap& aPicture, std::string& aError) override;
     void Close() override;
 
 private:
@@ -33,6 +33,6 @@ private:
 };
 
 // Converts packed YUYV 4:2:2 (aStride bytes a row) to RGBA.
-void YuyvToRgba(const unsigned char* aData, int aWidth, int aHeight, int aStride, Image& aOut);
+void YuyvToRgba(const unsigned char* aData, int aWidth, int aHeight, int aStride, Bitmap& aOut);
 
 }  // namespace eng

@@ -4,13 +4,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/device/SimulatedPhone.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
@@ -40,10 +41,17 @@ TEST(WindowSmoke, UnderXvfbTheWindowShowsWhatTheSoftwareTargetDraws) {
     const std::string xvfb = FindOnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "'" + xvfb + "' -a -s '-screen 0 1280x1024x24' '" + self +
+    // The desktop bus library keeps a buffer to the end of the process; under the
+    // leak checker (the sanitizer build) that is the system's, not the game's.
+    const std::filesystem::path suppressions =
+        std::filesystem::temp_directory_path() / ("skyhunt-lsan-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const std::string command = "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' '" + xvfb +
+                                "' -a -s '-screen 0 1280x1024x24' '" + self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=WindowSmoke.DISABLED_InsideADisplay"
                                 " > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::filesystem::remove(suppressions);
 }
 
 TEST(WindowSmoke, DISABLED_InsideADisplay) {
@@ -82,7 +90,7 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
         const eng::DrawList frame = renderer.BuildFrame(window->Size());
         window->CaptureNextDraw();
         window->Draw(frame);
-        eng::Image shown, drawn;
+        eng::Bitmap shown, drawn;
         ASSERT_TRUE(window->ReadPixels(shown, error)) << error;
         auto software = eng::SoftwareTarget::Create(540, 960, renderer.Pictures(), error);
         ASSERT_NE(software, nullptr) << error;
@@ -90,8 +98,8 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
         ASSERT_TRUE(software->ReadPixels(drawn, error)) << error;
         ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
         if (const char* keep = std::getenv("SKYHUNT_KEEP_WINDOW_PICTURES")) {
-            (void)eng::SavePng(shown, std::string(keep) + "/window.png", error);
-            (void)eng::SavePng(drawn, std::string(keep) + "/software.png", error);
+            EXPECT_TRUE(eng::SavePng(shown, std::string(keep) + "/window.png", error)) << error;
+            EXPECT_TRUE(eng::SavePng(drawn, std::string(keep) + "/software.png", error)) << error;
         }
         // Rasterisers differ by a little along thin lines and star rims; the pictures must agree almost everywhere.
         double total = 0;

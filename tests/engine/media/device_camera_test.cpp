@@ -20,12 +20,12 @@ class UnpluggedSource : public eng::CameraSource {
 public:
     std::string Name() const override { return "test webcam"; }
     bool Open(int, int, std::string&) override { return true; }
-    ReadResult Read(double, eng::Image& aPicture, std::string& aError) override {
+    ReadResult Read(double, eng::Bitmap& aPicture, std::string& aError) override {
         if (++mReads > 3) {
             aError = "No such device";
             return ReadResult::Lost;
         }
-        aPicture = eng::Image(8, 6, 0x808080ff);
+        aPicture = eng::Bitmap(8, 6, 0x808080ff);
         return ReadResult::NewPicture;
     }
     void Close() override { ++closes; }
@@ -44,7 +44,7 @@ protected:
         mCamera = &mWorld.Get<eng::DeviceCamera>();
     }
     void TearDown() override { fs::remove_all(mDir); }
-    std::string WritePicture(const std::string& aName, const eng::Image& aImage) {
+    std::string WritePicture(const std::string& aName, const eng::Bitmap& aImage) {
         std::string error;
         const std::string path = (mDir / aName).string();
         EXPECT_TRUE(eng::SavePng(aImage, path, error)) << error;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(DeviceCameraTest, AStillPictureShowsOnceAndStopsWithTheCamera) {
     std::string error;
-    ASSERT_TRUE(eng::SetCameraSource(mWorld, WritePicture("still.png", eng::Image(40, 30, 0xff0000ff)), error)) << error;
+    ASSERT_TRUE(eng::SetCameraSource(mWorld, WritePicture("still.png", eng::Bitmap(40, 30, 0xff0000ff)), error)) << error;
     EXPECT_FALSE(mCamera->IsPlaying());
     EXPECT_EQ(mCamera->Width(), 0);
     mCamera->Play();
@@ -84,9 +84,9 @@ TEST_F(DeviceCameraTest, AStillPictureShowsOnceAndStopsWithTheCamera) {
 TEST_F(DeviceCameraTest, AFolderShowsItsPicturesInTurnAndSkipsUnreadableOnes) {
     const fs::path folder = mDir / "pictures";
     fs::create_directories(folder);
-    WritePicture("pictures/a.png", eng::Image(4, 4, 0x010101ff));
+    WritePicture("pictures/a.png", eng::Bitmap(4, 4, 0x010101ff));
     std::ofstream(folder / "b.png") << "not a picture";
-    WritePicture("pictures/c.png", eng::Image(4, 4, 0x030303ff));
+    WritePicture("pictures/c.png", eng::Bitmap(4, 4, 0x030303ff));
     std::ofstream(folder / "notes.txt") << "ignored";
     gametest::LogCapture log(true);
     std::string error;
@@ -109,7 +109,7 @@ TEST_F(DeviceCameraTest, CamerasThatCannotOpenStayStoppedWithOneClearLine) {
     const std::vector<Case> cases = {
         {"v4l2:/dev/null", "/dev/null: not a V4L2 device"},
         {"v4l2:/dev/skyhunt-no-such-camera", "No such file or directory"},
-        {WritePicture("broken.png", eng::Image(2, 2)) + "x", ""},  // no such file: refused as a source
+        {WritePicture("broken.png", eng::Bitmap(2, 2)) + "x", ""},  // no such file: refused as a source
     };
     std::ofstream((mDir / "bad.png").string()) << "garbage";
     for (const Case& c : cases) {
@@ -152,7 +152,7 @@ TEST_F(DeviceCameraTest, AnUnpluggedCameraStopsAndTheFramesGoOn) {
 
     // Still wanted: a camera plugged in again plays at once.
     std::string error;
-    ASSERT_TRUE(eng::SetCameraSource(mWorld, WritePicture("again.png", eng::Image(5, 5, 0xffffffff)), error));
+    ASSERT_TRUE(eng::SetCameraSource(mWorld, WritePicture("again.png", eng::Bitmap(5, 5, 0xffffffff)), error));
     EXPECT_TRUE(mCamera->IsPlaying());
     EXPECT_EQ(mCamera->Width(), 5);
 }
@@ -167,7 +167,7 @@ TEST(V4l2Camera, YuyvBecomesRgbaWithStudioRange) {
     // Two rows of two pixel pairs, rows padded to 10 bytes: white and black, then grey and a red.
     const unsigned char yuyv[] = {235, 128, 16, 128, 126, 128, 126, 128, 0, 0,
                                   81, 90, 81, 240, 16, 128, 16, 128, 0, 0};
-    eng::Image out;
+    eng::Bitmap out;
     eng::YuyvToRgba(yuyv, 3, 2, 10, out);  // an odd width drops the last pair's second pixel
     ASSERT_EQ(out.width, 3);
     ASSERT_EQ(out.pixels.size(), 3u * 2u * 4u);

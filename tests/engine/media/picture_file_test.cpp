@@ -11,8 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-eng::Image Gradient(int aWidth, int aHeight) {
-    eng::Image image(aWidth, aHeight);
+eng::Bitmap Gradient(int aWidth, int aHeight) {
+    eng::Bitmap image(aWidth, aHeight);
     for (int y = 0; y < aHeight; ++y)
         for (int x = 0; x < aWidth; ++x) {
             std::uint8_t* p = image.At(x, y);
@@ -31,7 +31,7 @@ protected:
         fs::create_directories(mDir);
     }
     void TearDown() override { fs::remove_all(mDir); }
-    std::vector<std::uint8_t> PngBytes(const eng::Image& aImage) {
+    std::vector<std::uint8_t> PngBytes(const eng::Bitmap& aImage) {
         const std::string path = (mDir / "p.png").string();
         std::string error;
         EXPECT_TRUE(eng::SavePng(aImage, path, error)) << error;
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(PictureFileTest, PngRoundTripsExactlyAndJpegClosely) {
-    const eng::Image image = Gradient(37, 21);
+    const eng::Bitmap image = Gradient(37, 21);
     std::string error;
     const auto png = PngBytes(image);
     auto back = eng::DecodePicture(png.data(), png.size(), error);
@@ -58,7 +58,7 @@ TEST_F(PictureFileTest, PngRoundTripsExactlyAndJpegClosely) {
     EXPECT_NEAR(back->At(20, 10)[1], image.At(20, 10)[1], 12);
     EXPECT_EQ(back->At(3, 3)[3], 255);
 
-    const auto tiny = PngBytes(eng::Image(1, 1, 0x10203040));
+    const auto tiny = PngBytes(eng::Bitmap(1, 1, 0x10203040));
     back = eng::DecodePicture(tiny.data(), tiny.size(), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->pixels, (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0x40}));

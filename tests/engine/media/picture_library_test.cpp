@@ -9,7 +9,7 @@ TEST(PictureLibrary, MakesOnFirstUseAndKeeps) {
     int made = 0;
     library.AddMaker("star", [&] {
         ++made;
-        return eng::Picture{eng::Image(2, 3, 0xffffffffu), {}};
+        return eng::Picture{eng::Bitmap(2, 3, 0xffffffffu), {}};
     });
     EXPECT_TRUE(library.Has("star"));
     EXPECT_EQ(made, 0);
@@ -24,7 +24,7 @@ TEST(PictureLibrary, MakesOnFirstUseAndKeeps) {
 TEST(PictureLibrary, AFileThatCannotBeReadIsNullAndTriedOnce) {
     eng::PictureLibrary library;
     int tries = 0;
-    library.SetFileLoader([&](const std::string&, std::string& aError) -> std::optional<eng::Image> {
+    library.SetFileLoader([&](const std::string&, std::string& aError) -> std::optional<eng::Bitmap> {
         ++tries;
         aError = "corrupt";
         return std::nullopt;

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::string> Texts(const eng::Image& aImage, const eng::QrReadOptions& aOptions = {}) {
+std::vector<std::string> Texts(const eng::Bitmap& aImage, const eng::QrReadOptions& aOptions = {}) {
     std::vector<std::string> texts;
     for (const auto& found : eng::ReadQrCodes(aImage, aOptions)) texts.push_back(found.text);
     return texts;
@@ -30,7 +30,7 @@ TEST(QrCode, TextsReadBackExactly) {
         "line one\nline two\ttab",
     };
     for (const auto& text : texts) {
-        const eng::Image picture = eng::RenderQr(Code(text), text.size() > 1000 ? 2 : 6);
+        const eng::Bitmap picture = eng::RenderQr(Code(text), text.size() > 1000 ? 2 : 6);
         EXPECT_EQ(Texts(picture), std::vector<std::string>{text}) << text.substr(0, 40);
     }
 }
@@ -42,7 +42,7 @@ TEST(QrCode, WriterRefusesWhatNoCodeHoldsAndKeepsAQuietZone) {
     EXPECT_FALSE(eng::EncodeQr("", eng::QrErrorCorrection::Low, error));
 
     const eng::QrMatrix code = Code("quiet");
-    const eng::Image picture = eng::RenderQr(code, 3);
+    const eng::Bitmap picture = eng::RenderQr(code, 3);
     EXPECT_EQ(picture.width, (code.size + 2 * eng::QR_QUIET_ZONE) * 3);
     for (int i = 0; i < picture.width; ++i) {
         EXPECT_EQ(picture.At(i, eng::QR_QUIET_ZONE * 3 - 1)[0], 255);  // the row above the code is white
@@ -87,9 +87,9 @@ TEST(QrCode, CameraLikeScenesRead) {
 }
 
 TEST(QrCode, PicturesWithoutCodesGiveNothing) {
-    EXPECT_TRUE(Texts(eng::Image()).empty());
-    EXPECT_TRUE(Texts(eng::Image(1, 1, 0xffffffff)).empty());
-    eng::Image broken(64, 64);
+    EXPECT_TRUE(Texts(eng::Bitmap()).empty());
+    EXPECT_TRUE(Texts(eng::Bitmap(1, 1, 0xffffffff)).empty());
+    eng::Bitmap broken(64, 64);
     broken.pixels.resize(10);  // a size that its pixels do not fill
     EXPECT_TRUE(Texts(broken).empty());
     eng::QrSceneOptions options;

@@ -80,7 +80,7 @@ TEST_F(QrDecoderTest, SubmittedPicturesAreDecodedOffTheFrame) {
     ASSERT_TRUE(code);
     gametest::LogCapture quiet(true);
     mDecoder->StartWork();  // no camera source: nothing plays, the decoder still works
-    mDecoder->Submit(eng::Image(1, 1));
+    mDecoder->Submit(eng::Bitmap(1, 1));
     mDecoder->Submit(eng::RenderQr(*code, 4));  // newer: may replace the first before it is taken
     Frames(2);
     EXPECT_EQ(texts, std::vector<std::string>{"direct"});

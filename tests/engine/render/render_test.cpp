@@ -9,7 +9,7 @@
 #include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SdlRasterizer.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawList.h"
@@ -145,7 +145,7 @@ TEST(MaterialPropertyBlock, RampsInterpolateBetweenEvenlySpreadStops) {
 }
 
 TEST(EdgeFilter, BrightensEdgesAndDarkensFlatAreas) {
-    eng::Image picture(16, 8, 0x000000FF);
+    eng::Bitmap picture(16, 8, 0x000000FF);
     for (int y = 0; y < 8; ++y)
         for (int x = 8; x < 16; ++x) picture.At(x, y)[0] = picture.At(x, y)[1] = picture.At(x, y)[2] = 200;
     eng::ApplyEdgeFilter(picture, picture.height);
@@ -164,9 +164,9 @@ struct Canvas {
         target = eng::SoftwareTarget::Create(aWidth, aHeight, pictures, error);
         EXPECT_NE(target, nullptr) << error;
     }
-    eng::Image Draw(const eng::DrawList& aList) {
+    eng::Bitmap Draw(const eng::DrawList& aList) {
         target->Draw(aList);
-        eng::Image out;
+        eng::Bitmap out;
         std::string error;
         EXPECT_TRUE(target->ReadPixels(out, error));
         return out;
@@ -184,7 +184,7 @@ eng::DrawCommand Sprite(eng::Rect aRect, eng::Color aColor, std::string aSprite 
 
 TEST(SoftwareTarget, DrawsGradientMeshesTintedSpritesAndPlainRectanglesForUnknownPictures) {
     Canvas canvas;
-    canvas.pictures.AddMaker("white", [] { return eng::Picture{eng::Image(4, 4, 0xFFFFFFFF), {}}; });
+    canvas.pictures.AddMaker("white", [] { return eng::Picture{eng::Bitmap(4, 4, 0xFFFFFFFF), {}}; });
     eng::DrawList list;
     list.clearColor = eng::Color::Black();
     eng::DrawCommand mesh;
@@ -194,7 +194,7 @@ TEST(SoftwareTarget, DrawsGradientMeshesTintedSpritesAndPlainRectanglesForUnknow
     list.commands.push_back(mesh);
     list.commands.push_back(Sprite({0, 40, 20, 20}, eng::Color::Green(), "white"));
     list.commands.push_back(Sprite({30, 40, 20, 20}, eng::Color{1, 1, 0, 1}, "no-such-picture"));
-    const eng::Image out = canvas.Draw(list);
+    const eng::Bitmap out = canvas.Draw(list);
     EXPECT_GT(out.At(32, 1)[0], 240);   // red at the top
     EXPECT_GT(out.At(32, 30)[2], 230);  // blue at the bottom
     EXPECT_NEAR(out.At(32, 16)[0], 128, 12);  // half way
@@ -209,21 +209,21 @@ TEST(SoftwareTarget, NineSliceKeepsCornersAndStretchesTheMiddle) {
     Canvas canvas;
     // A 6x6 picture with a 2-pixel red frame and a white middle.
     canvas.pictures.AddMaker("frame", [] {
-        eng::Picture p{eng::Image(6, 6, 0xFF0000FF), {2, 2, 2, 2}};
+        eng::Picture p{eng::Bitmap(6, 6, 0xFF0000FF), {2, 2, 2, 2}};
         for (int y = 2; y < 4; ++y)
             for (int x = 2; x < 4; ++x) p.image.At(x, y)[1] = p.image.At(x, y)[2] = 255;
         return p;
     });
     eng::DrawList list;
     list.commands.push_back(Sprite({0, 0, 60, 60}, eng::Color::White(), "frame"));
-    const eng::Image out = canvas.Draw(list);
+    const eng::Bitmap out = canvas.Draw(list);
     EXPECT_EQ(out.At(1, 30)[1], 0);    // the frame stays 2 pixels wide
     EXPECT_EQ(out.At(4, 30)[1], 255);  // the middle stretches
     EXPECT_EQ(out.At(58, 58)[1], 0);
 }
 
 // Where a label's ink lies: the leftmost and rightmost lit columns.
-std::pair<int, int> InkColumns(const eng::Image& aImage) {
+std::pair<int, int> InkColumns(const eng::Bitmap& aImage) {
     int left = aImage.width, right = -1;
     for (int y = 0; y < aImage.height; ++y)
         for (int x = 0; x < aImage.width; ++x)
@@ -253,9 +253,9 @@ TEST(SoftwareTarget, TextIsAlignedWrappedAndKeepsItsAccents) {
     EXPECT_NEAR(rightL - leftL, rightR - leftR, 2);  // the same word, moved
     // The accent sits above the capital: ink in rows above a plain capital's top.
     list.commands = {label("E", eng::DrawAlign::TopLeft)};
-    const eng::Image plain = canvas.Draw(list);
+    const eng::Bitmap plain = canvas.Draw(list);
     list.commands = {label("É", eng::DrawAlign::TopLeft)};
-    const eng::Image accented = canvas.Draw(list);
+    const eng::Bitmap accented = canvas.Draw(list);
     EXPECT_NE(plain.pixels, accented.pixels);
     // A long text wraps inside its box instead of running past it.
     list.commands = {label("une constellation cachée dans le ciel d'hiver attend", eng::DrawAlign::TopLeft)};
@@ -283,7 +283,7 @@ TEST(Renderer, APicturePlaneShowsItsPictureThenTheLiveTexture) {
     eng::RegisterEngineTypes();
     eng::World world;
     auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
-    renderer.Pictures().AddMaker("red", [] { return eng::Picture{eng::Image(2, 2, 0xFF0000FF), {}}; });
+    renderer.Pictures().AddMaker("red", [] { return eng::Picture{eng::Bitmap(2, 2, 0xFF0000FF), {}}; });
     eng::SceneObject* cameraObject = world.CreateObject("ScreenCamera");
     auto* camera = cameraObject->AddComponent<eng::Camera>();
     camera->m_Orthographic = true;
@@ -295,7 +295,7 @@ TEST(Renderer, APicturePlaneShowsItsPictureThenTheLiveTexture) {
     std::string error;
     auto target = eng::SoftwareTarget::Create(40, 40, renderer.Pictures(), error);
     ASSERT_NE(target, nullptr) << error;
-    eng::Image out;
+    eng::Bitmap out;
     auto draw = [&] {
         target->Draw(renderer.BuildFrame(target->Size()));
         EXPECT_TRUE(target->ReadPixels(out, error));
@@ -304,7 +304,7 @@ TEST(Renderer, APicturePlaneShowsItsPictureThenTheLiveTexture) {
     EXPECT_GT(out.At(20, 20)[0], 240);
     EXPECT_GT(out.At(2, 2)[0], 240);  // the plane fills the orthographic view
     auto live = std::make_shared<eng::Texture>();
-    live->image = eng::Image(4, 4, 0x0000FFFF);
+    live->image = eng::Bitmap(4, 4, 0x0000FFFF);
     live->version = 1;
     plane->SetMainTexture(live);
     draw();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/world/World.h"
 #include "tests/engine/TestComponents.h"
 
@@ -164,3 +166,18 @@ TEST(WorldFrame, ComponentDestroyedDuringTheUpdatePassIsNotCalled) {
 }
 
 }  // namespace
+
+TEST(WorldCurrent, IsTheLastLiveWorldWhateverOrderWorldsDieIn) {
+    eng::World* before = eng::World::Current();
+    auto first = std::make_unique<eng::World>();
+    auto second = std::make_unique<eng::World>();
+    EXPECT_EQ(eng::World::Current(), second.get());
+    first.reset();  // out of order
+    EXPECT_EQ(eng::World::Current(), second.get());
+    auto third = std::make_unique<eng::World>();
+    EXPECT_EQ(eng::World::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(eng::World::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(eng::World::Current(), before);
+}

@@ -68,8 +68,8 @@ TEST_F(GamePictures, AFoundPictureShinesWhereTheFigurePutsItsStarsAndTheHiddenOn
         if (!figure) continue;
         ++figures;
         const std::string base = figure->AssetPath();
-        const eng::Image& found = library.Find(base + "#found")->image;
-        const eng::Image& hidden = library.Find(base + "#hidden")->image;
+        const eng::Bitmap& found = library.Find(base + "#found")->image;
+        const eng::Bitmap& hidden = library.Find(base + "#hidden")->image;
         ASSERT_EQ(found.width, game::art::FIGURE_PICTURE_SIZE);
         for (const eng::Vector2& star : figure->m_Stars) {
             const eng::Vector2 p = game::art::FigureToPicture(*figure, star, found.width);

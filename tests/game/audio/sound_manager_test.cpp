@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/audio/AudioListener.h"
+#include "game/base/FindService.h"
 #include "tests/game/audio/AudioTestWorld.h"
 
 namespace {

@@ -64,6 +64,17 @@ struct PlainReceiver {
     void OnLoadingEnded() { ++calls; }
 };
 
+// An engine object that is no component, so that a test can make a new one
+// exactly where a dead one was.
+class Spot final : public eng::Object {
+public:
+    explicit Spot(std::string aName) : mName(std::move(aName)) {}
+    void On0() { gCalls.push_back(mName + ".On0"); }
+
+private:
+    std::string mName;
+};
+
 class EventManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -165,6 +176,46 @@ TEST_F(EventManagerTest, AddedTwiceIsCalledTwiceAndRemovalMatchesReceiverAndMeth
     EXPECT_EQ(Take(), (std::vector<std::string>{"B.On0", "A.On0"}));
     events->RemoveListener(EGlobalEvent::OnBLEReady, a, &Probe::On0);  // an event not in the map is ignored
     EXPECT_EQ(events->Events().at(E)->Count(), 2);
+}
+
+TEST_F(EventManagerTest, ANewReceiverWhereADeadOneWasRemovesOnlyItsOwnRegistration) {
+    alignas(Spot) unsigned char storage[sizeof(Spot)];
+    Spot* dead = new (storage) Spot("Dead");
+    events->AddListener(E, dead, &Spot::On0);
+    dead->~Spot();  // gone without removing its callback
+    Spot* fresh = new (storage) Spot("Fresh");
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(dead));
+    events->AddListener<&Spot::On0>(E, fresh);
+    events->RemoveListener(E, fresh, &Spot::On0);
+    events->Dispatch(E);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(events->Events().at(E)->Count(), 0);  // the dead entry went at the dispatch
+    fresh->~Spot();
+}
+
+// The table of EGlobalEvent.h decides, when compiled, what a dispatch passes
+// and what a listener bound with its event takes.
+static_assert(game::EVENT_ARGS_FIT<F, bool>);
+static_assert(!game::EVENT_ARGS_FIT<F, int>);
+static_assert(!game::EVENT_ARGS_FIT<F>);
+static_assert(!game::EVENT_ARGS_FIT<E, bool>);
+static_assert(game::EVENT_ARGS_FIT<EGlobalEvent::OnAllConstellationFound, const char*>);
+static_assert(game::EVENT_ARGS_FIT<EGlobalEvent::OnSkyStationCreated, std::nullptr_t>);
+static_assert(!game::EVENT_ARGS_FIT<EGlobalEvent::OnSaveGameLoad, const game::UserSave*>);
+static_assert(game::EVENT_LISTENER_FITS<F, bool>);
+static_assert(!game::EVENT_LISTENER_FITS<F, int>);
+static_assert(game::EVENT_LISTENER_FITS<EGlobalEvent::OnAllConstellationFound, const std::string&>);
+
+TEST_F(EventManagerTest, TheFormsWithTheEventCompiledInReachTheSameListeners) {
+    Probe* a = MakeProbe("A");
+    events->AddListener<F, &Probe::OnBool>(a);
+    events->AddListener(F, a, &Probe::OnBool);
+    events->Dispatch<F>(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnBool 1", "A.OnBool 1"}));
+    events->RemoveListener<F, &Probe::OnBool>(a);
+    events->DispatchAsync<F>(false);
+    world.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.OnBool 0"}));
 }
 
 TEST_F(EventManagerTest, RemovalsDuringADispatchWaitForItsEnd) {

@@ -187,3 +187,17 @@ TEST_F(LogComponentsTest, DebugLoggerComponentAppliesItsAuthoredSettings) {
     world.reset();
     EXPECT_FALSE(DebugLogger::IsInstanciate());
 }
+
+TEST_F(LogComponentsTest, EachLoggerSwitchesItsOwnCopyOfTheSharedFilterAsset) {
+    CorvidLoggerComponent* first = SpawnLogger();
+    CorvidLoggerComponent* second = SpawnLogger();
+    ILogFilter* filter = first->Logger().GetFilter();
+    ASSERT_NE(filter, nullptr);
+    filter->DisableFilter(ELogFilterType::Warning);
+    filter->GetLogFilterDataByType(ELogFilterType::Error)->DisableTimeStamp();
+    EXPECT_FALSE(filter->IsFilterEnabled(ELogFilterType::Warning));
+    EXPECT_TRUE(second->Logger().GetFilter()->IsFilterEnabled(ELogFilterType::Warning));
+    const LogFilter* asset = content->Data<LogFilter>("data/log/Filter");
+    EXPECT_EQ(asset->EnabledFilterBitFlags(), 0xFFFFFFFFu);
+    EXPECT_TRUE(asset->GetLogFilterDataByType(ELogFilterType::Error)->IsTimeStampEnable());
+}

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/FileSystem.h"
 #include "game/save/BinaryStream.h"
 #include "game/save/SaveErrors.h"
 #include "game/save/SecureFile.h"
@@ -78,6 +81,33 @@ TEST(StoragePath, SanitizeCombineAndDirectoryName) {
     EXPECT_TRUE(PathExt::ContainsInvalidFileNameChars("a/b"));
     EXPECT_TRUE(PathExt::ContainsInvalidPathChars(std::string("a\0b", 3)));
     EXPECT_FALSE(PathExt::ContainsInvalidPathChars("a/b"));
+}
+
+// The default data folder follows XDG_DATA_HOME, then HOME, and never lands at the root.
+TEST(StoragePath, TheDefaultDataFolderComesFromTheEnvironment) {
+    struct Case {
+        const char* xdg;  // null: unset
+        const char* home;
+        std::string expected;
+    };
+    const std::string cwd = std::filesystem::current_path().string();
+    const Case cases[] = {
+        {"/xdg/data", "/home/u", "/xdg/data/skyhunt"},
+        {nullptr, "/home/u", "/home/u/.local/share/skyhunt"},
+        {"relative/data", "/home/u", "/home/u/.local/share/skyhunt"},  // relative values are ignored
+        {nullptr, nullptr, cwd + "/skyhunt-data"},
+    };
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdgBefore = savedXdg ? savedXdg : "", homeBefore = savedHome ? savedHome : "";
+    for (const Case& c : cases) {
+        c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        if (!c.home && !eng::XdgDataHome().empty()) continue;  // the account database still names a home
+        EXPECT_EQ(DefaultDataFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    savedXdg ? setenv("XDG_DATA_HOME", xdgBefore.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedHome ? setenv("HOME", homeBefore.c_str(), 1) : unsetenv("HOME");
 }
 
 TEST(StorageFile, ConstructionChecksItsArgumentsInOrderAndTouchesNothing) {

@@ -458,3 +458,21 @@ TEST(ScreenHistory, RegistersByModeWithoutRepeatingTheTop) {
 }
 
 }  // namespace
+
+TEST_F(ScreenManagerTest, HidingAScreenUnbindsOnlyItsOwnBackButtonListener) {
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::QuitPopUp, EScreenHistory::Register);
+    Settle();
+    eng::Button* back = Screen(EScreen::QuitPopUp)->m_BtnBack.Get();
+    ASSERT_NE(back, nullptr);
+    int sounds = 0;
+    back->onClick.AddListener([&] { ++sounds; });  // as a smart button's click sound does
+    std::size_t listenersAtHide = 99;
+    manager->OnScreenHide.AddListener([&](game::BaseScreen*) { listenersAtHide = back->onClick.ListenerCount(); });
+    back->Press();
+    Settle();
+    ASSERT_FALSE(manager->HaveScreen(EScreen::QuitPopUp));
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(listenersAtHide, 1u);  // the sound stays, the screen's binding went
+}

@@ -8,7 +8,7 @@
 #include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/device/SimulatedPhone.h"
-#include "engine/media/Image.h"
+#include "engine/media/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/sky/SkyStation.h"
@@ -48,8 +48,8 @@ struct SkyRender : SkyWorld {
         for (int i = 0; i < aFrames; ++i) world->Frame();
     }
 
-    eng::Image Draw() {
-        eng::Image picture;
+    eng::Bitmap Draw() {
+        eng::Bitmap picture;
         std::string error;
         if (!target) return picture;
         target->Draw(renderer->BuildFrame(target->Size()));
@@ -62,7 +62,7 @@ struct SkyRender : SkyWorld {
 struct Rgb {
     float r, g, b;
 };
-inline Rgb MeanAround(const eng::Image& aImage, int aX, int aY, int aRadius = 3) {
+inline Rgb MeanAround(const eng::Bitmap& aImage, int aX, int aY, int aRadius = 3) {
     Rgb sum{0, 0, 0};
     int n = 0;
     for (int y = aY - aRadius; y <= aY + aRadius; ++y)

@@ -23,7 +23,7 @@ using eng::Color;
 using eng::Vector3;
 
 // The median of a square of pixels: stars and glows in it do not move it.
-skytest::Rgb MedianAround(const eng::Image& aImage, int aX, int aY, int aRadius = 6) {
+skytest::Rgb MedianAround(const eng::Bitmap& aImage, int aX, int aY, int aRadius = 6) {
     std::vector<float> r, g, b;
     for (int y = aY - aRadius; y <= aY + aRadius; ++y)
         for (int x = aX - aRadius; x <= aX + aRadius; ++x) {
@@ -88,7 +88,7 @@ TEST(SkyLook, AFiguresLineLandsWhereTheCameraProjectsIt) {
     eng::Camera* camera = sky.renderer->SkyCamera();
     ASSERT_NE(camera, nullptr);
     const eng::CameraView projection(*camera, sky.target->Size());
-    const eng::Image picture = sky.Draw();
+    const eng::Bitmap picture = sky.Draw();
     // Three quarters along the line it is lit; away from it, at the same distance, dark.
     eng::Vector2 a, b;
     float depth = 0;

@@ -13,11 +13,12 @@ namespace {
 // build's screenshots folder); each must show a sky, not an empty frame.
 TEST(SkyScreenshots, NineSkiesAreDrawnAndWritten) {
     const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies";
+    std::filesystem::create_directories(folder);
     for (int s = 1; s <= 9; ++s) {
         const std::string station = "station" + std::to_string(s);
         skytest::SkyRender sky("shots" + std::to_string(s), station, 1080, 1920);
         sky.Look(30, 40 * s, 30);
-        const eng::Image picture = sky.Draw();
+        const eng::Bitmap picture = sky.Draw();
         ASSERT_FALSE(picture.Empty());
         // A sky has more than one colour: the gradient, stars and figures.
         const skytest::Rgb top = skytest::MeanAround(picture, 540, 40, 20);
@@ -42,8 +43,9 @@ TEST(SkyScreenshots, AFoundConstellationIsDrawnWithItsLinesAndOutline) {
     auto* outline = owl->FindChild("Outline")->GetComponent<eng::LineRenderer>();
     EXPECT_EQ(outline->GetPositionCount(), 65);  // the disc's 64 rim edges, closed
     EXPECT_NEAR(outline->m_Color.a, 0.3f, 1e-3f);
-    const eng::Image picture = sky.Draw();
+    const eng::Bitmap picture = sky.Draw();
     std::string error;
+    std::filesystem::create_directories(std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies");
     EXPECT_TRUE(eng::SavePng(picture, (std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "skies" / "station3-owl-found.png").string(), error))
         << error;
 }

@@ -8,14 +8,14 @@
 
 namespace eng {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, R G B A
 
-    Image() = default;
+    Bitmap() = default;
     // A picture of that size filled with one colour (transparent black by default).
-    Image(int aWidth, int aHeight, std::uint32_t aRgba = 0) : width(aWidth), height(aHeight) {
+    Bitmap(int aWidth, int aHeight, std::uint32_t aRgba = 0) : width(aWidth), height(aHeight) {
         pixels.resize(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4);
         for (std::size_t i = 0; i < pixels.size(); i += 4) {
             pixels[i] = static_cast<std::uint8_t>(aRgba >> 24);
@@ -30,7 +30,7 @@ struct Image {
     [[nodiscard]] std::uint8_t* At(int aX, int aY) {
         return pixels.data() + (static_cast<std::size_t>(aY) * static_cast<std::size_t>(width) + static_cast<std::size_t>(aX)) * 4;
     }
-    [[nodiscard]] const std::uint8_t* At(int aX, int aY) const { return const_cast<Image*>(this)->At(aX, aY); }
+    [[nodiscard]] const std::uint8_t* At(int aX, int aY) const { return const_cast<Bitmap*>(this)->At(aX, aY); }
 };
 
 }  // namespace eng
