@@ -13,7 +13,9 @@
 #include "game/sky/StationMap.h"
 #include "game/flow/ViewerManager.h"
 #include "game/events/EventManager.h"
+#include "game/hunt/HuntRegistration.h"
 #include "game/log/LogRegistration.h"
+#include "game/menus/PopupRegistration.h"
 #include "game/menus/TitleLoadingScreen.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenRegistration.h"
@@ -66,6 +68,8 @@ void RegisterGameTypes() {
     RegisterScreenTypes();
     registry.Register<TitleLoadingScreen>("TitleLoadingScreen");
     RegisterUiTypes();
+    RegisterHuntTypes();
+    RegisterPopupTypes();
     RegisterCameraTypes();
     registry.RegisterDataAsset<ConstellationFigure>("ConstellationFigure");
     registry.Register<ConstellationFigureView>("ConstellationFigureView");

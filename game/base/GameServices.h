@@ -6,6 +6,7 @@
 // exist the step that needs it waits or is skipped, as each caller says
 // (FindService, game/base/FindService.h).
 #include <string>
+#include <vector>
 
 namespace eng {
 class SceneObject;
@@ -42,6 +43,23 @@ public:
     virtual ~ISoundService() = default;
     virtual void Play(const std::string& aSound) = 0;
     virtual void AttachAudioListener(eng::SceneObject* aObject) = 0;
+};
+
+class StationMap;
+
+// What the hunt screens and popups read and write of the game: its authored
+// data, the contest steps of this run, and whether the managers are up.
+class IGameService {
+public:
+    virtual ~IGameService() = default;
+    virtual const StationMap* GetStationMap() const = 0;
+    // The tutorial's page pictures, in page order.
+    virtual const std::vector<std::string>& GetTutoSprites() const = 0;
+    virtual bool FirstContestStepDone() const = 0;
+    virtual void FirstContestStepDone(bool aDone) = 0;
+    virtual bool SecondContestStepDone() const = 0;
+    virtual void SecondContestStepDone(bool aDone) = 0;
+    virtual bool AreManagersReady() const = 0;
 };
 
 }  // namespace game

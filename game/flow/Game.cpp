@@ -1,4 +1,6 @@
 #include "game/flow/Game.h"
+
+#include "game/flow/Managers.h"
 #include "engine/core/Log.h"
 #include "engine/device/Gyroscope.h"
 #include "engine/world/World.h"
@@ -25,7 +27,10 @@ void Game::Describe(eng::Fields<Game>& f) {
     f.Field("NoContest", &Game::NoContest);
     f.Field("daysBeforeToUnlock", &Game::daysBeforeToUnlock);
     f.Field("daysAfterToLock", &Game::daysAfterToLock);
+    f.Field("tutoSpriteArray", &Game::tutoSpriteArray);
 }
+
+bool Game::AreManagersReady() const { return Managers::IsReady(); }
 
 void Game::Init() {
     eng::Gyroscope& gyroscope = GetWorld().GetGyroscope();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Routine.h"
 #include "game/base/FSMAutomata.h"
@@ -23,7 +24,7 @@ class SpriteHiddenMap;
 class StationMap;
 class SpriteSnowFlakeMap;
 
-class Game : public SceneSingleton<Game>, public IScreenTransitionListener {
+class Game : public SceneSingleton<Game>, public IScreenTransitionListener, public IGameService {
 public:
     enum class EGameState { Start = 0, Setup = 1, Main = 2 };
     using Method = std::function<void()>;
@@ -71,14 +72,16 @@ public:
 
     const SpriteFoundMap* GetSpriteFoundMap() const { return spriteFoundMap; }
     const SpriteHiddenMap* GetSpriteHiddenMap() const { return spriteHiddenMap; }
-    const StationMap* GetStationMap() const { return stationMap; }
+    const StationMap* GetStationMap() const override { return stationMap; }
+    const std::vector<std::string>& GetTutoSprites() const override { return tutoSpriteArray; }
+    bool AreManagersReady() const override;
     const SpriteSnowFlakeMap* GetSpriteSnowFlakeMap() const { return spriteSnowFlakeMap; }
     bool IsNoContest() const { return NoContest; }
     // Contest gating flags of this run (not saved).
-    bool FirstContestStepDone() const { return mFirstContestStepDone; }
-    void FirstContestStepDone(bool aDone) { mFirstContestStepDone = aDone; }
-    bool SecondContestStepDone() const { return mSecondContestStepDone; }
-    void SecondContestStepDone(bool aDone) { mSecondContestStepDone = aDone; }
+    bool FirstContestStepDone() const override { return mFirstContestStepDone; }
+    void FirstContestStepDone(bool aDone) override { mFirstContestStepDone = aDone; }
+    bool SecondContestStepDone() const override { return mSecondContestStepDone; }
+    void SecondContestStepDone(bool aDone) override { mSecondContestStepDone = aDone; }
 
     static void Describe(eng::Fields<Game>& f);
 
@@ -90,6 +93,7 @@ public:
     bool NoContest = false;
     int daysBeforeToUnlock = 8;
     int daysAfterToLock = 1;
+    std::vector<std::string> tutoSpriteArray;  // the tutorial's page pictures, in page order
 
 protected:
     void Init() override;

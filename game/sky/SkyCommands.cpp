@@ -48,12 +48,7 @@ eng::ScriptStep Turn(eng::World& aWorld, float aElevation, float aBearing, float
 // The station data of the game's station map; without a running game (a
 // bare sky scene), the content's data/stations/<station>.
 SkyStation::StationDataLookup StationDataOf(eng::World& aWorld, const StationMapSource& aStationMap) {
-    const StationMap* map = aStationMap ? aStationMap() : nullptr;
-    eng::Content* content = aWorld.GetContent();
-    return [map, content](EStation aStation) -> const SkyStationData* {
-        if (map) return map->Contains(aStation) ? (*map)[aStation] : nullptr;
-        return content ? content->Data<SkyStationData>("data/stations/" + std::string(ToString(aStation))) : nullptr;
-    };
+    return SkyStation::StationDataIn(aStationMap ? aStationMap() : nullptr, aWorld.GetContent());
 }
 
 // Why the station cannot be opened, or "" when it can.

@@ -1,4 +1,8 @@
 #include "game/sky/SkyStation.h"
+
+#include "game/sky/StationMap.h"
+
+#include "engine/scene/Content.h"
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
@@ -10,6 +14,13 @@
 
 
 namespace game {
+
+SkyStation::StationDataLookup SkyStation::StationDataIn(const StationMap* aMap, eng::Content* aContent) {
+    return [aMap, aContent](EStation aStation) -> const SkyStationData* {
+        if (aMap) return aMap->Contains(aStation) ? (*aMap)[aStation] : nullptr;
+        return aContent ? aContent->Data<SkyStationData>("data/stations/" + std::string(ToString(aStation))) : nullptr;
+    };
+}
 
 SkyStation* SkyStation::CreateStationSky(std::string_view aStationName, const StationDataLookup& aStationData) {
     // The names are compared in value order, exactly.

@@ -10,10 +10,15 @@
 #include "game/base/SkyTypes.h"
 #include "engine/scene/Fields.h"
 
+namespace eng {
+class Content;
+}
+
 namespace game {
 
 class Constellation;
 class SkyStationData;
+class StationMap;
 
 class SkyStation : public eng::Component {
 public:
@@ -27,6 +32,8 @@ public:
     // aStationData reads the station map: the data of a station, or none.
     using StationDataLookup = std::function<const SkyStationData*(EStation)>;
     static SkyStation* CreateStationSky(std::string_view aStationName, const StationDataLookup& aStationData);
+    // The data of aMap; without a map (a bare sky scene), the content's data/stations/<station>.
+    static StationDataLookup StationDataIn(const StationMap* aMap, eng::Content* aContent);
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -1,6 +1,7 @@
 #include "game/ui/UiRegistration.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SmartButton.h"
 #include "game/ui/SmartToggle.h"
 
@@ -10,6 +11,7 @@ void RegisterUiTypes() {
     auto& registry = eng::ComponentRegistry::Get();
     registry.Register<SmartButton>("SmartButton");
     registry.Register<SmartToggle>("SmartToggle");
+    registry.Register<LocalizedText>("LocalizedText");
 }
 
 }  // namespace game

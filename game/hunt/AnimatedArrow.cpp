@@ -1,0 +1,38 @@
+#include "game/hunt/AnimatedArrow.h"
+
+#include "game/events/ListenerSwitch.h"
+
+namespace game {
+
+void AnimatedArrow::OnStart() {
+    animator = GetComponent<eng::Animator>();
+    Listen(true);
+}
+
+void AnimatedArrow::Listen(bool aOn) {
+    SetListener<&AnimatedArrow::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this, aOn);
+    SetListener<&AnimatedArrow::HideArrow>(EGlobalEvent::OnLookingForConstellation, this, aOn);
+    mListening = aOn;
+}
+
+void AnimatedArrow::OnDestroy() {
+    if (mListening) Listen(false);
+}
+
+void AnimatedArrow::ShowArrow() {
+    if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(true);
+    if (eng::Animator* a = animator.Get()) {
+        a->ResetTrigger("Arrow_Up_Out");  // one left unconsumed would send the arrow straight out
+        a->SetTrigger("Arrow_Up_In");
+    }
+}
+
+void AnimatedArrow::HideArrow() {
+    if (eng::Animator* a = animator.Get()) {
+        a->ResetTrigger("Arrow_Up_In");
+        a->SetTrigger("Arrow_Up_Out");
+    }
+    if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(false);
+}
+
+}  // namespace game

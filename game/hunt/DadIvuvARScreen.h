@@ -1,0 +1,82 @@
+#pragma once
+// The hunt screen: it brings up the HUD, waits for the sky scene, creates the
+// station's sky named by its parameter, and over the sky shows the scan frame,
+// the look-up arrow, the scanning effect while a reveal runs and timed
+// messages (ready, all found, reset). Back leaves through the loading cover.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Routine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/screens/BaseAppScreen.h"
+
+namespace game {
+
+class DadIvuvARScreen : public BaseAppScreen {
+public:
+    static constexpr const char* TAG = "DadIvuvARScreen";
+    static constexpr const char* READY_TERM = "Localization/searchScreen_readyToHunt";
+    static constexpr const char* BUTTON_SOUND = "Play_sfx_collectionMenu_01_btn";
+    static constexpr float MESSAGE_CLOSING_SECONDS = 0.5f;
+
+    eng::Ref<eng::Animator> animator;  // "Messaging_Actived", "Gyro_Actived", "Arrow_Up_In", "Arrow_Up_Out"
+    eng::Ref<eng::Text> messagingText;
+    float messagingLifetime = 5;
+    eng::Ref<eng::Button> helpBTN;
+    int tutoID = 1;
+    eng::Ref<eng::SceneObject> gyroFramePNL;
+    const eng::Template* effectTemplate = nullptr;
+
+    static void Describe(eng::Fields<DadIvuvARScreen>& f);
+
+    void OnCreate() override;
+    void OnBtnClickBack() override;
+
+    // Stops whatever routine runs (a message, the scene wait) and shows aText.
+    void StartMessage(const std::string& aText);
+    void HideMessage();
+    void ShowScanFrame();
+    void HideScanFrame();
+    void ShowArrow();
+    void HideArrow();
+    void StartScanningEffect();
+    void StopScanningEffect();
+
+    [[nodiscard]] const std::string& StrData() const { return strData; }
+    [[nodiscard]] bool CanShowMessage() const { return canShowMessage; }
+    [[nodiscard]] bool IsShowingMessage() const { return showingMessage; }
+    [[nodiscard]] eng::ParticleSystem* ScanningEffect() const { return scanningEffect.Get(); }
+
+protected:
+    void OnInit(const std::any& aParameter) override;
+    void OnShow(bool aBackward) override;
+    void OnBeforeShow() override;
+    void OnHide(bool aBackward) override;
+    void OnBeforeHide() override;
+    void OnDestroy() override;
+
+private:
+    void Listen(bool aOn);
+    void BeginShow();
+    void BeginHide();
+    void OnHelp();
+    eng::Routine WaitForScene();
+    eng::Routine MessageRoutine(std::string aText);
+    void OnMessageEvent(std::string aText) { StartMessage(aText); }
+    void OnNotification(bool aCanShow) { canShowMessage = aCanShow; }
+    void OnScanning();
+
+    eng::Ref<eng::ParticleSystem> scanningEffect;
+    std::string strData;
+    bool canShowMessage = true;
+    bool showingMessage = false;
+    bool mArrowShown = false;  // the scan frame waits for the arrow to go
+    bool mListening = false;
+    eng::RoutineHandle mMessage;
+};
+
+}  // namespace game

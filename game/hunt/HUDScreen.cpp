@@ -1,0 +1,158 @@
+#include "game/hunt/HUDScreen.h"
+
+#include "engine/core/Log.h"
+#include "engine/loc/Localization.h"
+#include "engine/scene/Content.h"
+#include "engine/world/World.h"
+#include "game/events/EventManager.h"
+#include "game/events/ListenerSwitch.h"
+#include "game/save/SaveManager.h"
+#include "game/sky/SkyStationData.h"
+#include "game/base/SkyTypes.h"
+#include "game/audio/AudioEvents.h"
+
+namespace game {
+
+void HUDScreen::Describe(eng::Fields<HUDScreen>& f) {
+    f.Inherit<BaseAppScreen>();
+    f.Field("menuAnimator", &HUDScreen::menuAnimator);
+    f.Field("openBtn", &HUDScreen::openBtn);
+    f.Field("closeBtn", &HUDScreen::closeBtn);
+    f.Field("collectionCounter", &HUDScreen::collectionCounter);
+    f.Field("LocalCollectionCounter", &HUDScreen::LocalCollectionCounter);
+    f.Field("LocalCollectionMax", &HUDScreen::LocalCollectionMax);
+    f.Field("notificationAnimator", &HUDScreen::notificationAnimator);
+    f.Field("notificationDuration", &HUDScreen::notificationDuration);
+    f.Field("notificationText", &HUDScreen::notificationText);
+}
+
+void HUDScreen::DescribeOperations(eng::Operations<HUDScreen>& o) {
+    o.Operation("PlayShowNotificationSound", &HUDScreen::PlayShowNotificationSound);
+    o.Operation("PlayHideNotificationSound", &HUDScreen::PlayHideNotificationSound);
+}
+
+void HUDScreen::OnStart() {
+    CloseMenu();
+    HideNotification();
+    SetCollectionCounter();
+    Listen(true);
+    if (eng::Button* open = openBtn.Get()) open->onClick.AddListener(this, &HUDScreen::OpenMenu);
+    if (eng::Button* close = closeBtn.Get()) close->onClick.AddListener(this, &HUDScreen::CloseMenu);
+}
+
+void HUDScreen::Listen(bool aOn) {
+    SetListener<&HUDScreen::OnLookDown>(EGlobalEvent::OnDeviceLookDown, this, aOn);
+    SetListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnDeviceLookForward, this, aOn);
+    SetListener<&HUDScreen::ShowNotification>(EGlobalEvent::OnConstellationFoundWithParam, this, aOn);
+    SetListener<&HUDScreen::CountFind>(EGlobalEvent::OnConstellationFound, this, aOn);
+    SetListener<&HUDScreen::CloseMenu>(EGlobalEvent::OnScanningConstellation, this, aOn);
+    SetListener<&HUDScreen::SetStationCounter>(EGlobalEvent::OnSkyStationCreated, this, aOn);
+    mListening = aOn;
+}
+
+void HUDScreen::OnDestroy() {
+    if (mListening) Listen(false);
+    if (eng::Button* open = openBtn.Get()) open->onClick.RemoveAllListeners();
+    if (eng::Button* close = closeBtn.Get()) close->onClick.RemoveAllListeners();
+    BaseAppScreen::OnDestroy();
+}
+
+void HUDScreen::OnLookDown() {
+    OpenMenu();
+    HideNotification();
+}
+
+void HUDScreen::OpenMenu() {
+    eng::Animator* menu = menuAnimator.Get();
+    if (menu && (menu->IsInState("Menu_Empty") || menu->IsInState("Menu_Out"))) {
+        eng::Log::Info("Enable Menu");
+        if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnCollectionMenuOpened);
+        menu->SetTrigger("Menu_In");
+        PostAudioEvent(GetObject(), MENU_IN_SOUND);
+    }
+    LocalCollectionCount = 0;
+    SetLocalCollectionCounter();
+}
+
+void HUDScreen::CloseMenu() {
+    eng::Animator* menu = menuAnimator.Get();
+    if (!menu || !(menu->IsInState("Menu_Idle") || menu->IsInState("Menu_In"))) return;
+    eng::Log::Info("Disable Menu");
+    if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnCollectionMenuClosed);
+    menu->SetTrigger("Menu_Out");
+    PostAudioEvent(GetObject(), MENU_OUT_SOUND);
+}
+
+void HUDScreen::ShowNotification(bool aAlreadyFound, bool /*aRare*/) {
+    if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnNotificationShow, {false});
+    if (eng::Text* label = notificationText.Get())
+        label->SetText(GetWorld().GetLocalization().Translate(aAlreadyFound ? ALREADY_FOUND_TERM : NEW_FOUND_TERM));
+    if (eng::Animator* banner = notificationAnimator.Get()) banner->SetBool("Notif_Actived", true);
+    StopRoutine(mCooldown);
+    mCooldown = StartRoutine(NotificationCooldown());
+}
+
+eng::Routine HUDScreen::NotificationCooldown() {
+    float timer = 0;
+    while (timer < notificationDuration) {
+        co_await eng::WaitNextFrame{};
+        timer += GetWorld().GetTime().deltaTime;
+    }
+    HideNotification();
+}
+
+void HUDScreen::HideNotification() {
+    if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnNotificationHide, {true});
+    if (eng::Animator* banner = notificationAnimator.Get()) banner->SetBool("Notif_Actived", false);
+}
+
+int HUDScreen::FoundCount() {
+    if (!SaveManager::IsInstantiated()) return 0;
+    const auto& records = SaveManager::Instance()->GetUserSave().GetDictConstellationData();
+    int found = 0;
+    for (int id = 0; id < CONSTELLATION_COUNT; ++id) {
+        const auto it = records.find(id);
+        if (it != records.end() && it->second && it->second->isFound) ++found;
+    }
+    return found;
+}
+
+void HUDScreen::SetCollectionCounter() {
+    if (eng::Text* label = collectionCounter.Get())
+        label->SetText(std::to_string(FoundCount()) + "/" + std::to_string(CONSTELLATION_COUNT));
+}
+
+void HUDScreen::SetLocalCollectionCounter() {
+    if (eng::Text* label = LocalCollectionCounter.Get())
+        label->SetText(std::to_string(LocalCollectionCount) + "/" + std::to_string(LocalCollectionMax));
+}
+
+void HUDScreen::CountFind() {
+    SetCollectionCounter();
+    ++LocalCollectionCount;
+    SetLocalCollectionCounter();
+}
+
+void HUDScreen::SetStationCounter(const SkyStationData* aData) {
+    const eng::Template* sky = aData ? aData->SkyStationTemplate() : nullptr;
+    if (!sky) return;
+    const eng::TemplateNode& root = sky->Root();
+    LocalCollectionMax = static_cast<int>(root.children.size());
+    // The authored lock of station 9's seventh slot, not the running slot's
+    // (which the December window clears): that slot never counts here.
+    if (root.name == "SkyStation9") {
+        const eng::TemplateNode* slot = root.FindChild("Spawner7");
+        const eng::TemplateComponent* spawner = slot ? slot->FindComponent("ConstellationSpawner") : nullptr;
+        eng::Content* content = GetWorld().GetContent();
+        if (spawner && content) {
+            const auto locked = eng::ReadTemplateField<bool>(*spawner, "lockedUntilDate", *content);
+            if (locked && *locked) --LocalCollectionMax;
+        }
+    }
+    SetLocalCollectionCounter();
+}
+
+void HUDScreen::PlayShowNotificationSound() { PostAudioEvent(GetObject(), NOTIFICATION_SHOW_SOUND); }
+void HUDScreen::PlayHideNotificationSound() { PostAudioEvent(GetObject(), NOTIFICATION_HIDE_SOUND); }
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// The heads-up display over the sky: the overall and station counters, the
+// collection menu that slides in on a look down (or its open button) and out
+// on a look up, a reveal or its close button, and the find banner shown for
+// notificationDuration seconds.
+#include "engine/anim/Animator.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/screens/BaseAppScreen.h"
+
+namespace game {
+
+class SkyStationData;
+
+class HUDScreen : public BaseAppScreen {
+public:
+    static constexpr const char* TAG = "ScreenHUDAR";
+    static constexpr const char* ALREADY_FOUND_TERM = "Localization/searchScreen_constellationAlreadyFound";
+    static constexpr const char* NEW_FOUND_TERM = "Localization/searchScreen_newContellationFound";
+    static constexpr const char* MENU_IN_SOUND = "Play_sfx_constellationScreen_gen_transitionIN";
+    static constexpr const char* MENU_OUT_SOUND = "Play_sfx_constellationScreen_gen_transitionOUT";
+    static constexpr const char* NOTIFICATION_SHOW_SOUND = "Play_sfx_collectionMenu_03_notificationPopUp";
+    static constexpr const char* NOTIFICATION_HIDE_SOUND = "Play_sfx_collectionMenu_03_notificationPopUp_OUT";
+
+    eng::Ref<eng::Animator> menuAnimator;  // "Menu_Empty", "Menu_In", "Menu_Idle", "Menu_Out"
+    eng::Ref<eng::Button> openBtn;
+    eng::Ref<eng::Button> closeBtn;
+    eng::Ref<eng::Text> collectionCounter;
+    eng::Ref<eng::Text> LocalCollectionCounter;
+    int LocalCollectionMax = 0;
+    int LocalCollectionCount = 0;
+    eng::Ref<eng::Animator> notificationAnimator;  // bool "Notif_Actived"
+    float notificationDuration = 3;
+    eng::Ref<eng::Text> notificationText;
+
+    static void Describe(eng::Fields<HUDScreen>& f);
+    static void DescribeOperations(eng::Operations<HUDScreen>& o);
+
+    void OpenMenu();
+    void CloseMenu();
+    void ShowNotification(bool aAlreadyFound, bool aRare);
+    void HideNotification();
+    void SetCollectionCounter();
+    void SetLocalCollectionCounter();
+    void CountFind();
+    void SetStationCounter(const SkyStationData* aData);
+    // Called by the banner's animations.
+    void PlayShowNotificationSound();
+    void PlayHideNotificationSound();
+
+    // Constellations 0..20 found in the user save.
+    [[nodiscard]] static int FoundCount();
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void Listen(bool aOn);
+    void OnLookDown();
+    eng::Routine NotificationCooldown();
+
+    eng::RoutineHandle mCooldown;
+    bool mListening = false;
+};
+
+}  // namespace game

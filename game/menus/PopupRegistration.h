@@ -1,0 +1,8 @@
+#pragma once
+// Registers the tutorial, the small popups and their parts by name.
+
+namespace game {
+
+void RegisterPopupTypes();
+
+}  // namespace game

@@ -1,0 +1,110 @@
+// The HUD over the sky: counters, the collection menu's open and close rules,
+// the find banner and its cooldown.
+#include <gtest/gtest.h>
+
+#include "engine/loc/Localization.h"
+#include "engine/core/Clock.h"
+#include "game/sky/StationMap.h"
+#include "game/hunt/HUDScreen.h"
+#include "tests/game/hunt/HuntFixture.h"
+
+namespace {
+
+using game::EGlobalEvent;
+using game::EScreen;
+using game::HUDScreen;
+
+class HudTest : public hunttest::HuntTest {
+protected:
+    void SetUp() override {
+        HuntTest::SetUp();
+        sky->log->Listen<EGlobalEvent::OnCollectionMenuOpened>();
+        sky->log->Listen<EGlobalEvent::OnCollectionMenuClosed>();
+        hud = Show<HUDScreen>(EScreen::HUDCollectionMenu);
+        ASSERT_NE(hud, nullptr);
+        sky->log->Take();
+    }
+    const game::SkyStationData* Station(int aNumber) {
+        return skytest::ShippedContent().Data<game::SkyStationData>("data/stations/station" + std::to_string(aNumber));
+    }
+    void Find(bool aAlreadyFound) {
+        Events().Dispatch(EGlobalEvent::OnConstellationFoundWithParam, {aAlreadyFound, false});
+        Events().Dispatch(EGlobalEvent::OnConstellationFound);
+    }
+    std::string Counter() const { return TextOf(EScreen::HUDCollectionMenu, "Panel/TopBar/CollectionCounter"); }
+    std::string Local() const { return TextOf(EScreen::HUDCollectionMenu, "Panel/TopBar/LocalCollectionCounter"); }
+    std::string Banner() const { return TextOf(EScreen::HUDCollectionMenu, "Panel/Notification/NotificationText"); }
+    bool BannerUp() const { return hud->notificationAnimator->GetBool("Notif_Actived"); }
+
+    HUDScreen* hud = nullptr;
+};
+
+TEST_F(HudTest, FindsShowTheirBannerAndCountOnBothCounters) {
+    EXPECT_EQ(Counter(), "0/21");
+    Events().Dispatch(EGlobalEvent::OnSkyStationCreated, {Station(3)});
+    EXPECT_EQ(Local(), "0/4");
+
+    sky->saves->GetUserSave().GetDictConstellationData().at(10)->isFound = true;
+    Find(false);
+    EXPECT_EQ(Banner(), Translate(HUDScreen::NEW_FOUND_TERM));
+    EXPECT_EQ(Counter(), "1/21");
+    EXPECT_EQ(Local(), "1/4");
+    Find(true);
+    EXPECT_EQ(Banner(), Translate(HUDScreen::ALREADY_FOUND_TERM));
+    EXPECT_EQ(Counter(), "1/21");
+    EXPECT_EQ(Local(), "2/4");
+}
+
+TEST_F(HudTest, StationNineLeavesItsLockedSlotOutEvenInDecember) {
+    World().GetClock().Set(eng::calendar::FromCivil(2026, 12, 20, 18, 0, 0));
+    const game::SkyStationData* nine = Station(9);
+    ASSERT_NE(nine, nullptr);
+    const int slots = static_cast<int>(nine->SkyStationTemplate()->Root().children.size());
+    Events().Dispatch(EGlobalEvent::OnSkyStationCreated, {nine});
+    EXPECT_EQ(Local(), "0/" + std::to_string(slots - 1));
+    // Station 4's locked slot is not station 9's "Spawner7": it counts.
+    const game::SkyStationData* four = Station(4);
+    Events().Dispatch(EGlobalEvent::OnSkyStationCreated, {four});
+    EXPECT_EQ(Local(), "0/" + std::to_string(four->SkyStationTemplate()->Root().children.size()));
+}
+
+TEST_F(HudTest, TheMenuOpensOnceAndClosesOnlyWhenOpen) {
+    Events().Dispatch(EGlobalEvent::OnSkyStationCreated, {Station(3)});
+    Find(false);
+    EXPECT_EQ(Local(), "1/4");
+    Events().Dispatch(EGlobalEvent::OnDeviceLookDown);
+    Frames(2);
+    EXPECT_EQ(Local(), "0/4");
+    EXPECT_FALSE(BannerUp());  // looking down hides the banner
+    Find(false);
+    hud->openBtn->Press();  // already open: only the count starts again
+    Events().Dispatch(EGlobalEvent::OnDeviceLookDown);
+    Frames(15);
+    EXPECT_EQ(Local(), "0/4");
+    EXPECT_EQ(hud->menuAnimator->GetCurrentStateName(), "Menu_Idle");
+    EXPECT_EQ(sky->log->Take(), skytest::Names{"OnCollectionMenuOpened"});
+
+    Events().Dispatch(EGlobalEvent::OnScanningConstellation);  // a reveal starts: the menu goes
+    Frames(15);
+    Events().Dispatch(EGlobalEvent::OnDeviceLookForward);  // already closed: nothing
+    hud->closeBtn->Press();
+    Frames(2);
+    EXPECT_EQ(hud->menuAnimator->GetCurrentStateName(), "Menu_Out");
+    EXPECT_EQ(sky->log->Take(), skytest::Names{"OnCollectionMenuClosed"});
+    hud->openBtn->Press();
+    Frames(15);
+    EXPECT_EQ(hud->menuAnimator->GetCurrentStateName(), "Menu_Idle");
+}
+
+TEST_F(HudTest, ASecondFindKeepsTheBannerUpForTheFullTimeAfterIt) {
+    ASSERT_FLOAT_EQ(hud->notificationDuration, 3);
+    Find(false);
+    Seconds(1);
+    Find(true);
+    Seconds(2.9f);
+    EXPECT_TRUE(BannerUp());
+    Seconds(0.2f);
+    EXPECT_FALSE(BannerUp());
+}
+
+}  // namespace
