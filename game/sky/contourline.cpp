@@ -18,9 +18,24 @@ void contourline::UpdateLine() {
     // The pose of this frame: the mesh's vertices where its object puts them now.
     vertices.resize(mesh.vertices.size());
     const eng::SceneObject& holder = meshHolder->GetObject();
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) vertices[i] = holder.TransformPoint(mesh.vertices[i]);
-    const std::vector<Edge> boundary =
-        EdgeHelpers::SortEdges(EdgeHelpers::FindBoundary(EdgeHelpers::GetEdges(mesh.triangles), vertices));
+    // The object's transform is affine: its origin and the images of the three
+    // axes place every vertex, with four walks up the hierarchy instead of one each.
+    const eng::Vector3 origin = holder.TransformPoint({0, 0, 0});
+    const eng::Vector3 axisX = holder.TransformPoint({1, 0, 0}) - origin;
+    const eng::Vector3 axisY = holder.TransformPoint({0, 1, 0}) - origin;
+    const eng::Vector3 axisZ = holder.TransformPoint({0, 0, 1}) - origin;
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const eng::Vector3& v = mesh.vertices[i];
+        vertices[i] = origin + axisX * v.x + axisY * v.y + axisZ * v.z;
+    }
+    // The border is found again only when the mesh changes: the pose moves,
+    // turns and scales the mesh as a whole, which keeps its border edges.
+    if (mesh.triangles != mBoundaryTriangles || mesh.vertices.size() != mBoundaryVertexCount) {
+        mBoundary = EdgeHelpers::SortEdges(EdgeHelpers::FindBoundary(EdgeHelpers::GetEdges(mesh.triangles), vertices));
+        mBoundaryTriangles = mesh.triangles;
+        mBoundaryVertexCount = mesh.vertices.size();
+    }
+    const std::vector<Edge>& boundary = mBoundary;
     drawLine->m_UseWorldSpace = true;
     const auto valid = [&](int aIndex) { return aIndex >= 0 && static_cast<std::size_t>(aIndex) < vertices.size(); };
     bool inside = true;

@@ -9,6 +9,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
+#include "game/sky/EdgeHelpers.h"
 
 namespace game {
 
@@ -27,6 +28,11 @@ public:
     void OnUpdate() override;
     // Bakes the mesh and rebuilds the line (each frame).
     void UpdateLine();
+
+private:
+    std::vector<Edge> mBoundary;           // the mesh's chained border edges
+    std::vector<int> mBoundaryTriangles;   // the triangles mBoundary was found for
+    std::size_t mBoundaryVertexCount = 0;
 };
 
 }  // namespace game
