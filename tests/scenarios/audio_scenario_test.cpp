@@ -110,6 +110,16 @@ TEST(AudioScenario, TheMainStateHearsThroughTheScreenCameraAndTheMenuMusicPlays)
     EXPECT_LT(run.wav.RmsDb(2.0, 4.0), -20.0);  // a calm background
 }
 
+// A popup plays its transition sounds as it opens and as it closes.
+TEST(AudioScenario, APopupSoundsAsItOpensAndCloses) {
+    const AudioRun run = RunWithScript("wait 3.5\nexpect screen MainMenu\nshow QuitPopUp\nwait 1\nhide QuitPopUp\nwait 1\nquit\n");
+    EXPECT_EQ(run.exit, 0);
+    std::vector<std::string> sounds;
+    for (const json& r : run.trace)
+        if (r["kind"] == "audio" && r.contains("sound") && r["sound"] != "mus_nightSky_loop") sounds.push_back(r["sound"]);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"sfx_ui_popup_in", "sfx_ui_popup_out"}));
+}
+
 TEST(AudioScenario, ARevealedConstellationPostsItsSoundsInOrder) {
     // The first constellation of station 1's sky.
     eng::Content& content = skytest::ShippedContent();
