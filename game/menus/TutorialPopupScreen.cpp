@@ -50,7 +50,7 @@ void TutorialPopupScreen::SetBackAvailable(bool aAvailable) {
     if (eng::Button* back = m_BtnBack.Get()) {
         back->SetInteractable(aAvailable);
         if (eng::Text* label = back->GetObject().GetComponentInChildren<eng::Text>())
-            label->SetColor(eng::Color(1, 1, 1, aAvailable ? 1.0f : 0.5f));
+            label->SetColor(eng::Color{1, 1, 1, aAvailable ? 1.0f : 0.5f});
     }
     SetBackButtonAccess(aAvailable ? EBackButtonAccess::Allowed : EBackButtonAccess::NotAllowed);
 }

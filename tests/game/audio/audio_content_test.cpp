@@ -50,7 +50,7 @@ TEST(AudioContent, EveryNamedAudioEventMapsToSoundsOfTheBanks) {
 }
 
 TEST(AudioContent, EveryClipIsMadeSoftlyWithoutClippingDcOrClicks) {
-    eng::World world(eng::WorldOptions(&skytest::ShippedContent()));
+    eng::World world{eng::WorldOptions(&skytest::ShippedContent())};
     eng::AudioEngine& engine = eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>());
     const auto sounds = ShippedSounds();
     ASSERT_FALSE(sounds.empty());
