@@ -68,7 +68,7 @@ void HUDScreen::OpenMenu() {
         eng::Log::Info("Enable Menu");
         if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnCollectionMenuOpened);
         menu->SetTrigger("Menu_In");
-        PostAudioEvent(GetObject(), MENU_IN_SOUND);
+        PostAudioEvent(GetObject(), audio_event::MENU_TRANSITION_IN);
     }
     LocalCollectionCount = 0;
     SetLocalCollectionCounter();
@@ -80,7 +80,7 @@ void HUDScreen::CloseMenu() {
     eng::Log::Info("Disable Menu");
     if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnCollectionMenuClosed);
     menu->SetTrigger("Menu_Out");
-    PostAudioEvent(GetObject(), MENU_OUT_SOUND);
+    PostAudioEvent(GetObject(), audio_event::MENU_TRANSITION_OUT);
 }
 
 void HUDScreen::ShowNotification(bool aAlreadyFound, bool /*aRare*/) {
@@ -152,7 +152,7 @@ void HUDScreen::SetStationCounter(const SkyStationData* aData) {
     SetLocalCollectionCounter();
 }
 
-void HUDScreen::PlayShowNotificationSound() { PostAudioEvent(GetObject(), NOTIFICATION_SHOW_SOUND); }
-void HUDScreen::PlayHideNotificationSound() { PostAudioEvent(GetObject(), NOTIFICATION_HIDE_SOUND); }
+void HUDScreen::PlayShowNotificationSound() { PostAudioEvent(GetObject(), audio_event::NOTIFICATION_POPUP); }
+void HUDScreen::PlayHideNotificationSound() { PostAudioEvent(GetObject(), audio_event::NOTIFICATION_POPUP_OUT); }
 
 }  // namespace game

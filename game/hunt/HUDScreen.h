@@ -19,10 +19,6 @@ public:
     static constexpr const char* TAG = "ScreenHUDAR";
     static constexpr const char* ALREADY_FOUND_TERM = "Localization/searchScreen_constellationAlreadyFound";
     static constexpr const char* NEW_FOUND_TERM = "Localization/searchScreen_newContellationFound";
-    static constexpr const char* MENU_IN_SOUND = "Play_sfx_constellationScreen_gen_transitionIN";
-    static constexpr const char* MENU_OUT_SOUND = "Play_sfx_constellationScreen_gen_transitionOUT";
-    static constexpr const char* NOTIFICATION_SHOW_SOUND = "Play_sfx_collectionMenu_03_notificationPopUp";
-    static constexpr const char* NOTIFICATION_HIDE_SOUND = "Play_sfx_collectionMenu_03_notificationPopUp_OUT";
 
     eng::Ref<eng::Animator> menuAnimator;  // "Menu_Empty", "Menu_In", "Menu_Idle", "Menu_Out"
     eng::Ref<eng::Button> openBtn;

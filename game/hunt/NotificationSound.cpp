@@ -5,7 +5,7 @@
 
 namespace game {
 
-void NotificationSound::PlayShowNotificationSound() { PostAudioEvent(GetObject(), HUDScreen::NOTIFICATION_SHOW_SOUND); }
-void NotificationSound::PlayHideNotificationSound() { PostAudioEvent(GetObject(), HUDScreen::NOTIFICATION_HIDE_SOUND); }
+void NotificationSound::PlayShowNotificationSound() { PostAudioEvent(GetObject(), audio_event::NOTIFICATION_POPUP); }
+void NotificationSound::PlayHideNotificationSound() { PostAudioEvent(GetObject(), audio_event::NOTIFICATION_POPUP_OUT); }
 
 }  // namespace game
