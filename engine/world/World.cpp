@@ -20,8 +20,10 @@ namespace {
 // The live worlds, oldest first; the running one is the last constructed
 // that is still alive, whatever order they are destroyed in.
 std::vector<World*>& LiveWorlds() {
-    static std::vector<World*> worlds;
-    return worlds;
+    // Never destroyed: a world kept in a static (a fuzz target's, say) ends
+    // after this list would have.
+    static auto* worlds = new std::vector<World*>;
+    return *worlds;
 }
 World* gCurrent = nullptr;  // LiveWorlds().back(), read often
 constexpr const char* PERSISTENT_SCENE = "DontDestroyOnLoad";
