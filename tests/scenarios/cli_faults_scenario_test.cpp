@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/scenarios/CliSandbox.h"
+#include "tests/support/CliSandbox.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/FileSystem.h"
-#include "tests/scenarios/CliSandbox.h"
+#include "tests/support/CliSandbox.h"
 
 namespace {
 

@@ -1,57 +1,31 @@
 #pragma once
-// Runs the shipped command line in-process, headless, in a folder of its own
-// (CTest runs tests side by side), and reads back its trace.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
+// Runs the shipped command line in-process, headless, in a sandbox folder of
+// its own (CTest runs tests side by side), and reads back its trace.
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
+#include "tests/support/CliSandbox.h"
 
 namespace testsupport {
 
 class HeadlessRun {
 public:
-    HeadlessRun()
-        : mDir(std::filesystem::temp_directory_path() /
-               ("skyhunt_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()))) {
-        std::filesystem::remove_all(mDir);
-        std::filesystem::create_directories(mDir);
-    }
-    ~HeadlessRun() { std::filesystem::remove_all(mDir); }
-    HeadlessRun(const HeadlessRun&) = delete;
-    HeadlessRun& operator=(const HeadlessRun&) = delete;
-
     // A path inside the run's folder.
-    [[nodiscard]] std::string Path(const std::string& aName) const { return (mDir / aName).string(); }
+    [[nodiscard]] std::string Path(const std::string& aName) const { return mSandbox / aName; }
 
     // Runs `skyhunt play --headless` with the trace, a data folder and, when
     // given, aScript; returns the exit status.
     int Play(const std::vector<std::string>& aArgs, const std::string& aScript = "") {
-        std::vector<std::string> args{"skyhunt", "play",       "--headless", "--trace",
-                                      Path("trace.jsonl"), "--data-dir", Path("data")};
+        std::vector<std::string> args{"play", "--trace", Path("trace.jsonl")};
         args.insert(args.end(), aArgs.begin(), aArgs.end());
         if (!aScript.empty()) {
-            std::ofstream(Path("script.txt")) << aScript;
             args.push_back("--script");
-            args.push_back(Path("script.txt"));
+            args.push_back(mSandbox.Write("script.txt", aScript));
         }
-        std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
-        // The save manager makes its pass key in the config folder on first run: not the user's.
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        const std::string savedConfig = config ? config : "";
-        setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
-        const int exit = app::Run(static_cast<int>(argv.size()), argv.data());
-        if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-        return exit;
+        return mSandbox.Run(args).exit;
     }
 
     // The trace of the last run, a record a line.
@@ -72,7 +46,7 @@ public:
     }
 
 private:
-    std::filesystem::path mDir;
+    testing_support::CliSandbox mSandbox;
 };
 
 }  // namespace testsupport
