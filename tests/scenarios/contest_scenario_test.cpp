@@ -191,3 +191,34 @@ TEST(ContestScenario, TheWholeSkyCompletesTheContestAndAResetBuysAChance) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu of a player well on the way (12 finds, the first step opened, one
+// extra chance, the contest completed) and the contest page's cover, pictured
+// into the build's screenshots folder for people to look at.
+TEST(ContestScenario, TheMenuWithRewardsInEveryStateIsPictured) {
+    testsupport::HeadlessRun run;
+    testsupport::CraftSave(run, [](game::UserSave& aSave) {
+        aSave.SetTutoAlreadyShown(true);
+        aSave.SetBigContestDescriptionShown(true);
+        aSave.SetBigContestCompleted(true);
+        aSave.SetContestChance(1);
+        aSave.RewardState(0, 2);
+        int found = 0;
+        for (auto& [id, data] : aSave.GetDictConstellationData())
+            if (id != game::UserSave::SANTA_CLAUS && found < 12) data->isFound = true, ++found;
+    });
+    const std::string folder = std::string(SKYHUNT_SCREENSHOT_DIR) + "/screens";
+    EXPECT_EQ(run.Play({"--screenshot-dir", folder},
+                       CLOCK + "wait 4\nexpect screen MainMenu\nexpect text MainMenu/Panel/Contest/Chances/TxtChances X2\n"
+                               "screenshot MainMenuRewards.png\n"
+                               "tap MainMenu/Panel/Contest/BtnContest\nwait 1\nexpect screen ContestReminder\n"
+                               "tap ContestReminder/Panel/BtnInfo\nwait 1\nscreenshot ContestWebView.png\n"
+                               "web close\nwait 1\nexpect screen IncreaseYourChances\nquit\n"),
+              0);
+    const auto failed = run.FailedCommands();
+    EXPECT_TRUE(failed.empty()) << failed.front();
+}
+
+}  // namespace
