@@ -5,6 +5,7 @@
 // identifier, closing it, an extra chance, and the page again with one chance.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -219,6 +220,41 @@ TEST(ContestScenario, TheMenuWithRewardsInEveryStateIsPictured) {
               0);
     const auto failed = run.FailedCommands();
     EXPECT_TRUE(failed.empty()) << failed.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A venue file the operator broke: the menu says why, plays on without the
+// contest (no brief, no page) and the save is kept.
+TEST(ContestScenario, ADamagedVenueFileTurnsTheContestOffAndTheGamePlaysOn) {
+    testsupport::HeadlessRun run;
+    testsupport::CraftSave(run, [](game::UserSave& aSave) {
+        aSave.SetTutoAlreadyShown(true);
+        aSave.SetBigContestDescriptionShown(true);
+        aSave.SetContestChance(3);
+    });
+    const std::filesystem::path content = run.Path("content");
+    std::filesystem::copy(SKYHUNT_SOURCE_CONTENT, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "venue.json") << "{\"venueAddress\": \"https://nightsky.example/hunt\", \"contestUrl\": 7";
+    EXPECT_EQ(run.Play({"--content", content.string()},
+                       CLOCK + "wait 4\nexpect screen MainMenu\nexpect log The contest is off: its settings cannot be read\n"
+                               "expect text MainMenu/Panel/Contest/Chances/TxtChances X4\n"
+                               "show ContestFirstAccess\nwait 1\ntap ContestFirstAccess/Panel/BtnInfo\nwait 1\n"
+                               "expect log there is no contest page address\nquit\n"),
+              0);
+    const auto failed = run.FailedCommands();
+    EXPECT_TRUE(failed.empty()) << failed.front();
+    const auto trace = run.Trace();
+    EXPECT_TRUE(Field(trace, "web", nullptr, "op").empty());
+    EXPECT_FALSE(Has(Shown(trace), "BigContestCompletedPopUp"));
+    game::SaveSettings settings;
+    settings.dataDir = run.DataDir();
+    settings.passKey = testsupport::CRAFTED_SAVE_PASS_KEY;
+    game::SaveStore saved(settings);
+    ASSERT_EQ(saved.Load(), game::SaveStore::ELoadResult::Loaded);
+    EXPECT_EQ(saved.GetUserSave().ContestChance(), 3);
 }
 
 }  // namespace
