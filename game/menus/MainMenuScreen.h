@@ -56,20 +56,32 @@ public:
 
     // Whether now lies strictly inside the big contest window of this year.
     [[nodiscard]] bool InDateForBigContest() const;
+    // Counts the finds, shows count/total, steps the progression and the rewards.
     void SetCounter();
+    // Each step locked below its threshold, else opened or unlocked; Santa Claus found opens step 5.
     void SetRewards(int aCurrentConstellationCount);
+    // The brief, the completed popup and the contest button, as the window and the flags say.
     void SetBigContest();
+    // Opens the tutorial in first-time mode unless it is shown.
     void InitTuto();
+    // Opens aScreen (registered) under the loading cover, the quit popup without it.
     void ShowScreen(EScreen aScreen, std::any aParameter = {});
-    // aReward counts from 1 (1 to 5).
+    // Plays step aReward's opening (1 to 5) and stores it opened, saved with the next save.
     void ShowReward(int aReward);
+    // Shows or hides the default background's object.
     void ShowBackgroud(bool aState);
+    // Opens the contest page with this device's identifier and the chance count.
     void CreateWebView();
+    // Forgets the page, then offers another chance.
     void CloseWebView();
     void ShowIncreaseYourChancePopup();
+    // The first access popup, once ever, saved before it shows.
     void ShowFirstAccessPopup();
+    // The completed popup with enough finds, the reminder otherwise.
     void OnContestClick();
+    // An extra chance: every find cleared, one more chance, saved at once.
     void ResetAllConstellations();
+    // Opens the contest page (made when there is none) with its fade.
     void ShowBigContest();
 
     [[nodiscard]] int ConstellationCount() const { return constellationCount; }
