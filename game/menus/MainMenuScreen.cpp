@@ -199,7 +199,9 @@ void MainMenuScreen::OnAfterShow() {
     BaseAppScreen::OnAfterShow();
 }
 
+// "On hide" is OnHide for a screen without transition, OnBeforeHide for one with.
 void MainMenuScreen::OnBeforeHide() {
+    UnbindScanButton();
     UnbindBackButton(*this);
     BaseAppScreen::OnBeforeHide();
 }
