@@ -41,7 +41,7 @@ void GenerateQRCodeScreen::OnInit(const std::any& aParameter) {
     else if (const int* number = std::any_cast<int>(&aParameter)) id = *number;
     mHasType = IsConstellationId(id);
     if (mHasType) type = static_cast<EConstellation>(id);
-    else eng::Log::Error(std::string(TAG) + ": opened without a constellation; no code can be made");
+    else eng::Log::Info(std::string(TAG) + ": opened without a constellation; no code can be made");
 
     eng::SceneObject* copy = qrCodeSnowFlake && content ? GetWorld().Instantiate(*qrCodeSnowFlake, content.Get()) : nullptr;
     if (copy) copy->SetSiblingIndex(0);  // behind the code, which shows over its middle
