@@ -74,6 +74,13 @@ eng::SceneObject* MakeListParent(huntbench::HuntWorld& aHunt) {
     return list;
 }
 
+// The collection built on aList from the shipped box template.
+game::PopulateMenu* AddCollection(eng::SceneObject& aList) {
+    auto* populate = aList.AddComponent<game::PopulateMenu>();
+    populate->collectableBoxTemplate = huntbench::SharedContent().FindTemplate("templates/ui/CollectableBox");
+    return populate;
+}
+
 void FindAll(bool aInCooldown, eng::World& aWorld) {
     game::UserSave& save = game::SaveManager::Instance()->GetUserSave();
     const eng::Ticks now = aWorld.GetClock().Now();
@@ -109,8 +116,7 @@ void BM_RebuildCollection(benchmark::State& aState) {
     eng::World& world = hunt.World();
     eng::SceneObject* list = MakeListParent(hunt);
     FindAll(false, world);
-    auto* populate = list->AddComponent<game::PopulateMenu>();
-    populate->collectableBoxTemplate = huntbench::SharedContent().FindTemplate("templates/ui/CollectableBox");
+    game::PopulateMenu* populate = AddCollection(*list);
     world.Frame();
     if (populate->collectableList.size() != BOXES) {
         aState.SkipWithError("the collection made no boxes");
@@ -132,8 +138,7 @@ double CollectionFrames(benchmark::State& aState, bool aInCooldown, const char* 
     eng::World& world = hunt.World();
     eng::SceneObject* list = MakeListParent(hunt);
     FindAll(aInCooldown, world);
-    auto* populate = list->AddComponent<game::PopulateMenu>();
-    populate->collectableBoxTemplate = huntbench::SharedContent().FindTemplate("templates/ui/CollectableBox");
+    game::PopulateMenu* populate = AddCollection(*list);
     world.Frame();
     world.Frame();
     int cooling = 0;

@@ -22,6 +22,19 @@ constexpr int MIN_FONT_PIXELS = 6;
 
 std::uint8_t Byte(float aValue) { return static_cast<std::uint8_t>(std::clamp(aValue, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// Destroys the cached textures not used in the last TEXT_CACHE_FRAMES frames.
+template <class Cache>
+void DropUnused(Cache& aCache, std::uint64_t aFrame) {
+    for (auto it = aCache.begin(); it != aCache.end();) {
+        if (aFrame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = aCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
 
 SDL_BlendMode ToSdl(BlendMode aBlend) {
@@ -145,25 +158,11 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
         if (aAfterSky) aAfterSky();
     }
     DrawCommands(aList, std::max(sky, first), aList.commands.size());
-    // Labels not drawn for a while are dropped, so changing texts do not pile up.
-    for (auto it = mTexts.begin(); it != mTexts.end();) {
-        if (mFrame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
-            SDL_DestroyTexture(it->second.texture);
-            it = mTexts.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    // So are run-time pictures: their bitmaps come and go (a screen's QR code), and a
-    // later one may be given a freed one's address.
-    for (auto it = mDynamic.begin(); it != mDynamic.end();) {
-        if (mFrame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
-            SDL_DestroyTexture(it->second.texture);
-            it = mDynamic.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Labels not drawn for a while are dropped, so changing texts do not pile up; so are
+    // run-time pictures: their bitmaps come and go (a screen's QR code), and a later one
+    // may be given a freed one's address.
+    DropUnused(mTexts, mFrame);
+    DropUnused(mDynamic, mFrame);
 }
 
 void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo) {
