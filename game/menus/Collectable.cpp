@@ -1,5 +1,6 @@
 #include "game/menus/Collectable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/loc/Localization.h"
@@ -162,13 +163,14 @@ void Collectable::UpdateCooldown() {
     seconds = static_cast<float>(timeSpan);
     percentage = seconds / cooldownTime;
     if (eng::Slider* bar = cooldownSlider.Get()) bar->SetValue(std::abs(1 - percentage));
-    const float remaining = cooldownTime - seconds;
-    minutesToText = static_cast<int>(remaining / 60);
-    secondsToText = static_cast<int>(std::fmod(remaining, 60.0f));
     if (timeSpan >= cooldownTime) {
         EndCooldown();
         return;
     }
+    // Between 0 and the cooldown here; the minutes are bounded so an authored length never overflows them.
+    const float remaining = cooldownTime - seconds;
+    minutesToText = static_cast<int>(std::min(remaining / 60, 1e6f));
+    secondsToText = static_cast<int>(std::fmod(remaining, 60.0f));
     if (minutesToText != mShownMinutes || secondsToText != mShownSeconds) {
         mShownMinutes = minutesToText;
         mShownSeconds = secondsToText;
