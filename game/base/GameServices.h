@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/base/SkyTypes.h"
+
 namespace eng {
 class SceneObject;
 }  // namespace eng
@@ -62,6 +64,14 @@ public:
     virtual bool AreManagersReady() const = 0;
     // Whether today lies in the game's days around 25 December (the collection counts 21 then).
     virtual bool IsChristmasTime() const { return false; }
+
+    // Which of a constellation's pictures: once found, while hidden, as a snowflake.
+    enum class EConstellationPicture { Found, Hidden, SnowFlake };
+    // The picture's sprite name from the game's sprite maps; "" when the game has none.
+    [[nodiscard]] virtual std::string ConstellationSprite(EConstellation /*aConstellation*/,
+                                                          EConstellationPicture /*aPicture*/) const {
+        return {};
+    }
 };
 
 }  // namespace game

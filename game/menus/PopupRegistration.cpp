@@ -1,6 +1,7 @@
 #include "game/menus/PopupRegistration.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/menus/CollectionRegistration.h"
 #include "game/menus/CustomBlocker.h"
 #include "game/menus/PlainPopups.h"
 #include "game/menus/QRCodePopUpScreen.h"
@@ -34,6 +35,8 @@ void RegisterPopupTypes() {
     registry.Register<BigContestCompletedPopUp>("BigContestCompletedPopUp");
     registry.Register<RulesPopUp>("RulesPopUp");
     registry.Register<IncreaseYourChancesPopUp>("IncreaseYourChancesPopUp");
+    // The collection and the snowflake code.
+    RegisterCollectionTypes();
 }
 
 }  // namespace game
