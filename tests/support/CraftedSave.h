@@ -8,23 +8,29 @@
 
 #include "game/save/SaveStore.h"
 #include "game/save/UserSave.h"
+#include "tests/support/CliSandbox.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace testsupport {
 
 inline constexpr const char* CRAFTED_SAVE_PASS_KEY = "crafted-save-key";
 
-// Writes the run's save: a fresh record changed by aChange, encrypted with a
-// pass key the run then uses.
-inline void CraftSave(HeadlessRun& aRun, const std::function<void(game::UserSave&)>& aChange) {
-    aRun.SetPassKey(CRAFTED_SAVE_PASS_KEY);
+// Writes the save of the runs of aSandbox: a fresh record changed by aChange,
+// encrypted with a pass key those runs then use.
+inline void CraftSave(testing_support::CliSandbox& aSandbox, const std::function<void(game::UserSave&)>& aChange) {
+    aSandbox.passKey = CRAFTED_SAVE_PASS_KEY;
     game::SaveSettings settings;
-    settings.dataDir = aRun.DataDir();
+    settings.dataDir = aSandbox.Data();
     settings.passKey = CRAFTED_SAVE_PASS_KEY;
     game::SaveStore store(settings);
     (void)store.Load();
     aChange(store.GetUserSave());
     ASSERT_TRUE(store.Save());
+}
+
+// The same for a headless run's sandbox.
+inline void CraftSave(HeadlessRun& aRun, const std::function<void(game::UserSave&)>& aChange) {
+    CraftSave(aRun.Sandbox(), aChange);
 }
 
 // A player past the tutorial of the first launch: the menu opens no popup by itself.

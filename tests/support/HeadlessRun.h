@@ -19,6 +19,8 @@ public:
     [[nodiscard]] std::string DataDir() const { return mSandbox.Data(); }
     // The save pass key of the next runs (SKYHUNT_SAVE_PASSKEY).
     void SetPassKey(std::string aKey) { mSandbox.passKey = std::move(aKey); }
+    // The folder, config and pass key the runs use.
+    [[nodiscard]] testing_support::CliSandbox& Sandbox() { return mSandbox; }
 
     // Runs `skyhunt play --headless` with the trace, a data folder and, when
     // given, aScript; returns the exit status.
