@@ -52,6 +52,7 @@ private:
 
     std::unique_ptr<SaveStore> mSaveGame;
     bool mLocalDataReminderShowed = false;
+    bool mShowFailureNotice = false;  // a save failed after working: tell the player once
 };
 
 }  // namespace game
