@@ -80,7 +80,9 @@ void SaveManager::Init() {
     listener.onSaveFailed = [faults] { ++faults->failedSaves; };
     // Shown from the next frame's update: a save may fail while the world is quitting.
     listener.onFirstSaveFailure = [this](const std::string&) { mShowFailureNotice = true; };
-    mSaveGame = std::make_unique<SaveStore>(std::move(settings), std::move(listener));
+    eng::FileSystem* fileSystem = world.Local<SaveFileSystem>().fileSystem;
+    mSaveGame = std::make_unique<SaveStore>(std::move(settings), std::move(listener),
+                                            fileSystem ? *fileSystem : eng::FileSystem::Native());
 }
 
 SaveStore& SaveManager::Store() {

@@ -12,6 +12,12 @@
 
 namespace game {
 
+// The file system the world's save manager writes through: the real one unless
+// set before the manager starts (tests put one that fails on demand here).
+struct SaveFileSystem {
+    eng::FileSystem* fileSystem = nullptr;
+};
+
 class SaveManager : public SceneSingleton<SaveManager> {
 public:
     static constexpr const char* TAG = "SaveManager";

@@ -8,10 +8,16 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/base/EScreen.h"
-#include "game/ui/LocUtils.h"
+#include "engine/loc/Localization.h"
 
 namespace game {
 namespace {
+
+// The notice in the current language; the English text when the table lacks it.
+std::string NoticeText(const eng::World& aWorld) {
+    std::string text = aWorld.GetLocalization().Translate(SaveFailureNotice::TERM);
+    return text.empty() ? std::string(SaveFailureNotice::FALLBACK_TEXT) : text;
+}
 
 // Above every screen layer's canvases.
 constexpr int SORTING_ORDER = 10000;
@@ -20,7 +26,7 @@ SaveFailureNotice* Find(const eng::World& aWorld) {
     return aWorld.FindObjectOfType<SaveFailureNotice>(true);
 }
 
-// The notice's objects: a canvas, a dark band near the top, the label on it.
+// The notice's objects: a canvas, an opaque band near the top, the label on it.
 SaveFailureNotice* Make(eng::World& aWorld) {
     eng::SceneObject* root = aWorld.CreateObject(SaveFailureNotice::OBJECT_NAME);
     aWorld.MarkSurvivesSceneLoads(root);
@@ -33,10 +39,10 @@ SaveFailureNotice* Make(eng::World& aWorld) {
     place->m_AnchorMin = {0.06f, 0.0f};
     place->m_AnchorMax = {0.94f, 0.0f};
     place->m_Pivot = {0.5f, 0.0f};
-    place->m_AnchoredPosition = {0, 150};
-    place->m_SizeDelta = {0, 150};
+    place->m_AnchoredPosition = {0, 70};  // over the top of the screen (a title, a top bar), clear of its buttons
+    place->m_SizeDelta = {0, 200};
     auto* band = panel->AddComponent<eng::Image>();
-    band->SetColor(eng::Color{0.55f, 0.08f, 0.1f, 0.92f});
+    band->SetColor(eng::Color{0.56f, 0.1f, 0.13f, 1.0f});
     band->SetRaycastTarget(false);  // the game goes on under it
 
     eng::SceneObject* textObject = aWorld.CreateObject("Text", panel);
@@ -44,7 +50,6 @@ SaveFailureNotice* Make(eng::World& aWorld) {
     auto* label = textObject->AddComponent<eng::Text>();
     label->SetFontSize(52);
     label->SetColor(eng::Color::White());
-    LocUtils::SetTextFromLoc(*label, SaveFailureNotice::TERM, SaveFailureNotice::FALLBACK_TEXT);
     return root->AddComponent<SaveFailureNotice>();
 }
 
@@ -55,7 +60,7 @@ void SaveFailureNotice::Show(eng::World& aWorld) {
     if (!notice) notice = Make(aWorld);
     // The language may have changed since the notice was made.
     if (auto* label = notice->GetObject().GetComponentInChildren<eng::Text>(true))
-        LocUtils::SetTextFromLoc(*label, TERM, FALLBACK_TEXT);
+        label->SetText(NoticeText(aWorld));
     notice->mHideAt = aWorld.GetTime().unscaledTime + SHOW_SECONDS;
     notice->GetObject().SetActive(true);
 }
