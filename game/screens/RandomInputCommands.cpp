@@ -78,10 +78,10 @@ void RegisterRandomInputCommands(eng::ScriptRunner& aRunner, eng::World& aWorld)
         const eng::Vector2 from{values[0] * screen.x, values[1] * screen.y};
         const eng::Vector2 to{values[2] * screen.x, values[3] * screen.y};
         world->GetInput().QueuePointerPress(from);
-        const double start = world->GetTime().time;
+        const double start = world->GetTime().unscaledTime;  // a paused game still lets the finger go
         // The finger moves once a frame and lifts in the frame the time is up.
         return eng::ScriptStep::Wait([world, from, to, start, seconds]() {
-            const double share = seconds <= 0 ? 1.0 : std::min(1.0, (world->GetTime().time - start) / seconds);
+            const double share = seconds <= 0 ? 1.0 : std::min(1.0, (world->GetTime().unscaledTime - start) / seconds);
             const float t = static_cast<float>(share);
             const eng::Vector2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
             world->GetInput().QueuePointerMove(at);

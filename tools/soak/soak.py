@@ -267,6 +267,9 @@ def main():
     parser.add_argument("--seed", type=int, help="the generator's seed (default: a random one, printed)")
     parser.add_argument("--work", help="the folder for the data, scripts and traces (default: a temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep every trace and the work folder")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the binary is an ASan build: its memory is reported but not checked (the allocator's "
+                             "quarantine grows by design); LeakSanitizer checks every exit instead")
     parser.add_argument("--lang", help="the game's language")
     parser.add_argument("--screen", default="360x640",
                         help="the phone's screen in pixels (default 360x640: every frame is drawn, and drawing is the "
@@ -323,7 +326,7 @@ def main():
             print(f"soak: session {index}: {frames} frames ({seconds / 60:.1f} virtual min), {rss_text}, "
                   f"growth {growth:+.2f} MiB/h after {warm * 60:.0f} min; {time.monotonic() - started:.0f} s so far",
                   flush=True)
-            if growth > GROWTH_LIMIT_MIB_PER_HOUR and late[-1][1] - late[0][1] > 1024:
+            if not args.sanitized and growth > GROWTH_LIMIT_MIB_PER_HOUR and late[-1][1] - late[0][1] > 1024:
                 raise Failure(f"resident memory keeps growing in session {index}: {growth:+.2f} MiB per virtual hour "
                               f"after the warm-up ({late[0][1] / 1024:.1f} -> {late[-1][1] / 1024:.1f} MiB)")
             clock += timedelta(seconds=seconds) + timedelta(minutes=rng.randrange(1, 48 * 60))
