@@ -31,6 +31,8 @@ FRAME_RATE = 30
 MAX_SESSION_HOURS = 2.0
 # Memory may rise while caches fill; after this much virtual time of a session it must stay flat.
 WARM_UP_HOURS = 1.0
+# Growth is measured over at least this much virtual time past the warm-up.
+MIN_CHECKED_HOURS = 0.25
 # Growth per virtual hour above this, past the warm-up, is a leak (MiB).
 GROWTH_LIMIT_MIB_PER_HOUR = 2.0
 SAMPLE_SECONDS = 0.5
@@ -171,9 +173,10 @@ def slope_per_hour(samples):
 
 
 def check_trace(trace_path, script_lines, script_path):
-    """Raises Failure at the first error line of the trace, naming the script line before it."""
+    """Raises Failure at the first error line of the trace, naming the script line it came from."""
     last_line = None
     frames = 0
+    error = None
     with open(trace_path, encoding="utf-8", errors="replace") as f:
         for raw in f:
             try:
@@ -182,11 +185,19 @@ def check_trace(trace_path, script_lines, script_path):
                 raise Failure(f"the trace holds a line that is not JSON: {raw[:200]!r}")
             frames = entry.get("frame", frames)
             kind = entry.get("kind")
+            if error is not None:
+                # A failed command logs its error just before its own script record.
+                if kind == "script" and entry.get("frame") == error[0] and not entry.get("ok", True):
+                    line = entry.get("line")
+                    raise Failure(f"{error[1]}\n  at {script_path}:{line}: {script_lines[line - 1]}")
+                if kind == "script" or entry.get("frame") != error[0]:
+                    raise Failure(error[1] + where(last_line, script_lines, script_path))
             if kind == "script":
                 last_line = entry.get("line")
             elif kind == "log" and entry.get("level") == "error":
-                raise Failure(f"an error line in the trace at frame {frames}: {entry.get('text')}"
-                              + where(last_line, script_lines, script_path))
+                error = (frames, f"an error line in the trace at frame {frames}: {entry.get('text')}")
+    if error is not None:
+        raise Failure(error[1] + where(last_line, script_lines, script_path))
     return frames
 
 
@@ -219,6 +230,8 @@ def run_session(args, index, script, work, clock, samples):
         elapsed = time.monotonic() - start
     with open(stderr_path, encoding="utf-8", errors="replace") as f:
         stderr = f.read()
+    with open(script_path, encoding="utf-8", errors="replace") as f:
+        script_lines = f.read().split("\n")  # as the game read it
     for mark in SANITIZER_MARKS:
         if mark in stderr:
             at = stderr.index(mark)
@@ -315,33 +328,46 @@ def main():
             played += max(seconds, 1.0)  # a session the game quits at once still counts as one
             frames_total += frames
             session_hours = seconds / 3600.0
-            warm = min(WARM_UP_HOURS, session_hours / 2)
-            late = [s for s in samples if s[0] >= warm]
-            growth = slope_per_hour(late) if late and late[-1][0] - late[0][0] > 0.05 else 0.0
-            growths.append(growth)
-            if late:
-                first_hour_rss = first_hour_rss or late[0][1]
-                last_rss = late[-1][1]
-            rss_text = f"RSS {late[0][1] / 1024:.1f} -> {late[-1][1] / 1024:.1f} MiB" if late else "RSS not sampled"
-            print(f"soak: session {index}: {frames} frames ({seconds / 60:.1f} virtual min), {rss_text}, "
-                  f"growth {growth:+.2f} MiB/h after {warm * 60:.0f} min; {time.monotonic() - started:.0f} s so far",
-                  flush=True)
-            if not args.sanitized and growth > GROWTH_LIMIT_MIB_PER_HOUR and late[-1][1] - late[0][1] > 1024:
+            # Memory is checked past the first hour of a session only: until then caches,
+            # pictures and scenes are still being met for the first time.
+            late = [sample for sample in samples if sample[0] >= WARM_UP_HOURS]
+            checked = bool(late) and late[-1][0] - late[0][0] >= MIN_CHECKED_HOURS
+            if samples:
+                last_rss = samples[-1][1]
+            if late and first_hour_rss is None:
+                first_hour_rss = late[0][1]
+            if checked:
+                growth = slope_per_hour(late)
+                growths.append(growth)
+                rss_text = (f"RSS {late[0][1] / 1024:.1f} MiB at 1 h, {late[-1][1] / 1024:.1f} MiB at the end, "
+                            f"growth {growth:+.2f} MiB per virtual hour after the first")
+            elif samples:
+                rss_text = (f"RSS {samples[0][1] / 1024:.1f} -> {samples[-1][1] / 1024:.1f} MiB "
+                            f"(no growth check: the session is shorter than {WARM_UP_HOURS + MIN_CHECKED_HOURS:g} h)")
+            else:
+                rss_text = "RSS not sampled"
+            print(f"soak: session {index}: {frames} frames ({seconds / 60:.1f} virtual min), {rss_text}; "
+                  f"{time.monotonic() - started:.0f} s so far", flush=True)
+            if checked and not args.sanitized and growth > GROWTH_LIMIT_MIB_PER_HOUR and late[-1][1] - late[0][1] > 1024:
                 raise Failure(f"resident memory keeps growing in session {index}: {growth:+.2f} MiB per virtual hour "
-                              f"after the warm-up ({late[0][1] / 1024:.1f} -> {late[-1][1] / 1024:.1f} MiB)")
+                              f"after the first hour ({late[0][1] / 1024:.1f} -> {late[-1][1] / 1024:.1f} MiB)")
             clock += timedelta(seconds=seconds) + timedelta(minutes=rng.randrange(1, 48 * 60))
     except Failure as failure:
         print(f"soak: FAILED (seed {seed}, session {index}): {failure}", flush=True)
-        print(f"soak: replay with: {' '.join(sys.argv[:1])} --seed {seed} {args.hours:g} --binary {args.binary}"
+        extra = f" --screen {args.screen}" + (" --sanitized" if args.sanitized else "")
+        print(f"soak: replay with: {sys.argv[0]} --seed {seed} {args.hours:g} --binary {args.binary}{extra}"
               f"; the scripts and traces are in {work}", flush=True)
         return 1
     wall = time.monotonic() - started
     worst = max(growths) if growths else 0.0
     print(f"soak: passed: seed {seed}, {index} sessions, {frames_total} frames ({played / 3600:.2f} virtual hours), "
           f"wall {wall:.0f} s ({played / max(wall, 1e-9):.1f}x real time)", flush=True)
-    if first_hour_rss is not None:
-        print(f"soak: RSS after the warm-up {first_hour_rss / 1024:.1f} MiB, last {last_rss / 1024:.1f} MiB, "
-              f"growth per virtual hour: worst session {worst:+.2f} MiB/h", flush=True)
+    if last_rss is not None:
+        first = f"{first_hour_rss / 1024:.1f} MiB" if first_hour_rss is not None else "not reached"
+        growth = (f"worst session {worst:+.2f} MiB, mean {sum(growths) / len(growths):+.2f} MiB"
+                  if growths else "not measured (no session ran past its first hour)")
+        print(f"soak: RSS at the end of the first virtual hour {first}, last {last_rss / 1024:.1f} MiB; "
+              f"growth per virtual hour after the first: {growth}", flush=True)
     if not args.keep and not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 0
