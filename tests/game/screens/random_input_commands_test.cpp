@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 
 #include "tests/support/HeadlessRun.h"
 
@@ -22,21 +25,24 @@ TEST(RandomInputCommands, TapAnyPicksAmongTheWidgetsOnScreenByItsNumber) {
             if (object.value("interactable", false) && object["active"] == true) widgets.push_back(object["path"]);
     ASSERT_FALSE(widgets.empty()) << dump.dump();
 
-    // Any number reaches one of them: a widget's click sound plays in the frame of the tap.
-    for (const std::size_t pick : {std::size_t{0}, widgets.size() - 1, 5 * widgets.size() + 1, std::size_t{1} << 40}) {
-        testsupport::HeadlessRun run;
-        EXPECT_EQ(run.Play({}, "wait 4\ntap any " + std::to_string(pick) + "\nwait 1\n"), 0);
-        EXPECT_TRUE(run.FailedCommands().empty()) << run.FailedCommands().front();
-        int tapFrame = -1;
-        bool clicked = false;
-        for (const json& record : run.Trace()) {
-            if (record["kind"] == "script" && record["line"] == 2) tapFrame = record["frame"];
-            if (record["kind"] == "audio" && record.contains("sound") && record["frame"] == tapFrame &&
-                record["sound"].get<std::string>().rfind("sfx_ui_", 0) == 0)
-                clicked = true;
-        }
-        EXPECT_TRUE(clicked) << "tap any " << pick;
+    // Any number reaches one of them: a widget's click sound plays in the frame of each tap.
+    const std::size_t picks[] = {0, widgets.size() - 1, 5 * widgets.size() + 1, std::size_t{1} << 40};
+    std::string script = "wait 4\n";
+    for (const std::size_t pick : picks) script += "tap any " + std::to_string(pick) + "\nwait 1\n";
+    testsupport::HeadlessRun run;
+    EXPECT_EQ(run.Play({}, script), 0);
+    EXPECT_TRUE(run.FailedCommands().empty()) << run.FailedCommands().front();
+    std::map<int, int> tapFrames;  // script line -> frame
+    std::set<int> clickFrames;
+    for (const json& record : run.Trace()) {
+        if (record["kind"] == "script" && record["message"].get<std::string>().rfind("tap any", 0) == 0)
+            tapFrames[record["line"]] = record["frame"];
+        if (record["kind"] == "audio" && record.contains("sound") &&
+            record["sound"].get<std::string>().rfind("sfx_ui_", 0) == 0)
+            clickFrames.insert(record["frame"].get<int>());
     }
+    ASSERT_EQ(tapFrames.size(), std::size(picks));
+    for (const auto& [line, frame] : tapFrames) EXPECT_TRUE(clickFrames.count(frame)) << "script line " << line;
 }
 
 TEST(RandomInputCommands, NothingToTapAndDragsPassWrongNumbersFail) {
@@ -54,18 +60,22 @@ TEST(RandomInputCommands, NothingToTapAndDragsPassWrongNumbersFail) {
         {"drag 0 0 1 1 nan", "seconds from 0 to 60"},
         {"drag 0 0 1 1 99", "seconds from 0 to 60"},
     };
+    // One run: a failed command does not stop the script.
+    std::string script;
+    std::vector<std::pair<std::string, std::string>> expected;  // line, message
+    int line = 0;
     for (const Case& c : cases) {
-        testsupport::HeadlessRun run;
-        const int exit = run.Play({}, std::string(c.command) + "\nwait 1\n");
-        const auto failed = run.FailedCommands();
-        if (*c.message == '\0') {
-            EXPECT_EQ(exit, 0) << c.command;
-            EXPECT_TRUE(failed.empty()) << c.command << ": " << failed.front();
-        } else {
-            EXPECT_EQ(exit, 1) << c.command;
-            ASSERT_EQ(failed.size(), 1u) << c.command;
-            EXPECT_NE(failed[0].find(c.message), std::string::npos) << failed[0];
-        }
+        script += std::string(c.command) + "\nwait 0.5\n";
+        line += 2;
+        if (*c.message != '\0') expected.emplace_back(std::to_string(line - 1) + ": ", c.message);
+    }
+    testsupport::HeadlessRun run;
+    EXPECT_EQ(run.Play({}, script), 1);
+    const auto failed = run.FailedCommands();
+    ASSERT_EQ(failed.size(), expected.size());
+    for (std::size_t i = 0; i < failed.size(); ++i) {
+        EXPECT_EQ(failed[i].rfind(expected[i].first, 0), 0u) << failed[i];
+        EXPECT_NE(failed[i].find(expected[i].second), std::string::npos) << failed[i];
     }
 }
 
