@@ -212,9 +212,9 @@ def run_session(args, index, script, work, clock, samples):
     trace_path = os.path.join(work, f"session{index:03d}.jsonl")
     with open(script_path, "w", encoding="utf-8") as f:
         f.write(script)
-    script_lines = script.split("\n")
-    command = [args.binary, "play", "--headless", "--render", "--screen", args.screen, "--script", script_path, "--trace", trace_path,
-               "--data-dir", os.path.join(work, "data"), "--clock", clock.strftime("%Y-%m-%dT%H:%M:%S")]
+    command = [args.binary, "play", "--headless", "--render", "--screen", args.screen, "--script", script_path,
+               "--trace", trace_path, "--data-dir", os.path.join(work, "data"),
+               "--clock", clock.strftime("%Y-%m-%dT%H:%M:%S")]
     if args.lang:
         command += ["--lang", args.lang]
     stderr_path = os.path.join(work, f"session{index:03d}.err")
@@ -235,8 +235,9 @@ def run_session(args, index, script, work, clock, samples):
     for mark in SANITIZER_MARKS:
         if mark in stderr:
             at = stderr.index(mark)
-            raise Failure(f"a sanitizer report:\n{stderr[max(0, at - 200):at + 3000]}"
-                          + where(None, script_lines, script_path).replace("before the first command of", "script"))
+            # The report, then the last command that had ended before it.
+            raise Failure(f"a sanitizer report:\n{stderr[at:at + 4000]}"
+                          + where(last_script_line(trace_path), script_lines, script_path))
     if process.returncode < 0:
         frames = last_trace_frame(trace_path)
         raise Failure(f"the game died of signal {-process.returncode} (frame {frames})"
