@@ -46,10 +46,26 @@ export class TraceLog {
 
 export const isScreenShown = (aId) => (r) => r.kind === 'screen' && r.op === 'show' && r.id === aId;
 
+// The game's options for a test run, handed to the page before its own script
+// runs (never through the address, which anyone could send): the trace on the
+// console, an automation script (lines) and extra options.
+export async function setTestRun(aPage, { script = null, args = [] } = {}) {
+  const files = {};
+  const all = ['--trace', '/dev/stdout', ...args];
+  if (script) {
+    files['/tmp/test-script.txt'] = script.join('\n') + '\n';
+    all.push('--script', '/tmp/test-script.txt');
+  }
+  await aPage.evaluateOnNewDocument((aArgs, aFiles) => {
+    globalThis.skyhuntTestRun = { args: aArgs, files: aFiles };
+  }, all, files);
+}
+
 // Opens a tab at aUrl; aOrientation ({alpha, beta, gamma}) is set before the page loads;
-// aCpuSlowdown slows the tab's processor that many times.
-export async function openGame(aBrowser, aUrl, { orientation = null, cpuSlowdown = 1, waitUntil = 'load' } = {}) {
+// aCpuSlowdown slows the tab's processor that many times; aRun is setTestRun's options.
+export async function openGame(aBrowser, aUrl, { orientation = null, cpuSlowdown = 1, waitUntil = 'load', run = {} } = {}) {
   const page = await aBrowser.newPage();
+  await setTestRun(page, run);
   const trace = new TraceLog();
   const errors = [];
   page.on('console', (m) => trace.add(m.text()));
@@ -64,4 +80,42 @@ export async function openGame(aBrowser, aUrl, { orientation = null, cpuSlowdown
 // Turns the phone: the page gets deviceorientation events with these angles (degrees).
 export async function setOrientation(aCdp, aOrientation) {
   await aCdp.send('DeviceOrientation.setDeviceOrientationOverride', aOrientation);
+}
+
+// Where the page keeps its folders in the browser's storage (IndexedDB databases by mount path).
+export const STORAGE = {
+  dataMount: '/data',
+  saveFile: '/data/Save/GameData.foo',
+  configMount: '/config',
+  keyFile: '/config/skyhunt/save.key',
+};
+
+export const HUNT_ADDRESS = 'https://nightsky.example/hunt';
+export const COLLECTION_COUNT = 'MainMenu/Panel/CollectionPanel/CollectionCount';
+
+export const isEvent = (aName) => (r) => r.kind === 'event' && r.name === aName;
+export const isScript = (aLine) => (r) => r.kind === 'script' && r.line === aLine;
+export const sleep = (aMs) => new Promise((resolve) => setTimeout(resolve, aMs));
+
+// The script's outcome: resolves when its last line has run, rejects on the first failed line.
+export async function scriptOutcome(aTrace, aLines, aMs) {
+  const failure = aTrace.waitFor((r) => r.kind === 'script' && r.ok === false, aMs + 1000, 'failure').then(
+    (r) => { throw new Error(`script line ${r.line} failed: ${r.message}`); }, () => new Promise(() => {}));
+  const last = aTrace.waitFor(isScript(aLines.length), aMs, `end of the script (${aLines.length} lines)`).then((r) => {
+    if (!r.ok) throw new Error(`script line ${r.line} failed: ${r.message}`);
+    return r;
+  });
+  return Promise.race([last, failure]);
+}
+
+// The start tap the page asks for (sensors, camera and sound need one), when it shows one.
+export async function tapStart(aPage) {
+  const start = await aPage.$('[data-skyhunt-start], #start');
+  if (start) await start.tap();
+}
+
+// A phone held upright in portrait, its back camera facing compass heading aHeading and
+// tilted aElevation degrees above the horizon, as deviceorientation reports it.
+export function uprightPhone(aElevation, aHeading) {
+  return { alpha: (360 - (aHeading % 360)) % 360, beta: 90 + aElevation, gamma: 0 };
 }

@@ -1,0 +1,101 @@
+// The hunt in the page: the fake camera sees station 3's printed code and opens
+// its hunt; deviceorientation turns the sky as the desktop's simulated phone
+// does; the find made survives a reload of the page.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import {
+  COLLECTION_COUNT, HUNT_ADDRESS, STORAGE, isEvent, isScreenShown, openGame, scriptOutcome, setOrientation, setTestRun,
+  sleep, tapStart, uprightPhone,
+} from './lib/game.mjs';
+import { readFile } from './lib/idbfs.mjs';
+import { dumpSave, runHeadless, scratchDir, stationCodePng } from './lib/native.mjs';
+import { outputDir } from './lib/paths.mjs';
+import { greyGridOf, gridDistance } from './lib/picture.mjs';
+import { useBrowserSession } from './lib/session.mjs';
+import { readPngGrey, writeY4m } from './lib/y4m.mjs';
+
+const out = outputDir('hunt');
+const home = scratchDir();
+// The hare of station 3's sky: its slot's elevation and bearing.
+const HARE = { elevation: 25, bearing: 46, index: '10' };
+// A view of the same sky with no constellation in it, for the picture comparison.
+const EMPTY_VIEW = { elevation: 10, bearing: 90 };
+
+const session = useBrowserSession(() => {
+  const video = path.join(out, 'station3.y4m');
+  writeY4m(video, readPngGrey(fs.readFileSync(stationCodePng('station3', home))));
+  return { fakeVideo: video };
+});
+
+let tab = null;  // the hunt opened by the first test, turned by the next ones
+
+test('the camera sees station 3\'s code and opens its hunt', async () => {
+  const script = ['wait 3', 'show DadIvuvQRCode'];
+  tab = await openGame(session.browser, session.url, { run: { script }, orientation: uprightPhone(-30, 0) });
+  await tapStart(tab.page);
+  await tab.trace.waitFor(isScreenShown('DadIvuvQRCode'), 30000, 'QR scan screen');
+  const decoded = await tab.trace.waitFor((r) => r.kind === 'qr' && r.op === 'decoded', 15000, 'decoded code');
+  assert.equal(decoded.text, `${HUNT_ADDRESS}?station3`);
+  const sky = await tab.trace.waitFor(isEvent('OnSkyStationCreated'), 15000, 'station sky');
+  assert.deepEqual(sky.args, [{ station: 'station3' }]);
+  await tab.trace.waitFor(isScreenShown('HUDCollectionMenu'), 10000, 'hunt HUD');
+});
+
+test('the phone\'s orientation turns the sky as the desktop\'s simulated phone does', async (t) => {
+  assert.ok(tab, 'needs the hunt of the first test');
+  await t.test('the same view shows the same picture', async () => {
+    await setOrientation(tab.cdp, uprightPhone(EMPTY_VIEW.elevation, EMPTY_VIEW.bearing));
+    await sleep(1500);
+    const browserShot = path.join(out, 'sky-browser.png');
+    await tab.page.screenshot({ path: browserShot });
+    const desktop = (aBearing, aName) => {
+      runHeadless(['wait 3', 'show DadIvuvQRCode', 'wait 1', `camera qr ${HUNT_ADDRESS}?station3`, 'wait 4',
+        `look ${EMPTY_VIEW.elevation} ${aBearing} 0`, 'wait 1.5', `screenshot ${aName}`],
+      { home, dataDir: path.join(home, `desktop-${aName}`), screenshotDir: out });
+      return path.join(out, aName);
+    };
+    const same = gridDistance(greyGridOf(browserShot), greyGridOf(desktop(EMPTY_VIEW.bearing, 'sky-desktop.png')));
+    const turned = gridDistance(greyGridOf(browserShot), greyGridOf(desktop(EMPTY_VIEW.bearing + 45, 'sky-desktop-turned.png')));
+    assert.ok(same < turned / 2, `the browser's view is ${same} grey levels from the desktop's, ${turned} from a view 45 degrees on`);
+  });
+  await t.test('looking away finds nothing, looking at the hare finds it', async () => {
+    await setOrientation(tab.cdp, uprightPhone(HARE.elevation, HARE.bearing + 180));
+    await sleep(3500);
+    assert.equal(tab.trace.records.filter(isEvent('OnConstellationFound')).length, 0, 'found with the hare behind');
+    await setOrientation(tab.cdp, uprightPhone(HARE.elevation, HARE.bearing));
+    await tab.trace.waitFor(isEvent('OnConstellationFound'), 8000, 'the hare found');
+    await tab.page.screenshot({ path: path.join(out, 'hare-found.png') });
+  });
+});
+
+test('a find survives a reload of the page', async () => {
+  assert.ok(tab, 'needs the find of the previous test');
+  const { page, trace } = tab;
+  // Found, saved and synced to the browser's storage.
+  await trace.waitFor((r) => r.kind === 'save' && r.op === 'write' && r.frame >= trace.records.find(isEvent('OnConstellationFound')).frame,
+    5000, 'save after the find');
+  let save = null, key = null;
+  for (let i = 0; i < 50 && !(save && key); ++i) {
+    save = await readFile(page, STORAGE.dataMount, STORAGE.saveFile);
+    key = await readFile(page, STORAGE.configMount, STORAGE.keyFile);
+    if (!(save && key)) await sleep(100);
+  }
+  assert.ok(save && key, 'the save and its key are in the browser\'s storage');
+  const saveCopy = path.join(home, 'browser-save.foo');
+  fs.writeFileSync(saveCopy, save);
+  const found = dumpSave(saveCopy, key.toString().trim(), home).userSave.constellations[HARE.index];
+  assert.equal(found.isFound, true, 'the stored save holds the hare');
+
+  trace.clear();
+  const script = ['wait 3', `expect text ${COLLECTION_COUNT} 1/21`];
+  await setTestRun(page, { script });  // the latest test run wins
+  await page.reload({ waitUntil: 'load' });
+  await tapStart(page);
+  const load = await trace.waitFor((r) => r.kind === 'save' && r.op !== 'write', 30000, 'save read at start');
+  assert.equal(load.op, 'load', 'the reloaded page reads the kept save');
+  await scriptOutcome(trace, script, 30000);
+  await page.screenshot({ path: path.join(out, 'main-menu-after-reload.png') });
+  await page.close();
+});
