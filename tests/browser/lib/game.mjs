@@ -62,10 +62,13 @@ export async function setTestRun(aPage, { script = null, args = [] } = {}) {
 }
 
 // Opens a tab at aUrl; aOrientation ({alpha, beta, gamma}) is set before the page loads;
-// aCpuSlowdown slows the tab's processor that many times; aRun is setTestRun's options.
-export async function openGame(aBrowser, aUrl, { orientation = null, cpuSlowdown = 1, waitUntil = 'load', run = {} } = {}) {
+// aCpuSlowdown slows the tab's processor that many times; aRun is setTestRun's options;
+// aBeforeLoad(page) runs before the navigation.
+export async function openGame(aBrowser, aUrl,
+  { orientation = null, cpuSlowdown = 1, waitUntil = 'load', run = {}, beforeLoad = null } = {}) {
   const page = await aBrowser.newPage();
   await setTestRun(page, run);
+  if (beforeLoad) await beforeLoad(page);
   const trace = new TraceLog();
   const errors = [];
   page.on('console', (m) => trace.add(m.text()));
