@@ -12,20 +12,24 @@ import {
 import { readFile } from './lib/idbfs.mjs';
 import { dumpSave, runHeadless, scratchDir, stationCodePng } from './lib/native.mjs';
 import { outputDir } from './lib/paths.mjs';
-import { greyGridOf, gridDistance } from './lib/picture.mjs';
+import { matchedShare, skyStars } from './lib/picture.mjs';
 import { useBrowserSession } from './lib/session.mjs';
-import { readPngGrey, writeY4m } from './lib/y4m.mjs';
+import { cameraFrame, readPngGrey, writePngGrey, writeY4m } from './lib/y4m.mjs';
 
 const out = outputDir('hunt');
 const home = scratchDir();
 // The hare of station 3's sky: its slot's elevation and bearing.
 const HARE = { elevation: 25, bearing: 46, index: '10' };
-// A view of the same sky with no constellation in it, for the picture comparison.
+// A view of the same sky between its constellations, for the comparison of stars.
 const EMPTY_VIEW = { elevation: 10, bearing: 90 };
 
+// What both cameras see: station 3's printed code held before them.
+const cameraPicture = path.join(out, 'station3-camera.png');
 const session = useBrowserSession(() => {
+  const frame = cameraFrame(readPngGrey(fs.readFileSync(stationCodePng('station3', home))));
   const video = path.join(out, 'station3.y4m');
-  writeY4m(video, readPngGrey(fs.readFileSync(stationCodePng('station3', home))));
+  writeY4m(video, frame);
+  writePngGrey(cameraPicture, frame);
   return { fakeVideo: video };
 });
 
@@ -51,14 +55,16 @@ test('the phone\'s orientation turns the sky as the desktop\'s simulated phone d
     const browserShot = path.join(out, 'sky-browser.png');
     await tab.page.screenshot({ path: browserShot });
     const desktop = (aBearing, aName) => {
-      runHeadless(['wait 3', 'show DadIvuvQRCode', 'wait 1', `camera qr ${HUNT_ADDRESS}?station3`, 'wait 4',
+      runHeadless(['wait 3', 'show DadIvuvQRCode', 'wait 4', 'expect screen HUDCollectionMenu',
         `look ${EMPTY_VIEW.elevation} ${aBearing} 0`, 'wait 1.5', `screenshot ${aName}`],
-      { home, dataDir: path.join(home, `desktop-${aName}`), screenshotDir: out });
+      { home, dataDir: path.join(home, `desktop-${aName}`), screenshotDir: out, extraArgs: ['--camera', cameraPicture] });
       return path.join(out, aName);
     };
-    const same = gridDistance(greyGridOf(browserShot), greyGridOf(desktop(EMPTY_VIEW.bearing, 'sky-desktop.png')));
-    const turned = gridDistance(greyGridOf(browserShot), greyGridOf(desktop(EMPTY_VIEW.bearing + 45, 'sky-desktop-turned.png')));
-    assert.ok(same < turned / 2, `the browser's view is ${same} grey levels from the desktop's, ${turned} from a view 45 degrees on`);
+    const browserStars = skyStars(browserShot);
+    const same = matchedShare(skyStars(desktop(EMPTY_VIEW.bearing, 'sky-desktop.png')), browserStars, 6);
+    const turned = matchedShare(skyStars(desktop(EMPTY_VIEW.bearing + 45, 'sky-desktop-turned.png')), browserStars, 6);
+    assert.ok(same >= 0.5 && turned < same / 2,
+      `${Math.round(same * 100)}% of the desktop's stars are where the page shows stars, ${Math.round(turned * 100)}% of a view 45 degrees on`);
   });
   await t.test('looking away finds nothing, looking at the hare finds it', async () => {
     await setOrientation(tab.cdp, uprightPhone(HARE.elevation, HARE.bearing + 180));

@@ -62,20 +62,61 @@ export function readPngGrey(aBytes) {
   return { width, height, grey };
 }
 
-// Writes aPicture (grey levels) centred on white paper, scaled to fit aFit of the frame, as a y4m file.
-export function writeY4m(aFile, aPicture, { width = 640, height = 480, fit = 0.8, frames = 1 } = {}) {
+// aPicture (grey levels) centred on white paper in a camera frame, scaled to fill aFit of it.
+export function cameraFrame(aPicture, { width = 640, height = 480, fit = 0.8 } = {}) {
   const scale = Math.min((width * fit) / aPicture.width, (height * fit) / aPicture.height);
   const w = Math.round(aPicture.width * scale), h = Math.round(aPicture.height * scale);
   const left = Math.floor((width - w) / 2), top = Math.floor((height - h) / 2);
-  const luma = Buffer.alloc(width * height, 235);
+  const grey = Buffer.alloc(width * height, 255);
   for (let y = 0; y < h; ++y)
     for (let x = 0; x < w; ++x) {
       const sx = Math.min(aPicture.width - 1, Math.floor(x / scale));
       const sy = Math.min(aPicture.height - 1, Math.floor(y / scale));
-      luma[(top + y) * width + left + x] = 16 + Math.round((aPicture.grey[sy * aPicture.width + sx] * 219) / 255);
+      grey[(top + y) * width + left + x] = aPicture.grey[sy * aPicture.width + sx];
     }
+  return { width, height, grey };
+}
+
+// Writes a frame as a y4m file of aFrames identical frames (studio-range luma, neutral chroma).
+export function writeY4m(aFile, aFrame, aFrames = 1) {
+  const { width, height } = aFrame;
+  if (width % 2 || height % 2) throw new Error('I420 needs an even frame size');
+  const luma = Buffer.from(Uint8Array.from(aFrame.grey, (g) => 16 + Math.round((g * 219) / 255)));
   const chroma = Buffer.alloc((width / 2) * (height / 2), 128);
   const header = Buffer.from(`YUV4MPEG2 W${width} H${height} F30:1 Ip A1:1 C420jpeg\n`, 'latin1');
   const frame = Buffer.concat([Buffer.from('FRAME\n', 'latin1'), luma, chroma, chroma]);
-  fs.writeFileSync(aFile, Buffer.concat([header, ...Array(frames).fill(frame)]));
+  fs.writeFileSync(aFile, Buffer.concat([header, ...Array(aFrames).fill(frame)]));
+}
+
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function crc32(aBytes) {
+  let c = 0xffffffff;
+  for (const b of aBytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// Writes a frame as an 8-bit grey PNG: what the desktop's picture camera is given to see the same.
+export function writePngGrey(aFile, aFrame) {
+  const { width, height, grey } = aFrame;
+  const chunk = (aType, aData) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(aData.length, 0);
+    head.write(aType, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), aData])), 0);
+    return Buffer.concat([head, aData, crc]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr[8] = 8;  // depth; colour type 0 (grey), no interlace
+  const rows = Buffer.alloc((width + 1) * height);
+  for (let y = 0; y < height; ++y) grey.copy(rows, y * (width + 1) + 1, y * width, (y + 1) * width);
+  fs.writeFileSync(aFile, Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), chunk('IHDR', ihdr),
+    chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]));
 }
