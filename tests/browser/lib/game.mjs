@@ -87,10 +87,10 @@ export async function setOrientation(aCdp, aOrientation) {
 
 // Where the page keeps its folders in the browser's storage (IndexedDB databases by mount path).
 export const STORAGE = {
-  dataMount: '/data',
-  saveFile: '/data/Save/GameData.foo',
-  configMount: '/config',
-  keyFile: '/config/skyhunt/save.key',
+  dataMount: '/persist',
+  saveFile: '/persist/data/Save/GameData.foo',
+  configMount: '/persist',
+  keyFile: '/persist/config/skyhunt/save.key',
 };
 
 export const HUNT_ADDRESS = 'https://nightsky.example/hunt';
