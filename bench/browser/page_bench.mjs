@@ -18,7 +18,7 @@ const STARTUP_TARGET_MS = 3000;
 const STARTUP_RUNS = 5;
 // The same run in both builds: station 9's hunt opened as a scan opens it, then a full turn.
 const SKY_SCRIPT = ['wait 3', 'show DadIvuvAR station9', 'wait 4', 'expect screen HUDCollectionMenu', 'look 30 0 0',
-  'look 30 180 5', 'look 30 359 5', 'quit'];
+  'look 30 180 5', 'look 30 359 5'];
 
 const kb = (aBytes) => `${(aBytes / 1024).toFixed(0)} KB`;
 const ms = (aValue) => `${aValue.toFixed(2)} ms`;
@@ -74,8 +74,7 @@ async function browserFrames(aBrowser, aUrl) {
   });
   const { page: game, trace } = await openGame(aBrowser, aUrl, { run: { script: SKY_SCRIPT }, beforeLoad: countFrameWork });
   await tapStart(game);
-  // Up to the last turn: the quit after it may end the page's loop before its trace line is out.
-  await trace.waitFor((r) => r.kind === 'script' && r.line === SKY_SCRIPT.length - 1, 60000, 'end of the sky script');
+  await trace.waitFor((r) => r.kind === 'script' && r.line === SKY_SCRIPT.length, 60000, 'end of the sky script');
   const work = (await game.evaluate(() => globalThis.skyhuntFrameWork)).sort((a, b) => a - b);
   await game.close();
   return { frames: work.length, median: quantile(work, 0.5), p99: quantile(work, 0.99) };
@@ -87,7 +86,7 @@ function desktopFrames() {
   if (!exe) return null;
   const home = scratchDir('skyhunt-bench-');
   const script = path.join(home, 'sky.txt');
-  fs.writeFileSync(script, SKY_SCRIPT.join('\n') + '\n');
+  fs.writeFileSync(script, [...SKY_SCRIPT, 'quit'].join('\n') + '\n');
   const env = { ...process.env, XDG_CONFIG_HOME: path.join(home, 'config'), XDG_DATA_HOME: path.join(home, 'data') };
   const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', exe, 'play', '--script', script,
     '--frame-stats', '--content', path.join(ROOT, 'content')], { env, encoding: 'utf8', timeout: 120000 });

@@ -88,7 +88,7 @@ export async function setOrientation(aCdp, aOrientation) {
 // Where the page keeps its folders in the browser's storage (IndexedDB databases by mount path).
 export const STORAGE = {
   dataMount: '/persist',
-  saveFile: '/persist/data/Save/GameData.foo',
+  saveFile: '/persist/data/skyhunt/Save/GameData.foo',
   configMount: '/persist',
   keyFile: '/persist/config/skyhunt/save.key',
 };
@@ -111,10 +111,20 @@ export async function scriptOutcome(aTrace, aLines, aMs) {
   return Promise.race([last, failure]);
 }
 
-// The start tap the page asks for (sensors, camera and sound need one), when it shows one.
-export async function tapStart(aPage) {
-  const start = await aPage.$('[data-skyhunt-start], #start');
-  if (start) await start.tap();
+// The page's start tap (the motion sensors and the camera are asked for from a tap),
+// repeated until the page takes it: before the game has loaded a tap does nothing.
+export async function tapStart(aPage, aMs = 60000) {
+  const until = Date.now() + aMs;
+  for (;;) {
+    const waiting = await aPage.evaluate(() => {
+      const start = document.getElementById('start');
+      return !!start && !start.classList.contains('hidden');
+    });
+    if (!waiting) return;
+    if (Date.now() > until) throw new Error(`the start tap was not taken within ${aMs} ms`);
+    await aPage.tap('#start').catch(() => {});
+    await sleep(200);
+  }
 }
 
 // A phone held upright in portrait, its back camera facing compass heading aHeading and
