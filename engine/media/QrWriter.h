@@ -1,5 +1,5 @@
 #pragma once
-// Writing QR codes (ZXing-C++): a text to its grid of modules, and that grid to
+// Writing QR codes (ZXing-C++ or qrcodegen, SKYHUNT_QR_WRITER): a text to its grid of modules, and that grid to
 // a picture with the quiet zone scanners need around it.
 #include <cstdint>
 #include <optional>
