@@ -8,7 +8,7 @@ target_link_options(skyhunt PRIVATE
   -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString,lengthBytesUTF8,stringToUTF8
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_skyhunt_qr_found,_skyhunt_qr_done
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=\\$autoResumeAudioContext,\\$dynCall"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/engine/backend/browser/BrowserLibrary.js"
   -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")

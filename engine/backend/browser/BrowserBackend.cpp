@@ -13,6 +13,9 @@
 #include "engine/media/QrDecoder.h"
 #include "engine/world/World.h"
 
+// BrowserLibrary.js: links the runtime helpers SDL's audio needs.
+extern "C" void skyhunt_link_audio_helpers();
+
 namespace {
 
 // The world's decoder the page's reader answers to (one world runs in a page).
@@ -60,6 +63,7 @@ private:
 }  // namespace
 
 std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
+    skyhunt_link_audio_helpers();
     std::unique_ptr<BrowserBackend> backend(new BrowserBackend());
     // The canvas fills the page; SDL takes its size from the element.
     backend->mWindow = SdlWindow::Open(WindowSettings{}, aError);
