@@ -102,13 +102,10 @@ export const sleep = (aMs) => new Promise((resolve) => setTimeout(resolve, aMs))
 
 // The script's outcome: resolves when its last line has run, rejects on the first failed line.
 export async function scriptOutcome(aTrace, aLines, aMs) {
-  const failure = aTrace.waitFor((r) => r.kind === 'script' && r.ok === false, aMs + 1000, 'failure').then(
-    (r) => { throw new Error(`script line ${r.line} failed: ${r.message}`); }, () => new Promise(() => {}));
-  const last = aTrace.waitFor(isScript(aLines.length), aMs, `end of the script (${aLines.length} lines)`).then((r) => {
-    if (!r.ok) throw new Error(`script line ${r.line} failed: ${r.message}`);
-    return r;
-  });
-  return Promise.race([last, failure]);
+  const r = await aTrace.waitFor((x) => x.kind === 'script' && (x.ok === false || x.line === aLines.length), aMs,
+    `end of the script (${aLines.length} lines)`);
+  if (!r.ok) throw new Error(`script line ${r.line} failed: ${r.message}`);
+  return r;
 }
 
 // The page's start tap (the motion sensors and the camera are asked for from a tap),
