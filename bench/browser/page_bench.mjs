@@ -28,7 +28,7 @@ const quantile = (aSorted, aShare) => aSorted[Math.min(aSorted.length - 1, Math.
 function downloadSize(aPageDir, aFetched) {
   const rows = [];
   for (const urlPath of [...aFetched.keys()].sort()) {
-    const file = path.join(aPageDir, decodeURIComponent(urlPath));
+    const file = path.join(aPageDir, decodeURIComponent(urlPath.endsWith('/') ? `${urlPath}index.html` : urlPath));
     if (!fs.existsSync(file) || !fs.statSync(file).isFile()) continue;
     const bytes = fs.readFileSync(file);
     rows.push({ file: urlPath, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
@@ -42,20 +42,26 @@ function downloadSize(aPageDir, aFetched) {
 
 // Navigation to the main menu in a fresh context each run, the processor slowed 4x.
 async function startup(aBrowser, aUrl) {
-  const times = [];
+  const times = [], mains = [];
   for (let i = 0; i < STARTUP_RUNS; ++i) {
     const context = await aBrowser.createBrowserContext();
     const start = Date.now();
-    const { page, trace } = await openGame(context, aUrl, { cpuSlowdown: 4, waitUntil: 'domcontentloaded' });
-    await tapStart(page);
+    let mainStart = 0;
+    // The game's first trace line: main has run (the page has loaded and compiled everything).
+    const { page, trace } = await openGame(context, aUrl, {
+      cpuSlowdown: 4, waitUntil: 'domcontentloaded',
+      beforeLoad: (p) => p.on('console', (m) => { if (m.text().startsWith('{"frame"')) mainStart = mainStart || Date.now(); }),
+    });
     await trace.waitFor(isScreenShown('MainMenu'), 60000, 'main menu');
     times.push(Date.now() - start);
+    mains.push(trace.records.length ? mainStart - start : NaN);
     await context.close();
   }
   times.sort((a, b) => a - b);
+  mains.sort((a, b) => a - b);
   const median = quantile(times, 0.5);
   console.log('== navigation to the main menu, CPU slowed 4x');
-  console.log(`  runs ${times.map((t) => `${t} ms`).join(', ')}`);
+  console.log(`  runs ${times.map((t) => `${t} ms`).join(', ')}; the game's first trace line after ${quantile(mains, 0.5)} ms (median)`);
   console.log(`  median ${median} ms: ${median - TITLE_WAIT_MS} ms beyond the title's ${TITLE_WAIT_MS} ms wait` +
     ` (target at most ${STARTUP_TARGET_MS} ms): ${median - TITLE_WAIT_MS <= STARTUP_TARGET_MS ? 'met' : 'MISSED'}`);
   return median;
