@@ -41,7 +41,7 @@
   });
 
   // ---- Motion sensors.
-  const state = { orientation: null, sensorsRefused: false, returnsToPage: 0 };
+  const state = { orientation: null, returnsToPage: 0 };
   let leftPage = false;
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") leftPage = true;
@@ -140,7 +140,9 @@
   const skyhunt = {
     syncStorage,
     get orientation() { return state.orientation; },
-    get sensorsRefused() { return state.sensorsRefused; },
+    get screenAngle() {
+      return screen.orientation ? screen.orientation.angle : (typeof window.orientation === "number" ? window.orientation : 0);
+    },
     get returnsToPage() { return state.returnsToPage; },
     cameraOpen() {
       if (!cameraSupported()) return false;
@@ -216,7 +218,6 @@
       askSensors(),
       startCamera().then((why) => { stopCamera(); return why; }),
     ]);
-    state.sensorsRefused = !!sensors;
     const why = [sensors, camera].filter(Boolean).join(" ");
     if (why) showMessage(why);
   }

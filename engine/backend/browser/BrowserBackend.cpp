@@ -8,6 +8,7 @@
 #include "engine/backend/browser/BrowserPage.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/FileSystem.h"
+#include "engine/device/DeviceOrientation.h"
 #include "engine/device/Gyroscope.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/QrDecoder.h"
@@ -43,20 +44,21 @@ void SyncAfterChange(const std::string& aPath) {
     if (aPath.rfind(BrowserBackend::PERSISTENT_ROOT, 0) == 0) page::SyncStorage();
 }
 
-// The phone's orientation, from the page's deviceorientation events, turns the gyroscope.
+// The phone's orientation, from the page's deviceorientation events, turns the
+// gyroscope; without events (a desktop, refused sensors) touch-drag turns the sky.
 class BrowserOrientationPump final : public System {
 public:
-    BrowserOrientationPump(const BrowserBackend& aBackend, Gyroscope& aGyroscope)
-        : mBackend(aBackend), mGyroscope(aGyroscope) {}
+    explicit BrowserOrientationPump(Gyroscope& aGyroscope) : mGyroscope(aGyroscope) {}
     void OnFrame(FramePhase aPhase) override {
-        if (aPhase != FramePhase::Input || !mBackend.GetOrientationMapping()) return;
-        double alpha = 0, beta = 0, gamma = 0;
-        if (!page::Orientation(alpha, beta, gamma)) return;
-        mGyroscope.SetAttitude(mBackend.GetOrientationMapping()(alpha, beta, gamma));
+        if (aPhase != FramePhase::Input) return;
+        double alpha = 0, beta = 0, gamma = 0, screenAngle = 0;
+        if (!page::Orientation(alpha, beta, gamma, screenAngle)) return;
+        const auto attitude = AttitudeFromDeviceOrientation(
+            {static_cast<float>(alpha), static_cast<float>(beta), static_cast<float>(gamma)}, static_cast<float>(screenAngle));
+        if (attitude) mGyroscope.SetAttitude(*attitude);
     }
 
 private:
-    const BrowserBackend& mBackend;
     Gyroscope& mGyroscope;
 };
 
@@ -97,7 +99,7 @@ void BrowserBackend::RunFrames(std::function<void()> aFrame) {
 
 void BrowserBackend::Attach(World& aWorld) {
     mWindow->Attach(aWorld);
-    aWorld.Add<BrowserOrientationPump>({FramePhase::Input}, *this, aWorld.GetGyroscope());
+    aWorld.Add<BrowserOrientationPump>({FramePhase::Input}, aWorld.GetGyroscope());
     FileSystem::Native().SetWrittenListener(&SyncAfterChange);
 }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
-#include "engine/math/Quaternion.h"
 
 namespace eng {
 
@@ -38,19 +37,12 @@ public:
     // and returns: the browser runs the loop, so main must keep nothing on its stack.
     void RunFrames(std::function<void()> aFrame);
 
-    // Turns the page's orientation angles (degrees: alpha, beta, gamma) into
-    // the gyroscope's attitude. Without one, only touch-drag turns the sky.
-    using OrientationMapping = std::function<Quaternion(double aAlpha, double aBeta, double aGamma)>;
-    void SetOrientationMapping(OrientationMapping aMapping) { mOrientationMapping = std::move(aMapping); }
-    [[nodiscard]] const OrientationMapping& GetOrientationMapping() const { return mOrientationMapping; }
-
 private:
     BrowserBackend() = default;
 
     std::unique_ptr<SdlWindow> mWindow;
     std::function<void()> mFrame;
     double mLastFrameAt = 0;  // milliseconds of the page's clock
-    OrientationMapping mOrientationMapping;
 };
 
 }  // namespace eng

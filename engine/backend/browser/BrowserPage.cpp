@@ -10,9 +10,9 @@ EM_JS(int, skyhunt_js_orientation, (double* aOut), {
     HEAPF64[aOut >> 3] = o.alpha;
     HEAPF64[(aOut >> 3) + 1] = o.beta;
     HEAPF64[(aOut >> 3) + 2] = o.gamma;
+    HEAPF64[(aOut >> 3) + 3] = Module.skyhunt.screenAngle;
     return 1;
 });
-EM_JS(int, skyhunt_js_sensors_refused, (), { return Module.skyhunt.sensorsRefused ? 1 : 0; });
 EM_JS(int, skyhunt_js_camera_open, (), { return Module.skyhunt.cameraOpen() ? 1 : 0; });
 EM_JS(int, skyhunt_js_camera_new_picture, (int* aSize), {
     const size = Module.skyhunt.cameraNewPicture();
@@ -36,16 +36,16 @@ namespace eng::page {
 
 void SyncStorage() { skyhunt_js_sync_storage(); }
 
-bool Orientation(double& aAlpha, double& aBeta, double& aGamma) {
-    double angles[3] = {0, 0, 0};
+bool Orientation(double& aAlpha, double& aBeta, double& aGamma, double& aScreenAngle) {
+    double angles[4] = {0, 0, 0, 0};
     if (!skyhunt_js_orientation(angles)) return false;
     aAlpha = angles[0];
     aBeta = angles[1];
     aGamma = angles[2];
+    aScreenAngle = angles[3];
     return true;
 }
 
-bool SensorsRefused() { return skyhunt_js_sensors_refused() != 0; }
 bool CameraOpen() { return skyhunt_js_camera_open() != 0; }
 
 bool CameraNewPicture(int& aWidth, int& aHeight) {

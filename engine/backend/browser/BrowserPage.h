@@ -9,10 +9,8 @@ namespace eng::page {
 
 // Copies the data folder's files to IndexedDB (coalesced while one copy runs).
 void SyncStorage();
-// The newest device orientation in degrees; false while none has arrived.
-bool Orientation(double& aAlpha, double& aBeta, double& aGamma);
-// Whether the player refused the motion sensors, or the page has none.
-bool SensorsRefused();
+// The newest device orientation and the screen's orientation angle, in degrees; false while none has arrived.
+bool Orientation(double& aAlpha, double& aBeta, double& aGamma, double& aScreenAngle);
 // Starts the camera stream (asked for at the start tap); false when the page has no camera at all.
 bool CameraOpen();
 // The camera's current picture size when a newer picture than the last copied is there, else false.
