@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  COLLECTION_COUNT, HUNT_ADDRESS, STORAGE, isEvent, isScreenShown, openGame, scriptOutcome, setOrientation, setTestRun,
+  HUNT_ADDRESS, huntCountScript, STORAGE, isEvent, isScreenShown, openGame, scriptOutcome, setOrientation, setTestRun,
   sleep, tapStart, uprightPhone,
 } from './lib/game.mjs';
 import { readFile } from './lib/idbfs.mjs';
@@ -95,7 +95,7 @@ test('a find survives a reload of the page', async () => {
   assert.equal(found.isFound, true, 'the stored save holds the hare');
 
   trace.clear();
-  const script = ['wait 3', `expect text ${COLLECTION_COUNT} 1/21`];
+  const script = huntCountScript(1);
   await setTestRun(page, { script });  // the latest test run wins
   await page.reload({ waitUntil: 'load' });
   await tapStart(page);

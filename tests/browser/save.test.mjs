@@ -6,7 +6,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { COLLECTION_COUNT, HUNT_ADDRESS, STORAGE, isEvent, openGame, scriptOutcome, sleep, tapStart } from './lib/game.mjs';
+import { HUNT_ADDRESS, STORAGE, huntCountScript, isEvent, openGame, scriptOutcome, sleep, tapStart } from './lib/game.mjs';
 import { readFile, writeFile } from './lib/idbfs.mjs';
 import { dumpSave, runHeadless, scratchDir } from './lib/native.mjs';
 import { useBrowserSession } from './lib/session.mjs';
@@ -45,7 +45,7 @@ test('a desktop save loads in the page', async () => {
   await writeFile(storage, STORAGE.dataMount, STORAGE.saveFile, save);
   await storage.close();
 
-  const script = ['wait 3', `expect text ${COLLECTION_COUNT} 1/21`];
+  const script = huntCountScript(1);
   const { page, trace } = await openGame(session.browser, session.url, { run: { script } });
   await tapStart(page);
   const load = await trace.waitFor((r) => r.kind === 'save' && r.op !== 'write', 30000, 'save read at start');
@@ -79,6 +79,6 @@ test('a save of the page loads in the desktop program', async () => {
   const dataDir = path.join(home, 'desktop-from-browser');
   fs.mkdirSync(path.join(dataDir, 'Save'), { recursive: true });
   fs.copyFileSync(copy, path.join(dataDir, 'Save', 'GameData.foo'));
-  const records = runHeadless(['wait 3', `expect text ${COLLECTION_COUNT} 1/21`], { home, dataDir, passKey: key });
+  const records = runHeadless(huntCountScript(1), { home, dataDir, passKey: key });
   assert.ok(records.some((r) => r.kind === 'save' && r.op === 'load'), 'the desktop read the page\'s save');
 });

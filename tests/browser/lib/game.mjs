@@ -96,6 +96,10 @@ export const STORAGE = {
 export const HUNT_ADDRESS = 'https://nightsky.example/hunt';
 export const COLLECTION_COUNT = 'MainMenu/Panel/CollectionPanel/CollectionCount';
 
+// A script that opens station 3's hunt, whose counter shows how many constellations the save holds.
+export const huntCountScript = (aCount) => ['wait 3', 'show DadIvuvAR station3', 'wait 4',
+  `expect text HUDCollectionMenu/Panel/TopBar/CollectionCounter ${aCount}/21`];
+
 export const isEvent = (aName) => (r) => r.kind === 'event' && r.name === aName;
 export const isScript = (aLine) => (r) => r.kind === 'script' && r.line === aLine;
 export const sleep = (aMs) => new Promise((resolve) => setTimeout(resolve, aMs));

@@ -48,8 +48,10 @@ export async function readFile(aPage, aMount, aPath) {
     const entry = await done(store.get(${JSON.stringify(aPath)}));
     db.close();
     if (!entry || !entry.contents) return null;
+    const c = entry.contents;
+    const bytes = ArrayBuffer.isView(c) ? new Uint8Array(c.buffer, c.byteOffset, c.byteLength) : Uint8Array.from(c);
     let text = '';
-    for (const b of entry.contents) text += String.fromCharCode(b);
+    for (const b of bytes) text += String.fromCharCode(b);
     return btoa(text);
   })()`);
   return base64 === null ? null : Buffer.from(base64, 'base64');
