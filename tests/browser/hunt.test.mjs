@@ -66,10 +66,10 @@ test('the phone\'s orientation turns the sky as the desktop\'s simulated phone d
     assert.ok(same >= 0.5 && turned < same / 2,
       `${Math.round(same * 100)}% of the desktop's stars are where the page shows stars, ${Math.round(turned * 100)}% of a view 45 degrees on`);
   });
-  await t.test('looking away finds nothing, looking at the hare finds it', async () => {
-    await setOrientation(tab.cdp, uprightPhone(HARE.elevation, HARE.bearing + 180));
+  await t.test('looking between constellations finds nothing, looking at the hare finds it', async () => {
+    await setOrientation(tab.cdp, uprightPhone(HARE.elevation, HARE.bearing + 45));  // halfway to the moose
     await sleep(3500);
-    assert.equal(tab.trace.records.filter(isEvent('OnConstellationFound')).length, 0, 'found with the hare behind');
+    assert.equal(tab.trace.records.filter(isEvent('OnConstellationFound')).length, 0, 'found looking between them');
     await setOrientation(tab.cdp, uprightPhone(HARE.elevation, HARE.bearing));
     await tab.trace.waitFor(isEvent('OnConstellationFound'), 8000, 'the hare found');
     await tab.page.screenshot({ path: path.join(out, 'hare-found.png') });
