@@ -173,10 +173,21 @@
   };
 
   // ---- The module: canvas, data folder mounted and loaded before main.
+  const testRun = globalThis.skyhuntTestRun && Array.isArray(globalThis.skyhuntTestRun.args)
+    ? globalThis.skyhuntTestRun : null;
   window.Module = {
     canvas,
     skyhunt,
+    // A browser test's run (set in the tab before this script, never from the address):
+    // the game's --trace and --script, and the files they name.
+    arguments: testRun ? testRun.args.slice() : [],
     preRun: [() => {
+      if (testRun) {
+        for (const [path, text] of Object.entries(testRun.files || {})) {
+          FS.mkdirTree(path.slice(0, path.lastIndexOf("/")) || "/");
+          FS.writeFile(path, text);
+        }
+      }
       FS.mkdir(PERSIST);
       FS.mount(IDBFS, {}, PERSIST);
       addRunDependency("skyhunt-storage");
