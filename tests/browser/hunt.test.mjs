@@ -82,16 +82,19 @@ test('a find survives a reload of the page', async () => {
   // Found, saved and synced to the browser's storage.
   await trace.waitFor((r) => r.kind === 'save' && r.op === 'write' && r.frame >= trace.records.find(isEvent('OnConstellationFound')).frame,
     5000, 'save after the find');
-  let save = null, key = null;
-  for (let i = 0; i < 50 && !(save && key); ++i) {
+  // The copy to IndexedDB finishes a little after the write: an older save may be read first.
+  let save = null, key = null, found = null;
+  for (let i = 0; i < 50 && !(found && found.isFound); ++i) {
     save = await readFile(page, STORAGE.dataMount, STORAGE.saveFile);
     key = await readFile(page, STORAGE.configMount, STORAGE.keyFile);
-    if (!(save && key)) await sleep(100);
+    if (save && key) {
+      const saveCopy = path.join(home, 'browser-save.foo');
+      fs.writeFileSync(saveCopy, save);
+      found = dumpSave(saveCopy, key.toString().trim(), home).userSave.constellations[HARE.index];
+    }
+    if (!(found && found.isFound)) await sleep(100);
   }
   assert.ok(save && key, 'the save and its key are in the browser\'s storage');
-  const saveCopy = path.join(home, 'browser-save.foo');
-  fs.writeFileSync(saveCopy, save);
-  const found = dumpSave(saveCopy, key.toString().trim(), home).userSave.constellations[HARE.index];
   assert.equal(found.isFound, true, 'the stored save holds the hare');
 
   trace.clear();
