@@ -24,32 +24,42 @@ const kb = (aBytes) => `${(aBytes / 1024).toFixed(0)} KB`;
 const ms = (aValue) => `${aValue.toFixed(2)} ms`;
 const quantile = (aSorted, aShare) => aSorted[Math.min(aSorted.length - 1, Math.floor(aShare * aSorted.length))];
 
-// What a load fetches, each file raw and gzipped (level 9, as a server would send it).
+// Every file of the page (the QR reader's wasm is fetched at the start tap), raw and
+// gzipped (level 9, as a server would send it); aFetched marks what a load fetched.
 function downloadSize(aPageDir, aFetched) {
   const rows = [];
-  for (const urlPath of [...aFetched.keys()].sort()) {
-    const file = path.join(aPageDir, decodeURIComponent(urlPath.endsWith('/') ? `${urlPath}index.html` : urlPath));
-    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) continue;
-    const bytes = fs.readFileSync(file);
-    rows.push({ file: urlPath, raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+  const walk = (aDir) => {
+    for (const e of fs.readdirSync(aDir, { withFileTypes: true })) {
+      const file = path.join(aDir, e.name);
+      if (e.isDirectory()) walk(file);
+      else rows.push({ file: '/' + path.relative(aPageDir, file), bytes: fs.readFileSync(file) });
+    }
+  };
+  walk(aPageDir);
+  rows.sort((a, b) => a.file.localeCompare(b.file));
+  for (const r of rows) {
+    r.raw = r.bytes.length;
+    r.gzip = zlib.gzipSync(r.bytes, { level: 9 }).length;
   }
   const total = rows.reduce((s, r) => s + r.gzip, 0);
-  console.log('== download (what a load fetches)');
-  for (const r of rows) console.log(`  ${r.file.padEnd(40)} ${kb(r.raw).padStart(9)} raw ${kb(r.gzip).padStart(9)} gzip`);
+  const loaded = new Set([...aFetched.keys()].map((u) => (u.endsWith('/') ? `${u}index.html` : u)));
+  console.log('== download (every file of the page; * fetched by a load before any tap)');
+  for (const r of rows)
+    console.log(`  ${loaded.has(r.file) ? '*' : ' '} ${r.file.padEnd(38)} ${kb(r.raw).padStart(9)} raw ${kb(r.gzip).padStart(9)} gzip`);
   console.log(`  total gzip ${kb(total)} (target at most ${kb(SIZE_TARGET)}): ${total <= SIZE_TARGET ? 'met' : 'MISSED'}`);
   return total;
 }
 
 // Navigation to the main menu in a fresh context each run, the processor slowed 4x.
-async function startup(aBrowser, aUrl) {
+async function startup(aBrowser, aUrl, aSlowdown = 4, aRuns = STARTUP_RUNS) {
   const times = [], mains = [];
-  for (let i = 0; i < STARTUP_RUNS; ++i) {
+  for (let i = 0; i < aRuns; ++i) {
     const context = await aBrowser.createBrowserContext();
     const start = Date.now();
     let mainStart = 0;
     // The game's first trace line: main has run (the page has loaded and compiled everything).
     const { page, trace } = await openGame(context, aUrl, {
-      cpuSlowdown: 4, waitUntil: 'domcontentloaded',
+      cpuSlowdown: aSlowdown, waitUntil: 'domcontentloaded',
       beforeLoad: (p) => p.on('console', (m) => { if (m.text().startsWith('{"frame"')) mainStart = mainStart || Date.now(); }),
     });
     await trace.waitFor(isScreenShown('MainMenu'), 60000, 'main menu');
@@ -60,10 +70,11 @@ async function startup(aBrowser, aUrl) {
   times.sort((a, b) => a - b);
   mains.sort((a, b) => a - b);
   const median = quantile(times, 0.5);
-  console.log('== navigation to the main menu, CPU slowed 4x');
+  console.log(`== navigation to the main menu, CPU slowed ${aSlowdown}x`);
   console.log(`  runs ${times.map((t) => `${t} ms`).join(', ')}; the game's first trace line after ${quantile(mains, 0.5)} ms (median)`);
-  console.log(`  median ${median} ms: ${median - TITLE_WAIT_MS} ms beyond the title's ${TITLE_WAIT_MS} ms wait` +
-    ` (target at most ${STARTUP_TARGET_MS} ms): ${median - TITLE_WAIT_MS <= STARTUP_TARGET_MS ? 'met' : 'MISSED'}`);
+  const beyond = median - TITLE_WAIT_MS;
+  const verdict = aSlowdown === 4 ? ` (target at most ${STARTUP_TARGET_MS} ms): ${beyond <= STARTUP_TARGET_MS ? 'met' : 'MISSED'}` : '';
+  console.log(`  median ${median} ms: ${beyond} ms beyond the title's ${TITLE_WAIT_MS} ms wait${verdict}`);
   return median;
 }
 
@@ -111,6 +122,7 @@ async function main() {
   const server = await serve(pageDir);
   const { browser, close } = await launchChromium();
   try {
+    await startup(browser, server.url, 1, 1);  // for comparison: this machine's full speed
     await startup(browser, server.url);
     downloadSize(pageDir, server.served);
     console.log('== frame work of station 9\'s sky with the HUD (the same script in both)');

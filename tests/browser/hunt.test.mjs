@@ -105,6 +105,6 @@ test('a find survives a reload of the page', async () => {
   const load = await trace.waitFor((r) => r.kind === 'save' && r.op !== 'write', 30000, 'save read at start');
   assert.equal(load.op, 'load', 'the reloaded page reads the kept save');
   await scriptOutcome(trace, script, 30000);
-  await page.screenshot({ path: path.join(out, 'main-menu-after-reload.png') });
+  await page.screenshot({ path: path.join(out, 'hunt-after-reload.png') });
   await page.close();
 });

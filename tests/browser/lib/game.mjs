@@ -101,7 +101,6 @@ export const huntCountScript = (aCount) => ['wait 3', 'show DadIvuvAR station3',
   `expect text HUDCollectionMenu/Panel/TopBar/CollectionCounter ${aCount}/21`];
 
 export const isEvent = (aName) => (r) => r.kind === 'event' && r.name === aName;
-export const isScript = (aLine) => (r) => r.kind === 'script' && r.line === aLine;
 export const sleep = (aMs) => new Promise((resolve) => setTimeout(resolve, aMs));
 
 // The script's outcome: resolves when its last line has run, rejects on the first failed line.

@@ -8,25 +8,10 @@ export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 // The native build (for the desktop side of the comparisons): SKYHUNT_BUILD_DIR or build/.
 export const BUILD_DIR = process.env.SKYHUNT_BUILD_DIR || path.join(ROOT, 'build');
 
-// The folder the page is served from: SKYHUNT_WEB_DIR, else the folder of build-web's index.html.
+// The folder the page is served from: SKYHUNT_WEB_DIR, else build-web/page (scripts/web's); null without its index.html.
 export function findPageDir() {
-  if (process.env.SKYHUNT_WEB_DIR) {
-    const dir = path.resolve(process.env.SKYHUNT_WEB_DIR);
-    return fs.existsSync(path.join(dir, 'index.html')) ? dir : null;
-  }
-  const top = path.join(ROOT, 'build-web');
-  const queue = [[top, 0]];
-  while (queue.length) {
-    const [dir, depth] = queue.shift();
-    if (fs.existsSync(path.join(dir, 'index.html'))) return dir;
-    if (depth >= 3) continue;
-    let entries = [];
-    try { entries = fs.readdirSync(dir, { withFileTypes: true }); } catch { continue; }
-    for (const e of entries.sort((a, b) => a.name.localeCompare(b.name)))
-      if (e.isDirectory() && !e.name.startsWith('.') && !['deps', 'prefix', 'node_modules'].includes(e.name))
-        queue.push([path.join(dir, e.name), depth + 1]);
-  }
-  return null;
+  const dir = path.resolve(process.env.SKYHUNT_WEB_DIR || path.join(ROOT, 'build-web', 'page'));
+  return fs.existsSync(path.join(dir, 'index.html')) ? dir : null;
 }
 
 // The desktop program, or null when the native build has none.
