@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launchChromium } from '../../tests/browser/lib/chromium.mjs';
-import { isScreenShown, openGame, tapStart } from '../../tests/browser/lib/game.mjs';
+import { PAST_FIRST_LAUNCH, isScreenShown, openGame, tapStart } from '../../tests/browser/lib/game.mjs';
 import { scratchDir } from '../../tests/browser/lib/native.mjs';
 import { ROOT, findNativeGame, findPageDir } from '../../tests/browser/lib/paths.mjs';
 import { serve } from '../../tests/browser/lib/server.mjs';
@@ -17,7 +17,7 @@ const SIZE_TARGET = 4 * 1024 * 1024;
 const STARTUP_TARGET_MS = 3000;
 const STARTUP_RUNS = 5;
 // The same run in both builds: station 9's hunt opened as a scan opens it, then a full turn.
-const SKY_SCRIPT = ['wait 3', 'show DadIvuvAR station9', 'wait 4', 'expect screen HUDCollectionMenu', 'look 30 0 0',
+const SKY_SCRIPT = ['wait 3', ...PAST_FIRST_LAUNCH, 'show DadIvuvAR station9', 'wait 4', 'expect screen HUDCollectionMenu', 'look 30 0 0',
   'look 30 180 5', 'look 30 359 5'];
 
 const kb = (aBytes) => `${(aBytes / 1024).toFixed(0)} KB`;

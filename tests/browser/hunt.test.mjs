@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
-  HUNT_ADDRESS, huntCountScript, STORAGE, isEvent, isScreenShown, openGame, scriptOutcome, setOrientation, setTestRun,
+  HUNT_ADDRESS, PAST_FIRST_LAUNCH, huntCountScript, STORAGE, isEvent, isScreenShown, openGame, scriptOutcome, setOrientation, setTestRun,
   sleep, tapStart, uprightPhone,
 } from './lib/game.mjs';
 import { readFile } from './lib/idbfs.mjs';
@@ -36,7 +36,7 @@ const session = useBrowserSession(() => {
 let tab = null;  // the hunt opened by the first test, turned by the next ones
 
 test('the camera sees station 3\'s code and opens its hunt', async () => {
-  const script = ['wait 3', 'show DadIvuvQRCode'];
+  const script = ['wait 3', ...PAST_FIRST_LAUNCH, 'show DadIvuvQRCode'];
   tab = await openGame(session.browser, session.url, { run: { script }, orientation: uprightPhone(-30, 0) });
   await tapStart(tab.page);
   await tab.trace.waitFor(isScreenShown('DadIvuvQRCode'), 30000, 'QR scan screen');
@@ -55,7 +55,7 @@ test('the phone\'s orientation turns the sky as the desktop\'s simulated phone d
     const browserShot = path.join(out, 'sky-browser.png');
     await tab.page.screenshot({ path: browserShot });
     const desktop = (aBearing, aName) => {
-      runHeadless(['wait 3', 'show DadIvuvQRCode', 'wait 4', 'expect screen HUDCollectionMenu',
+      runHeadless(['wait 3', ...PAST_FIRST_LAUNCH, 'show DadIvuvQRCode', 'wait 4', 'expect screen HUDCollectionMenu',
         `look ${EMPTY_VIEW.elevation} ${aBearing} 0`, 'wait 1.5', `screenshot ${aName}`],
       { home, dataDir: path.join(home, `desktop-${aName}`), screenshotDir: out, extraArgs: ['--camera', cameraPicture] });
       return path.join(out, aName);

@@ -6,7 +6,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { HUNT_ADDRESS, STORAGE, huntCountScript, isEvent, openGame, scriptOutcome, sleep, tapStart } from './lib/game.mjs';
+import { HUNT_ADDRESS, PAST_FIRST_LAUNCH, STORAGE, huntCountScript, isEvent, openGame, scriptOutcome, sleep, tapStart } from './lib/game.mjs';
 import { readFile, writeFile } from './lib/idbfs.mjs';
 import { dumpSave, runHeadless, scratchDir } from './lib/native.mjs';
 import { useBrowserSession } from './lib/session.mjs';
@@ -36,7 +36,7 @@ async function storedFile(aPage, aMount, aPath) {
 test('a desktop save loads in the page', async () => {
   const passKey = crypto.randomBytes(32).toString('hex');
   const dataDir = path.join(home, 'desktop');
-  runHeadless(['wait 3', 'show DadIvuvQRCode', 'wait 1', `camera qr ${HUNT_ADDRESS}?station3`, 'wait 4', HARE.look,
+  runHeadless(['wait 3', ...PAST_FIRST_LAUNCH, 'show DadIvuvQRCode', 'wait 1', `camera qr ${HUNT_ADDRESS}?station3`, 'wait 4', HARE.look,
     'wait 3', 'expect event OnConstellationFound'], { home, dataDir, passKey });
   const save = fs.readFileSync(path.join(dataDir, 'Save', 'GameData.foo'));
 
@@ -62,7 +62,7 @@ test('a save of the page loads in the desktop program', async () => {
   await cdp.send('Storage.clearDataForOrigin', { origin: new URL(session.url).origin, storageTypes: 'indexeddb' });
   await storage.close();
 
-  const script = ['wait 3', 'sky station3', MOOSE.look, 'wait 3', 'expect event OnConstellationFound'];
+  const script = ['wait 3', ...PAST_FIRST_LAUNCH, 'sky station3', MOOSE.look, 'wait 3', 'expect event OnConstellationFound'];
   const { page, trace } = await openGame(session.browser, session.url, { run: { script } });
   await tapStart(page);
   await scriptOutcome(trace, script, 30000);

@@ -96,6 +96,11 @@ export const STORAGE = {
 export const HUNT_ADDRESS = 'https://nightsky.example/hunt';
 export const COLLECTION_COUNT = 'MainMenu/Panel/CollectionPanel/CollectionCount';
 
+// A first launch opens the tutorial (its last page lets it close) and then the
+// contest's first access; scripts that start on a fresh save page through both.
+export const PAST_FIRST_LAUNCH = ['tap TutoPopup/Panel/BtnNext', 'wait 0.2', 'tap TutoPopup/Panel/BtnNext', 'wait 0.2',
+  'tap TutoPopup/Panel/BtnBack', 'wait 1', 'expect screen ContestFirstAccess', 'back', 'wait 1'];
+
 // A script that opens station 3's hunt, whose counter shows how many constellations the save holds.
 export const huntCountScript = (aCount) => ['wait 3', 'show DadIvuvAR station3', 'wait 4',
   `expect text HUDCollectionMenu/Panel/TopBar/CollectionCounter ${aCount}/21`];
