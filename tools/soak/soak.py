@@ -124,6 +124,8 @@ class ScriptWriter:
             self.lines.append("camera off")
 
     def session(self, seconds):
+        # Nothing takes input before the title has made way for the main menu.
+        self.wait(3.0)
         while self.seconds < seconds:
             self.step()
         self.lines.append("quit")
