@@ -172,10 +172,15 @@ def matches(record, want):
 
 
 def seen_like(records, want):
-    """What the trace held instead: the records of the same kind, briefly."""
+    """What the trace held instead: records of the same kind and name, briefly."""
     kind = want.get("kind")
     same = [r for r in records if kind is None or r.get("kind") == kind]
-    fields = [k for k in want if k != "kind"]
+    names = [field for k, field in SHORTHANDS.values() if k == kind and field in want]
+    named = [r for r in same if all(r.get(f) == want[f] for f in names)]
+    if names and named:
+        same, fields = named, [k for k in want if k != "kind"]
+    else:
+        fields = names or [k for k in want if k != "kind"]
     seen = []
     for r in same:
         value = {k: r.get(k) for k in fields} if fields else r
@@ -331,6 +336,17 @@ class Scenario:
             self.spec = json.load(f)
         with open(os.path.join(self.content, "venue.json"), encoding="utf-8") as f:
             self.venue = json.load(f)["venueAddress"]
+        self.spec = self.expand(self.spec)
+
+    # ${venue} in the checks reads as in the scripts: the venue address of the content.
+    def expand(self, value):
+        if isinstance(value, str):
+            return value.replace("${venue}", self.venue)
+        if isinstance(value, list):
+            return [self.expand(v) for v in value]
+        if isinstance(value, dict):
+            return {k: self.expand(v) for k, v in value.items()}
+        return value
 
     def play(self):
         shutil.rmtree(self.work, ignore_errors=True)
@@ -356,6 +372,7 @@ def main():
     try:
         scenario.play()
     except ScenarioFailure as failure:
+        sys.stdout.flush()
         print("FAILED %s" % failure, file=sys.stderr)
         print("(files of the run: %s)" % scenario.work, file=sys.stderr)
         return 1
