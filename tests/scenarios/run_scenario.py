@@ -317,6 +317,10 @@ def check_run(run, status):
         check_trace(run, number, check)
     for name, checks in spec.get("dumps", {}).items():
         check_dump(run, name, checks)
+    for name in spec.get("files", []):
+        path = os.path.join(run.folder, name)
+        if not os.path.isfile(path) or os.path.getsize(path) == 0:
+            raise ScenarioFailure("%s: expected the file %s, which was not written" % (run.label(), name))
     if "save" in spec:
         check_save(run, spec["save"])
 
