@@ -325,6 +325,17 @@ def check_run(run, status):
         check_save(run, spec["save"])
 
 
+SCENARIO_KEYS = {"about", "passKey", "runs"}
+RUN_KEYS = {"about", "script", "args", "passKey", "saveFixture", "exit", "failedSteps", "errorsAllowed", "timeout",
+            "trace", "dumps", "files", "save"}
+
+
+def check_keys(where, spec, known):
+    unknown = sorted(set(spec) - known)
+    if unknown:
+        raise ScenarioFailure("%s: unknown key(s) %s (known: %s)" % (where, ", ".join(unknown), ", ".join(sorted(known))))
+
+
 class Scenario:
     def __init__(self, options):
         self.file = os.path.abspath(options.scenario)
@@ -353,6 +364,9 @@ class Scenario:
         return value
 
     def play(self):
+        check_keys(self.name, self.spec, SCENARIO_KEYS)
+        for index, spec in enumerate(self.spec.get("runs", [{}])):
+            check_keys("%s, run %d" % (self.name, index + 1), spec, RUN_KEYS)
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.work)
         for index, spec in enumerate(self.spec.get("runs", [{}])):
