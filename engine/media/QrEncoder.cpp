@@ -1,9 +1,18 @@
 #include "engine/media/QrEncoder.h"
 
+#include <atomic>
+
 #include "engine/core/Log.h"
 #include "engine/media/QrWriter.h"
 
 namespace eng {
+namespace {
+
+// Revisions are unique across encoders: a renderer that keeps a freed code's
+// texture by its address must see a later code there as new.
+std::atomic<std::uint64_t> gLastRevision{0};
+
+}  // namespace
 
 bool QrEncoder::Encode(const std::string& aText) {
     std::string error;
@@ -14,7 +23,7 @@ bool QrEncoder::Encode(const std::string& aText) {
     }
     auto texture = std::make_shared<Texture>();
     texture->image = RenderQr(*code, m_ModulePixels);
-    texture->version = ++mVersion;
+    texture->version = ++gLastRevision;
     mTexture = texture;
     onFinished.Invoke(mTexture);
     return true;

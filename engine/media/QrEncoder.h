@@ -33,7 +33,6 @@ public:
 
 private:
     std::shared_ptr<const Texture> mTexture;
-    std::uint64_t mVersion = 0;
 };
 
 }  // namespace eng

@@ -135,6 +135,10 @@ void Renderer::AddUi(DrawList& aList, Vector2 aScreen) const {
         c.rect = {item.rect.x * scale, item.rect.y * scale, item.rect.width * scale, item.rect.height * scale};
         c.color = item.color;
         c.sprite = item.sprite;
+        if (item.texture && item.texture->version > 0 && !item.texture->image.Empty()) {
+            c.image = &item.texture->image;
+            c.imageRevision = item.texture->version;
+        }
         c.material = item.material;
         c.text = item.text;
         c.fontSize = item.fontSize * scale;

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -39,6 +40,7 @@ void RegisterEngineTypes() {
     r.Register<Toggle>("Toggle");
     r.Register<Slider>("Slider");
     r.Register<EventTrigger>("EventTrigger");
+    r.Register<GridLayoutGroup>("GridLayoutGroup");
     r.Register<Animator>("Animator");
     r.RegisterDataAsset<AnimationController>("AnimationController");
     r.Register<SphereCollider>("SphereCollider");

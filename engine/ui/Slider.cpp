@@ -14,7 +14,15 @@ void Slider::SetValue(float aValue) {
     if (m_WholeNumbers) v = std::round(v);
     if (v == m_Value) return;
     m_Value = v;
+    UpdateFill();
     onValueChanged.Invoke(m_Value);
+}
+
+void Slider::UpdateFill() {
+    if (RectTransform* fill = m_FillRect.Get()) {
+        fill->m_AnchorMin.x = 0;
+        fill->m_AnchorMax.x = std::clamp(GetNormalizedValue(), 0.0f, 1.0f);
+    }
 }
 
 float Slider::GetNormalizedValue() const {

@@ -169,6 +169,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
             item.color.a *= CanvasGroup::CombinedAlpha(g->GetObject());
             if (const auto* image = dynamic_cast<const Image*>(g)) {
                 item.sprite = image->m_Sprite;
+                item.texture = image->MainTexture();
                 item.material = image->m_Material;
             } else if (const auto* text = dynamic_cast<const Text*>(g)) {
                 item.isText = true;

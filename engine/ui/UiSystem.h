@@ -8,6 +8,7 @@
 // The first active graphic that is a raycast target, contains the point and is
 // not under a canvas group that lets the pointer through takes the pointer; the
 // event goes to the nearest pointer handler on it or above it.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/world/System.h"
@@ -39,6 +41,7 @@ struct UiDrawItem {
     Rect rect;    // canvas units
     Color color;  // canvas groups' alpha applied
     std::string sprite;
+    std::shared_ptr<const Texture> texture;  // an image's run-time picture, drawn in place of the sprite
     std::string material;
     std::string text;
     float fontSize = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/base/SkyTypes.h"
+
 namespace eng {
 class SceneObject;
 }  // namespace eng
@@ -60,6 +62,14 @@ public:
     virtual bool SecondContestStepDone() const = 0;
     virtual void SecondContestStepDone(bool aDone) = 0;
     virtual bool AreManagersReady() const = 0;
+
+    // Which of a constellation's pictures: once found, while hidden, as a snowflake.
+    enum class EConstellationPicture { Found, Hidden, SnowFlake };
+    // The picture's sprite name from the game's sprite maps; "" when the game has none.
+    [[nodiscard]] virtual std::string ConstellationSprite(EConstellation /*aConstellation*/,
+                                                          EConstellationPicture /*aPicture*/) const {
+        return {};
+    }
 };
 
 }  // namespace game

@@ -69,6 +69,13 @@ void Game::SetPause(bool aIsPaused) {
     if (EventManager* events = EventManager::Instance()) events->Dispatch<EGlobalEvent::OnGamePaused>(aIsPaused);
 }
 
+std::string Game::ConstellationSprite(EConstellation aConstellation, EConstellationPicture aPicture) const {
+    const SpriteMap* map = aPicture == EConstellationPicture::Found    ? static_cast<const SpriteMap*>(spriteFoundMap)
+                           : aPicture == EConstellationPicture::Hidden ? static_cast<const SpriteMap*>(spriteHiddenMap)
+                                                                       : static_cast<const SpriteMap*>(spriteSnowFlakeMap);
+    return map && map->Contains(aConstellation) ? (*map)[aConstellation] : std::string();
+}
+
 bool Game::IsChristmasTime() const {
     return IsInChristmasWindow(GetWorld().GetClock().Now(), daysBeforeToUnlock, daysAfterToLock);
 }

@@ -76,6 +76,7 @@ public:
     const std::vector<std::string>& GetTutoSprites() const override { return tutoSpriteArray; }
     bool AreManagersReady() const override;
     const SpriteSnowFlakeMap* GetSpriteSnowFlakeMap() const { return spriteSnowFlakeMap; }
+    std::string ConstellationSprite(EConstellation aConstellation, EConstellationPicture aPicture) const override;
     bool IsNoContest() const { return NoContest; }
     // Contest gating flags of this run (not saved).
     bool FirstContestStepDone() const override { return mFirstContestStepDone; }

@@ -1,6 +1,7 @@
 #include "game/menus/PopupRegistration.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/menus/CollectionRegistration.h"
 #include "game/menus/CustomBlocker.h"
 #include "game/menus/PlainPopups.h"
 #include "game/menus/QRCodePopUpScreen.h"
@@ -19,6 +20,8 @@ void RegisterPopupTypes() {
     registry.Register<SnowFlakePopUpScreen>("SnowFlakePopUpScreen");
     registry.Register<CustomBlocker>("CustomBlocker");
     registry.RegisterDataAsset<SOBackgroundConfig>("SOBackgroundConfig");
+    // The collection and the snowflake code.
+    RegisterCollectionTypes();
 }
 
 }  // namespace game

@@ -22,6 +22,19 @@ constexpr int MIN_FONT_PIXELS = 6;
 
 std::uint8_t Byte(float aValue) { return static_cast<std::uint8_t>(std::clamp(aValue, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// Destroys the cached textures not used in the last TEXT_CACHE_FRAMES frames.
+template <class Cache>
+void DropUnused(Cache& aCache, std::uint64_t aFrame) {
+    for (auto it = aCache.begin(); it != aCache.end();) {
+        if (aFrame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = aCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
 
 SDL_BlendMode ToSdl(BlendMode aBlend) {
@@ -118,7 +131,7 @@ std::size_t SdlRasterizer::FirstVisibleCommand(const DrawList& aList) {
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     for (std::size_t i = aList.commands.size(); i-- > 0;) {
         const DrawCommand& c = aList.commands[i];
-        if (c.kind != DrawKind::Sprite || c.color.a < 1 || !c.material.empty()) continue;
+        if (c.kind != DrawKind::Sprite || c.image || c.color.a < 1 || !c.material.empty()) continue;
         if (c.rect.x > 0 || c.rect.y > 0 || c.rect.x + c.rect.width < w || c.rect.y + c.rect.height < h) continue;
         const PictureTexture* picture = c.sprite.empty() ? nullptr : TextureFor(c.sprite);
         if (c.sprite.empty() || (picture && picture->opaque)) return i;
@@ -145,15 +158,11 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
         if (aAfterSky) aAfterSky();
     }
     DrawCommands(aList, std::max(sky, first), aList.commands.size());
-    // Labels not drawn for a while are dropped, so changing texts do not pile up.
-    for (auto it = mTexts.begin(); it != mTexts.end();) {
-        if (mFrame - it->second.lastUsed > TEXT_CACHE_FRAMES) {
-            SDL_DestroyTexture(it->second.texture);
-            it = mTexts.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Labels not drawn for a while are dropped, so changing texts do not pile up; so are
+    // run-time pictures: their bitmaps come and go (a screen's QR code), and a later one
+    // may be given a freed one's address.
+    DropUnused(mTexts, mFrame);
+    DropUnused(mDynamic, mFrame);
 }
 
 void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo) {
@@ -236,6 +245,17 @@ void SdlRasterizer::DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR,
 void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
     const SDL_Color tint = ToSdl(aCommand.color);
     const SDL_FRect dst{aCommand.rect.x, aCommand.rect.y, aCommand.rect.width, aCommand.rect.height};
+    if (aCommand.image) {
+        // A run-time picture, stretched whole; a QR code keeps its modules sharp.
+        SDL_Texture* live = TextureForImage(*aCommand.image, aCommand.imageRevision);
+        if (!live) return;
+        SDL_SetTextureScaleMode(live, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(live, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(live, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(live, tint.a);
+        SDL_RenderCopyF(mRenderer, live, nullptr, &dst);
+        return;
+    }
     const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(aTime * 3.5));
     if (aCommand.material == "NewBadgeGlow" || aCommand.material == "Glow") {
         // A soft halo behind the badge, breathing slowly.
@@ -343,6 +363,7 @@ const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string
 SDL_Texture* SdlRasterizer::TextureForImage(const Bitmap& aImage, std::uint64_t aRevision) {
     if (aImage.Empty()) return nullptr;
     DynamicTexture& entry = mDynamic[&aImage];
+    entry.lastUsed = mFrame;
     if (entry.texture && (entry.width != aImage.width || entry.height != aImage.height)) {
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;

@@ -79,6 +79,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t revision = 0;
         int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;  // frame
     };
     std::unordered_map<const Bitmap*, DynamicTexture> mDynamic;
     std::uint64_t mFrame = 0;

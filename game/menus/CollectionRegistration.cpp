@@ -1,0 +1,27 @@
+#include "game/menus/CollectionRegistration.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/camera/QREncodeTest.h"
+#include "game/menus/AnimatedContent.h"
+#include "game/menus/Collectable.h"
+#include "game/menus/CollectionButton.h"
+#include "game/menus/Flake.h"
+#include "game/menus/GenerateQRCodeScreen.h"
+#include "game/menus/PopulateMenu.h"
+#include "game/menus/TimeoutPopUp.h"
+
+namespace game {
+
+void RegisterCollectionTypes() {
+    auto& registry = eng::ComponentRegistry::Get();
+    registry.Register<Collectable>("Collectable");
+    registry.Register<PopulateMenu>("PopulateMenu");
+    registry.Register<CollectionButton>("CollectionButton");
+    registry.Register<GenerateQRCodeScreen>("GenerateQRCodeScreen");
+    registry.Register<Flake>("Flake");
+    registry.Register<AnimatedContent>("AnimatedContent");
+    registry.Register<TimeoutPopUp>("TimeoutPopUp");
+    registry.Register<QREncodeTest>("QREncodeTest");
+}
+
+}  // namespace game
