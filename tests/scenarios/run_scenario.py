@@ -245,6 +245,16 @@ def check_dump(run, name, checks):
     for screen in checks.get("@gone", []):
         if screen in screens:
             raise ScenarioFailure("%s: expected screen %s gone, saw %s" % (place, screen, short(sorted(screens))))
+    if "@order" in checks:
+        order = [p for s in dump.get("screens", []) for p in (o["path"] for o in s.get("objects", []))]
+        wanted = checks["@order"]
+        missing = [p for p in wanted if p not in objects]
+        if missing:
+            raise ScenarioFailure("%s: expected %s in the dump, it is not there" % (place, missing[0]))
+        seen = sorted(wanted, key=order.index)
+        if seen != wanted:
+            raise ScenarioFailure("%s: expected the objects in the order %s, saw %s" % (place, short(wanted, 600),
+                                                                                          short(seen, 600)))
     for key, want in checks.items():
         if key.startswith("@"):
             continue
