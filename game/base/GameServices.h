@@ -62,6 +62,8 @@ public:
     virtual bool SecondContestStepDone() const = 0;
     virtual void SecondContestStepDone(bool aDone) = 0;
     virtual bool AreManagersReady() const = 0;
+    // Whether today lies in the game's days around 25 December (the collection counts 21 then).
+    virtual bool IsChristmasTime() const { return false; }
 
     // Which of a constellation's pictures: once found, while hidden, as a snowflake.
     enum class EConstellationPicture { Found, Hidden, SnowFlake };

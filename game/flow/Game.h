@@ -41,7 +41,7 @@ public:
 
     // Whether today lies in the yearly window around 25 December:
     // 25 Dec - daysBeforeToUnlock <= today < 25 Dec + daysAfterToLock (days of the year).
-    bool IsChristmasTime() const;
+    bool IsChristmasTime() const override;
 
     // The screen transition sounds, while a screen manager exists.
     void RegisterTransitionEvent();

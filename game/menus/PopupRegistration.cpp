@@ -8,6 +8,11 @@
 #include "game/menus/QuitPopUp.h"
 #include "game/menus/SOBackgroundConfig.h"
 #include "game/menus/TutorialPopupScreen.h"
+// The main menu and the contest.
+#include "game/menus/ContestPopups.h"
+#include "game/menus/ContestWebView.h"
+#include "game/menus/MainMenuScreen.h"
+#include "game/menus/Reward.h"
 
 namespace game {
 
@@ -20,6 +25,16 @@ void RegisterPopupTypes() {
     registry.Register<SnowFlakePopUpScreen>("SnowFlakePopUpScreen");
     registry.Register<CustomBlocker>("CustomBlocker");
     registry.RegisterDataAsset<SOBackgroundConfig>("SOBackgroundConfig");
+    // The main menu and the contest.
+    registry.Register<MainMenuScreen>("MainMenuScreen");
+    registry.Register<Reward>("Reward");
+    registry.Register<ContestWebView>("ContestWebView");
+    registry.Register<ContestFirstAccessPopUp>("ContestFirstAccessPopUp");
+    registry.Register<ContestReminderPopup>("ContestReminderPopup");
+    registry.Register<BigContestBriefPopUp>("BigContestBriefPopUp");
+    registry.Register<BigContestCompletedPopUp>("BigContestCompletedPopUp");
+    registry.Register<RulesPopUp>("RulesPopUp");
+    registry.Register<IncreaseYourChancesPopUp>("IncreaseYourChancesPopUp");
     // The collection and the snowflake code.
     RegisterCollectionTypes();
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Template.h"
 #include "game/audio/AudioEvents.h"
 #include "tests/game/sky/SkyTestSupport.h"
+#include "tests/support/CraftedSave.h"
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/WavReader.h"
 
@@ -29,6 +30,7 @@ struct AudioRun {
 // Boots the game headless with aScript, keeping the trace and the mixed sound.
 AudioRun RunWithScript(const std::string& aScript) {
     testsupport::HeadlessRun headless;
+    testsupport::CraftSave(headless, testsupport::TutorialDone);  // no first-launch tutorial over the sounds
     AudioRun run;
     run.exit = headless.Play({"--audio-out", headless.Path("out.wav")}, aScript);
     run.wav = testing_support::ReadWav(headless.Path("out.wav"));

@@ -34,6 +34,16 @@ TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
         "clock 2026-12-20T18:00:00\n"
         "wait 4\n"
         "expect screen MainMenu\n"
+        // A first launch: the tutorial, then the contest's first access.
+        "tap TutoPopup/Panel/BtnNext\n"
+        "wait 0.2\n"
+        "tap TutoPopup/Panel/BtnNext\n"
+        "wait 0.2\n"
+        "tap TutoPopup/Panel/BtnBack\n"
+        "wait 1\n"
+        "expect screen ContestFirstAccess\n"
+        "back\n"
+        "wait 1\n"
         "show DadIvuvQRCode\n"  // as the main menu's scan button does
         "wait 1\n"
         "expect screen DadIvuvQRCode\n"
@@ -92,8 +102,10 @@ TEST(HuntScreensScenario, FromTheMainMenuToTwoFindsAndBack) {
     std::vector<std::string> shown;
     for (const json& r : trace)
         if (r.value("kind", "") == "screen" && r.value("op", "") == "show") shown.push_back(r.value("id", ""));
-    const std::vector<std::string> tail(shown.end() - 4, shown.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"DadIvuvAR", "HUDCollectionMenu", "TransitionLoading", "MainMenu"}));
+    // Back on the menu: its background, and the contest reminder (fewer finds than needed).
+    const std::vector<std::string> tail(shown.end() - 6, shown.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"DadIvuvAR", "HUDCollectionMenu", "TransitionLoading", "MainMenu",
+                                              "DefaultBackground", "ContestReminder"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/camera/Venue.h"
+#include "tests/support/CraftedSave.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {
@@ -37,6 +38,7 @@ TEST(QrScanScenario, ThePayloadRuleDecidesBetweenTheHuntAndTheInvalidPopup) {
     };
     for (const Case& c : cases) {
         testsupport::HeadlessRun run;
+        testsupport::CraftSave(run, testsupport::TutorialDone);  // no first-launch tutorial over the scan
         const std::string script = "wait 4\nshow DadIvuvQRCode\nwait 1\ncamera qr " + c.text + "\nwait 4\n" +
                                    (c.station ? "expect screen DadIvuvAR\nexpect event OnQRCodeScanned\n"
                                               : "expect screen InvalidQRCodePopUp\nexpect screen DadIvuvQRCode\n");
@@ -51,6 +53,7 @@ TEST(QrScanScenario, ThePayloadRuleDecidesBetweenTheHuntAndTheInvalidPopup) {
 
 TEST(QrScanScenario, FromTheScanButtonThroughTheConfirmationToTheHuntAndBack) {
     testsupport::HeadlessRun run;
+    testsupport::CraftSave(run, testsupport::TutorialDone);
     const std::string venue = game::LoadVenue(SKYHUNT_SOURCE_CONTENT).address;
     const std::string script = "wait 4\n"
                                "show DadIvuvQRCode\n"

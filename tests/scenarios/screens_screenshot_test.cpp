@@ -49,7 +49,7 @@ TEST(ScreensScreenshot, TitleAndMainMenuAreDrawnWithReadableLabels) {
     const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "screens";
     ASSERT_EQ(run.Play({"--screenshot-dir", folder.string()},
                        "wait 0.5\nscreenshot TitleLoading.png\nui dump " + run.Path("title.json") +
-                           "\nwait 3\nexpect screen MainMenu\nscreenshot MainMenu.png\nui dump " + run.Path("menu.json") +
+                           "\nwait 3\nexpect screen MainMenu\nhide TutoPopup\nwait 1\nscreenshot MainMenu.png\nui dump " + run.Path("menu.json") +
                            "\nquit\n"),
               0);
     EXPECT_TRUE(run.FailedCommands().empty());

@@ -15,6 +15,7 @@
 #include "engine/media/QrReader.h"
 #include "game/camera/Venue.h"
 #include "tests/support/CliSandbox.h"
+#include "tests/support/CraftedSave.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::string ZbarRead(const std::string& aPicture) {
 
 TEST(SnowflakeScenario, ACodeFromTheCollectionScansAsItsSavedTicksThenMeltsBackToTheMenu) {
     testing_support::CliSandbox sandbox;
+    testsupport::CraftSave(sandbox, testsupport::TutorialDone);  // no first-launch tutorial over the scan
     const std::string venue = game::LoadVenue(SKYHUNT_SOURCE_CONTENT).address;
     const std::string content = "HUDCollectionMenu/Panel/CollectionMenu/Viewport/Content/";
     const std::string script =

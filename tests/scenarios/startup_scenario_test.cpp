@@ -130,8 +130,9 @@ TEST(StartupScenario, TheTitleCoversTheLoadThenTheMainMenuShows) {
             frameOf[entry] = r["frame"];
         }
     }
+    // A first launch: the main menu opens the tutorial.
     EXPECT_EQ(screens, (std::vector<std::string>{"show TitleLoading", "hide TitleLoading", "show DefaultBackground",
-                                                 "show MainMenu"}));
+                                                 "show MainMenu", "show TutoPopup"}));
     // Shown while loading, hidden one second after the first OnLoadingEnded (the hide runs the next frame).
     EXPECT_LT(frameOf["show TitleLoading"], firstLoadingEnded);
     EXPECT_GE(frameOf["hide TitleLoading"], firstLoadingEnded + 30);

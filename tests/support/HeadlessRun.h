@@ -15,6 +15,12 @@ class HeadlessRun {
 public:
     // A path inside the run's folder.
     [[nodiscard]] std::string Path(const std::string& aName) const { return mSandbox / aName; }
+    // The runs' persistent data folder.
+    [[nodiscard]] std::string DataDir() const { return mSandbox.Data(); }
+    // The save pass key of the next runs (SKYHUNT_SAVE_PASSKEY).
+    void SetPassKey(std::string aKey) { mSandbox.passKey = std::move(aKey); }
+    // The folder, config and pass key the runs use.
+    [[nodiscard]] testing_support::CliSandbox& Sandbox() { return mSandbox; }
 
     // Runs `skyhunt play --headless` with the trace, a data folder and, when
     // given, aScript; returns the exit status.

@@ -17,6 +17,7 @@ class QrDecodeTest : public hunttest::HuntTest {
 protected:
     void SetUp() override {
         HuntTest::SetUp();
+        sky->saves->GetUserSave().SetTutoAlreadyShown(true);  // no first-launch tutorial on the menu
         venue = game::LoadVenue(SKYHUNT_SOURCE_CONTENT).address;
         sky->log->Listen<EGlobalEvent::OnQRCodeScanned>();
         scanner = World().CreateObject("Scanner")->AddComponent<QRDecodeTest>();

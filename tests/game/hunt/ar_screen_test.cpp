@@ -137,6 +137,7 @@ TEST_F(ArScreenTest, HelpOpensTheTutorialAtTheHuntPage) {
 
 TEST_F(ArScreenTest, BackLeavesThroughTheLoadingCoverAndTakesTheHudAndSkyAlong) {
     sky->log->Listen<EGlobalEvent::OnReturnToMainMenu>();
+    sky->saves->GetUserSave().SetTutoAlreadyShown(true);  // no first-launch tutorial on the menu
     ASSERT_TRUE(manager->Show(EScreen::MainMenu, game::EScreenHistory::Register));
     Frames(15);
     DadIvuvARScreen* screen = Open("station3", false);
@@ -146,8 +147,8 @@ TEST_F(ArScreenTest, BackLeavesThroughTheLoadingCoverAndTakesTheHudAndSkyAlong) 
     EXPECT_EQ(sky->log->Take(), skytest::Names{"OnReturnToMainMenu"});
     EXPECT_FALSE(manager->HaveScreen(EScreen::DadIvuvAR));
     EXPECT_FALSE(manager->HaveScreen(EScreen::HUDCollectionMenu));
-    EXPECT_TRUE(manager->HaveScreen(EScreen::TransitionLoading));
     EXPECT_TRUE(manager->HaveScreen(EScreen::MainMenu));
+    EXPECT_FALSE(manager->HaveScreen(EScreen::TransitionLoading));  // the menu takes the cover away as it shows
     EXPECT_FALSE(World().IsSceneLoaded("ARSkydomeScene"));
 }
 

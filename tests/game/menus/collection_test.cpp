@@ -247,6 +247,7 @@ TEST_F(CollectionTest, TheCollectionButtonIsPressableExceptWhileScanningOrLookin
 }
 
 TEST_F(CollectionTest, AFoundBoxOpensItsSnowflakeScreenOverTheMainMenuAlone) {
+    sky->saves->GetUserSave().SetTutoAlreadyShown(true);  // no first-launch tutorial on the menu
     ASSERT_TRUE(manager->Show(EScreen::MainMenu, game::EScreenHistory::Register));
     Frames(15);
     ASSERT_TRUE(manager->Show(EScreen::DefaultBackground, game::EScreenHistory::Register));

@@ -1,0 +1,108 @@
+#include "game/menus/ContestPopups.h"
+
+#include <string>
+
+#include "engine/loc/Localization.h"
+#include "engine/world/World.h"
+#include "game/base/FindService.h"
+#include "game/base/GameServices.h"
+#include "game/base/SkyTypes.h"
+#include "game/events/EventManager.h"
+#include "game/save/SaveManager.h"
+#include "game/screens/ScreenManager.h"
+
+namespace game {
+
+void ContestPopUp::Send(EGlobalEvent aEvent) {
+    if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(aEvent);
+}
+
+void ContestPopUp::SendContestThenBack() {
+    Send(EGlobalEvent::ContestPopupBtnPressed);
+    OnBtnClickBack();
+}
+
+void ContestPopUp::Unbind(eng::Ref<eng::Button>& aButton) {
+    if (eng::Button* button = aButton.Get()) button->onClick.RemoveAllListeners();
+}
+
+void ContestFirstAccessPopUp::OnInit(const std::any& aParameter) {
+    if (eng::Button* info = infoBtn.Get()) info->onClick.AddListener(this, &ContestPopUp::SendContestThenBack);
+    ContestPopUp::OnInit(aParameter);
+}
+
+void ContestFirstAccessPopUp::OnDestroy() {
+    Unbind(infoBtn);
+    ContestPopUp::OnDestroy();
+}
+
+void ContestReminderPopup::OnInit(const std::any& aParameter) {
+    if (eng::Text* count = collectionCountText.Get()) {
+        const int found = SaveManager::IsInstantiated() ? SaveManager::Instance()->GetConstellationNumberFounded() : 0;
+        const IGameService* game = FindService<IGameService>();
+        const int total = game && game->IsChristmasTime() ? CONSTELLATION_COUNT : CONSTELLATION_COUNT - 1;
+        count->SetText(std::to_string(found) + "/" + std::to_string(total));
+    }
+    if (eng::Button* info = infoBtn.Get()) info->onClick.AddListener(this, &ContestPopUp::SendContestThenBack);
+    ContestPopUp::OnInit(aParameter);
+}
+
+void ContestReminderPopup::OnDestroy() {
+    Unbind(infoBtn);
+    ContestPopUp::OnDestroy();
+}
+
+void BigContestBriefPopUp::OnInit(const std::any& aParameter) {
+    if (eng::Button* rules = rulesBtn.Get()) rules->GetObject().SetActive(false);
+    ContestPopUp::OnInit(aParameter);
+}
+
+void BigContestCompletedPopUp::OnInit(const std::any& aParameter) {
+    if (eng::Button* rules = rulesBtn.Get()) {
+        rules->GetObject().SetActive(true);
+        rules->onClick.AddListener(this, &BigContestCompletedPopUp::OnRules);
+    }
+    if (eng::Button* contest = contestBTN.Get()) contest->onClick.AddListener(this, &BigContestCompletedPopUp::OnContest);
+    ContestPopUp::OnInit(aParameter);
+}
+
+// Closes before the page opens, unlike the info buttons.
+void BigContestCompletedPopUp::OnContest() {
+    OnBtnClickBack();
+    Send(EGlobalEvent::ContestPopupBtnPressed);
+}
+
+void BigContestCompletedPopUp::OnRules() {
+    if (ScreenManager::IsInstantiated())
+        ScreenManager::Instance()->Show(EScreen::BigContestRulesPopUp, EScreenHistory::Register);
+}
+
+void BigContestCompletedPopUp::OnDestroy() {
+    Unbind(rulesBtn);
+    Unbind(contestBTN);
+    ContestPopUp::OnDestroy();
+}
+
+void RulesPopUp::OnInit(const std::any& aParameter) {
+    if (eng::Text* rules = RulesText.Get()) rules->SetText(GetWorld().GetLocalization().Translate(RULES_TERM));
+    ContestPopUp::OnInit(aParameter);
+}
+
+void IncreaseYourChancesPopUp::OnInit(const std::any& aParameter) {
+    if (eng::Button* yes = yesBtn.Get()) yes->onClick.AddListener(this, &IncreaseYourChancesPopUp::OnYes);
+    if (eng::Button* info = infoBtn.Get()) info->onClick.AddListener(this, &ContestPopUp::SendContestThenBack);
+    ContestPopUp::OnInit(aParameter);
+}
+
+void IncreaseYourChancesPopUp::OnYes() {
+    Send(EGlobalEvent::ResetAllConstellations);
+    OnBtnClickBack();
+}
+
+void IncreaseYourChancesPopUp::OnDestroy() {
+    Unbind(yesBtn);
+    Unbind(infoBtn);
+    ContestPopUp::OnDestroy();
+}
+
+}  // namespace game

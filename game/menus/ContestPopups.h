@@ -1,0 +1,124 @@
+#pragma once
+// The contest's popups. The main menu decides when each opens; these only
+// offer their buttons: the info buttons open the contest page (they send
+// first, then close), the completed popup's contest button closes first and
+// then opens the page, and yes on the increase-your-chances popup trades the
+// finds for one more chance.
+#include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/events/EGlobalEvent.h"
+#include "game/menus/PlainPopups.h"
+
+namespace game {
+
+// A contest popup: binds its buttons when made and lets them go when destroyed.
+class ContestPopUp : public PlainPopUp {
+public:
+    static void Describe(eng::Fields<ContestPopUp>& f) { f.Inherit<PlainPopUp>(); }
+
+    // Sends ContestPopupBtnPressed, then closes the popup.
+    void SendContestThenBack();
+
+protected:
+    // Sends aEvent (no arguments) on the event bus.
+    static void Send(EGlobalEvent aEvent);
+    static void Unbind(eng::Ref<eng::Button>& aButton);
+};
+
+class ContestFirstAccessPopUp : public ContestPopUp {
+public:
+    eng::Ref<eng::Button> infoBtn;
+
+    static void Describe(eng::Fields<ContestFirstAccessPopUp>& f) {
+        f.Inherit<ContestPopUp>();
+        f.Field("infoBtn", &ContestFirstAccessPopUp::infoBtn);
+    }
+
+protected:
+    void OnInit(const std::any& aParameter) override;
+    void OnDestroy() override;
+};
+
+class ContestReminderPopup : public ContestPopUp {
+public:
+    eng::Ref<eng::Button> infoBtn;
+    eng::Ref<eng::Text> collectionCountText;
+
+    static void Describe(eng::Fields<ContestReminderPopup>& f) {
+        f.Inherit<ContestPopUp>();
+        f.Field("infoBtn", &ContestReminderPopup::infoBtn);
+        f.Field("collectionCountText", &ContestReminderPopup::collectionCountText);
+    }
+
+protected:
+    void OnInit(const std::any& aParameter) override;
+    void OnDestroy() override;
+};
+
+class BigContestBriefPopUp : public ContestPopUp {
+public:
+    eng::Ref<eng::Button> rulesBtn;
+
+    static void Describe(eng::Fields<BigContestBriefPopUp>& f) {
+        f.Inherit<ContestPopUp>();
+        f.Field("rulesBtn", &BigContestBriefPopUp::rulesBtn);
+    }
+
+protected:
+    void OnInit(const std::any& aParameter) override;
+};
+
+class BigContestCompletedPopUp : public ContestPopUp {
+public:
+    eng::Ref<eng::Button> contestBTN;
+    eng::Ref<eng::Button> rulesBtn;
+
+    static void Describe(eng::Fields<BigContestCompletedPopUp>& f) {
+        f.Inherit<ContestPopUp>();
+        f.Field("contestBTN", &BigContestCompletedPopUp::contestBTN);
+        f.Field("rulesBtn", &BigContestCompletedPopUp::rulesBtn);
+    }
+
+    void OnContest();
+    void OnRules();
+
+protected:
+    void OnInit(const std::any& aParameter) override;
+    void OnDestroy() override;
+};
+
+class RulesPopUp : public ContestPopUp {
+public:
+    static constexpr const char* RULES_TERM = "Localization/contest_big_01_rulesInfo_Android";
+
+    eng::Ref<eng::Text> RulesText;
+
+    static void Describe(eng::Fields<RulesPopUp>& f) {
+        f.Inherit<ContestPopUp>();
+        f.Field("RulesText", &RulesPopUp::RulesText);
+    }
+
+protected:
+    void OnInit(const std::any& aParameter) override;
+};
+
+class IncreaseYourChancesPopUp : public ContestPopUp {
+public:
+    eng::Ref<eng::Button> yesBtn;
+    eng::Ref<eng::Button> infoBtn;
+
+    static void Describe(eng::Fields<IncreaseYourChancesPopUp>& f) {
+        f.Inherit<ContestPopUp>();
+        f.Field("yesBtn", &IncreaseYourChancesPopUp::yesBtn);
+        f.Field("infoBtn", &IncreaseYourChancesPopUp::infoBtn);
+    }
+
+    void OnYes();
+
+protected:
+    void OnInit(const std::any& aParameter) override;
+    void OnDestroy() override;
+};
+
+}  // namespace game
