@@ -81,7 +81,7 @@ class Run:
         os.makedirs(self.folder, exist_ok=True)
         with open(self.script_source, encoding="utf-8") as f:
             text = f.read()
-        text = text.replace("${venue}", self.scenario.venue)
+        text = self.scenario.expand(text)
         self.lines = text.split("\n")
         with open(self.script_path, "w", encoding="utf-8") as f:
             f.write(text)
@@ -360,13 +360,16 @@ class Scenario:
         with open(self.file, encoding="utf-8") as f:
             self.spec = json.load(f)
         with open(os.path.join(self.content, "venue.json"), encoding="utf-8") as f:
-            self.venue = json.load(f)["venueAddress"]
+            venue = json.load(f)
+        self.words = {"${venue}": venue["venueAddress"], "${contest}": venue.get("contestUrl", "")}
         self.spec = self.expand(self.spec)
 
-    # ${venue} in the checks reads as in the scripts: the venue address of the content.
+    # ${venue} and ${contest} read as the venue's addresses in content/venue.json.
     def expand(self, value):
         if isinstance(value, str):
-            return value.replace("${venue}", self.venue)
+            for word, text in self.words.items():
+                value = value.replace(word, text)
+            return value
         if isinstance(value, list):
             return [self.expand(v) for v in value]
         if isinstance(value, dict):
