@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -36,6 +38,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"
@@ -90,6 +93,8 @@ struct PlayOptions {
     std::string screenshotDir;
     bool frameStats = false;
     std::string audioOut;
+    bool render = false;
+    std::string screen;  // headless screen size, WxH pixels
 };
 
 // Frame work times of a windowed run (without the wait for the next frame).
@@ -188,6 +193,8 @@ int Play(const PlayOptions& aOptions) {
         trace->FollowLog();
     }
 
+    // Headless --render: the off-screen target every frame is drawn into; it outlives the world.
+    std::unique_ptr<eng::SoftwareTarget> offscreen;
     eng::WorldOptions worldOptions;
     worldOptions.content = content.get();
     worldOptions.trace = trace.get();
@@ -229,6 +236,27 @@ int Play(const PlayOptions& aOptions) {
             std::cerr << "error: cannot draw in the game window: " << why << "\n";
             return 1;
         }
+    }
+    if (!window && !aOptions.screen.empty()) {
+        int w = 0, h = 0;
+        char extra = 0;
+        if (std::sscanf(aOptions.screen.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 ||
+            h > 8192) {
+            std::cerr << "error: --screen needs a size such as 540x960 (16 to 8192 pixels a side)\n";
+            return 2;
+        }
+        world.GetUi().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+    if (!window && aOptions.render) {
+        const eng::Vector2 size = world.GetUi().ScreenSize();
+        std::string why;
+        offscreen = eng::SoftwareTarget::Create(static_cast<int>(size.x), static_cast<int>(size.y), pictures, why);
+        if (!offscreen) {
+            std::cerr << "error: --render: cannot make the off-screen target: " << why << "\n";
+            return 1;
+        }
+        renderer.SetTarget(offscreen.get());
+        renderer.SetImageEffectsSupported(offscreen->SupportsImageEffects());
     }
     eng::Screenshots screenshots(world, renderer, window.get(), aOptions.screenshotDir);
 
@@ -386,6 +414,8 @@ int Run(int argc, const char* const* argv) {
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
         target->add_option("--screenshot-dir", play.screenshotDir, "Folder for the script's screenshots with relative names");
         target->add_flag("--frame-stats", play.frameStats, "Window: print the frames' work times (median, p99) at the end");
+        target->add_flag("--render", play.render, "Headless: draw every frame off-screen, as a window would");
+        target->add_option("--screen", play.screen, "Headless: the phone's screen in pixels, WxH (default 1080x1920)");
         target->add_option("--audio-out", play.audioOut, "Write what the mixer played to this WAV file (virtual time)");
     }
 

@@ -168,6 +168,11 @@ void FileSystem::WriteAtomic(const std::string& aPath, std::span<const std::uint
     }
     SyncFolderOf(aPath);
     RemoveStaleTemporaries(aPath);
+    TellWritten(aPath);
+}
+
+void FileSystem::TellWritten(const std::string& aPath) const {
+    if (mWrittenListener) mWrittenListener(aPath);
 }
 
 void FileSystem::RemoveStaleTemporaries(const std::string& aPath) {
@@ -196,6 +201,7 @@ bool FileSystem::WriteNew(const std::string& aPath, std::span<const std::uint8_t
         throw FileError("create", aPath, error);
     }
     SyncFolderOf(aPath);
+    TellWritten(aPath);
     return true;
 }
 

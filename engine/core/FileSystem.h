@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -33,8 +34,16 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The real file system; it keeps no state.
+    // Told the path after every completed WriteAtomic, and every WriteNew that
+    // wrote: a backend whose files live in memory (the browser's) persists them then.
+    using WrittenListener = std::function<void(const std::string& aPath)>;
+
+    // The real file system; its only state is the written listener.
     static FileSystem& Native();
+
+    // Replaces the listener (empty: none); it must not throw. Set it before writes
+    // begin, never while one runs.
+    void SetWrittenListener(WrittenListener aListener) { mWrittenListener = std::move(aListener); }
 
     bool Exists(const std::string& aPath) const;
     bool IsDirectory(const std::string& aPath) const;
@@ -75,6 +84,9 @@ private:
     std::string WriteTemp(const std::string& aPath, std::span<const std::uint8_t> aData, mode_t aMode);
     void SyncFolderOf(const std::string& aPath);
     void RemoveStaleTemporaries(const std::string& aPath);
+    void TellWritten(const std::string& aPath) const;
+
+    WrittenListener mWrittenListener;
 };
 
 // Parent folder of a path ("a/b/c" -> "a/b", "c" -> ".", "/c" -> "/").

@@ -1,54 +1,30 @@
-#define ZX_USE_UTF8 1
 #include "engine/media/QrWriter.h"
 
 #include "engine/media/QrReader.h"
 
-#include <ZXing/BitMatrix.h>
-#include <ZXing/CharacterSet.h>
-#include <ZXing/MultiFormatWriter.h>
+#if defined(SKYHUNT_QR_WRITER_QRCODEGEN)
+#include "engine/media/QrWriterQrcodegen.h"
+#else
+#include "engine/media/QrWriterZxing.h"
+#endif
 
 namespace eng {
-namespace {
-
-// The writer's error-correction scale runs 0..8, two steps a level.
-int WriterLevel(QrErrorCorrection aLevel) { return 1 + 2 * static_cast<int>(aLevel); }
-
-bool IsAscii(const std::string& aText) {
-    for (unsigned char c : aText)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-}  // namespace
 
 std::optional<QrMatrix> EncodeQr(const std::string& aText, QrErrorCorrection aLevel, std::string& aError) {
     if (aText.empty()) {
         aError = "an empty text has no code";
         return std::nullopt;
     }
-    // The writer would drop the bytes it cannot convert and carry another text.
+    // A writer would drop the bytes it cannot convert and carry another text.
     if (!IsValidUtf8(aText)) {
         aError = "the text is not valid UTF-8";
         return std::nullopt;
     }
-    try {
-        ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
-        writer.setMargin(0).setEccLevel(WriterLevel(aLevel));
-        // Plain ASCII goes without a character-set mark, which every reader understands;
-        // other texts are marked as UTF-8 so that they read back exactly.
-        if (!IsAscii(aText)) writer.setEncoding(ZXing::CharacterSet::UTF8);
-        const ZXing::BitMatrix bits = writer.encode(aText, 0, 0);
-        QrMatrix matrix;
-        matrix.size = bits.width();
-        matrix.modules.resize(static_cast<std::size_t>(matrix.size) * static_cast<std::size_t>(matrix.size));
-        for (int y = 0; y < matrix.size; ++y)
-            for (int x = 0; x < matrix.size; ++x)
-                matrix.modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(matrix.size) + static_cast<std::size_t>(x)] = bits.get(x, y) ? 1 : 0;
-        return matrix;
-    } catch (const std::exception& e) {
-        aError = std::string("the text does not fit in a QR code (") + e.what() + ")";
-        return std::nullopt;
-    }
+#if defined(SKYHUNT_QR_WRITER_QRCODEGEN)
+    return EncodeQrQrcodegen(aText, aLevel, aError);
+#else
+    return EncodeQrZxing(aText, aLevel, aError);
+#endif
 }
 
 Bitmap RenderQr(const QrMatrix& aMatrix, int aModulePixels, int aQuietZone) {

@@ -1,5 +1,5 @@
 #pragma once
-// Writing QR codes (ZXing-C++): a text to its grid of modules, and that grid to
+// Writing QR codes (ZXing-C++ or qrcodegen, SKYHUNT_QR_WRITER): a text to its grid of modules, and that grid to
 // a picture with the quiet zone scanners need around it.
 #include <cstdint>
 #include <optional>
@@ -27,6 +27,26 @@ struct QrMatrix {
 
     [[nodiscard]] bool IsDark(int aX, int aY) const { return modules[static_cast<std::size_t>(aY) * static_cast<std::size_t>(size) + static_cast<std::size_t>(aX)] != 0; }
 };
+
+// Whether a text is all ASCII: the writers put it in a code without a character-set mark.
+[[nodiscard]] inline bool IsPlainAscii(const std::string& aText) {
+    for (const unsigned char c : aText)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// A grid of aSize modules a side from a library's aIsDark(x, y).
+template <class IsDark>
+[[nodiscard]] QrMatrix MakeQrMatrix(int aSize, IsDark aIsDark) {
+    QrMatrix matrix;
+    matrix.size = aSize;
+    matrix.modules.resize(static_cast<std::size_t>(aSize) * static_cast<std::size_t>(aSize));
+    for (int y = 0; y < aSize; ++y)
+        for (int x = 0; x < aSize; ++x)
+            matrix.modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(aSize) + static_cast<std::size_t>(x)] =
+                aIsDark(x, y) ? 1 : 0;
+    return matrix;
+}
 
 // The code of a UTF-8 text; empty with the reason in aError (too long for any code, not UTF-8).
 [[nodiscard]] std::optional<QrMatrix> EncodeQr(const std::string& aText, QrErrorCorrection aLevel, std::string& aError);

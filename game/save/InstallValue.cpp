@@ -1,9 +1,9 @@
 #include "game/save/InstallValue.h"
 
-#include <openssl/rand.h>
-
 #include <stdexcept>
 #include <vector>
+
+#include "game/save/Crypto.h"
 
 namespace game {
 namespace {
@@ -14,8 +14,11 @@ constexpr std::size_t MAX_VALUE_FILE_BYTES = 4096;
 
 std::string RandomHex(std::size_t aBytes, const std::string& aWhat) {
     std::vector<std::uint8_t> bytes(aBytes);
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw std::runtime_error("no random bytes for " + aWhat);
+    try {
+        GetCrypto().RandomBytes(bytes);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("no random bytes for " + aWhat + " (" + e.what() + ")");
+    }
     static constexpr char HEX[] = "0123456789abcdef";
     std::string text;
     for (const std::uint8_t b : bytes) {

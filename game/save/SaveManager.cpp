@@ -5,6 +5,7 @@
 #include "game/events/EventManager.h"
 #include "game/save/SavePassKey.h"
 #include "game/save/SaveRunFaults.h"
+#include "game/ui/SaveFailureNotice.h"
 
 namespace game {
 namespace {
@@ -77,7 +78,11 @@ void SaveManager::Init() {
     };
     SaveRunFaults* faults = &world.Local<SaveRunFaults>();
     listener.onSaveFailed = [faults] { ++faults->failedSaves; };
-    mSaveGame = std::make_unique<SaveStore>(std::move(settings), std::move(listener));
+    // Shown from the next frame's update: a save may fail while the world is quitting.
+    listener.onFirstSaveFailure = [this](const std::string&) { mShowFailureNotice = true; };
+    eng::FileSystem* fileSystem = world.Local<SaveFileSystem>().fileSystem;
+    mSaveGame = std::make_unique<SaveStore>(std::move(settings), std::move(listener),
+                                            fileSystem ? *fileSystem : eng::FileSystem::Native());
 }
 
 SaveStore& SaveManager::Store() {
@@ -106,6 +111,10 @@ bool SaveManager::IsSantaFounded() { return Store().IsSantaFounded(); }
 
 void SaveManager::OnUpdate() {
     if (mSaveGame) mSaveGame->SaveIfDirty();
+    if (mShowFailureNotice) {
+        mShowFailureNotice = false;
+        SaveFailureNotice::Show(GetWorld());
+    }
 }
 
 }  // namespace game

@@ -12,6 +12,12 @@
 
 namespace game {
 
+// The file system the world's save manager writes through: the real one unless
+// set before the manager starts (tests put one that fails on demand here).
+struct SaveFileSystem {
+    eng::FileSystem* fileSystem = nullptr;
+};
+
 class SaveManager : public SceneSingleton<SaveManager> {
 public:
     static constexpr const char* TAG = "SaveManager";
@@ -52,6 +58,7 @@ private:
 
     std::unique_ptr<SaveStore> mSaveGame;
     bool mLocalDataReminderShowed = false;
+    bool mShowFailureNotice = false;  // a save failed after working: tell the player once
 };
 
 }  // namespace game

@@ -146,14 +146,18 @@ void SaveStore::TurnSavingOff(std::string aReason) {
     eng::Log::Error("Progress is not being saved: " + mSavingOffReason);
 }
 
-bool SaveStore::Failed() {
+bool SaveStore::Failed(const std::string& aReason) {
     if (mListener.onSaveFailed) mListener.onSaveFailed();
+    if (!mFailing) {
+        mFailing = true;
+        if (mListener.onFirstSaveFailure) mListener.onFirstSaveFailure(aReason);
+    }
     return false;
 }
 
 bool SaveStore::Save() {
     mIsDirty = false;
-    if (!IsSaving()) return Failed();  // said once, when saving went off
+    if (!IsSaving()) return Failed(mSavingOffReason);  // logged once, when saving went off
     eng::Log::Info("Save savegame!");
     try {
         if (mListener.onSave) mListener.onSave(*mSaveData);
@@ -162,10 +166,12 @@ bool SaveStore::Save() {
         Trace("write", bytes);
     } catch (const std::exception& e) {
         mLastError = DescribeFailure(e);
-        eng::Log::Error("Save failed: " + mLastError);
-        return Failed();
+        // One line for a run of failures (a full disk fails every save until space is freed).
+        if (!mFailing) eng::Log::Error("Save failed: " + mLastError);
+        return Failed(mLastError);
     }
     mLastError.clear();
+    mFailing = false;
     eng::Log::Info("Save completed!");
     return true;
 }
@@ -176,19 +182,20 @@ bool SaveStore::Reset() {
     Trace("fresh", 0);
     if (!IsSaving()) {
         if (mListener.onLoad) mListener.onLoad(*mSaveData);
-        return Failed();
+        return Failed(mSavingOffReason);
     }
     std::size_t bytes = 0;
     try {
         bytes = mSaveGame.Reset();  // writes the fresh record, then reads the file back
     } catch (const std::exception& e) {
         mLastError = DescribeFailure(e);
-        eng::Log::Error("Save reset failed: " + mLastError);
-        return Failed();  // the game goes on with the fresh record
+        if (!mFailing) eng::Log::Error("Save reset failed: " + mLastError);
+        return Failed(mLastError);  // the game goes on with the fresh record
     }
     Trace("write", bytes);
     Trace("load", bytes);
     mLastError.clear();
+    mFailing = false;
     if (mListener.onLoad) mListener.onLoad(*mSaveData);
     return true;
 }

@@ -36,6 +36,9 @@ struct SaveListener {
     std::function<void(std::string_view aOp, const std::string& aPath, std::size_t aBytes)> onTrace;
     // Whenever a write of the save did not happen (failed, or saving is off).
     std::function<void()> onSaveFailed;
+    // The first failure after a save that worked (or since the start), with its reason:
+    // the player is told once, not at every later failure.
+    std::function<void(const std::string& aReason)> onFirstSaveFailure;
 };
 
 class SaveStore {
@@ -96,7 +99,7 @@ private:
     void WriteRecord(BinaryWriter& aWriter);
     bool KeepUnreadableFile();
     void TurnSavingOff(std::string aReason);
-    bool Failed();  // reports a save that did not happen; returns false
+    bool Failed(const std::string& aReason);  // reports a save that did not happen; returns false
     void Trace(std::string_view aOp, std::size_t aBytes);
 
     SaveListener mListener;
@@ -106,6 +109,7 @@ private:
     bool mIsDirty = false;
     std::string mLastError;
     std::string mSavingOffReason;
+    bool mFailing = false;  // the last save failed and that was said; cleared by a save that works
 };
 
 // Reads a whole save file's bytes with the game's own readers; throws what they throw.

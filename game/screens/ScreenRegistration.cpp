@@ -14,6 +14,7 @@
 #include "game/screens/BaseAppScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenStateBehaviours.h"
+#include "game/screens/RandomInputCommands.h"
 #include "game/screens/UiAutomation.h"
 
 namespace game {
@@ -63,6 +64,8 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
         return eng::ScriptStep::Done();
     });
     RegisterUiAutomationCommands(aRunner, aWorld);
+    // Random play (the soak run): tap any N, drag.
+    RegisterRandomInputCommands(aRunner, aWorld);
     aRunner.AddCommand("back", 0, 0, "back", [world](const eng::ScriptCommand&) {
         world->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
         return eng::ScriptStep::Done();

@@ -227,3 +227,33 @@ TEST(FileSystem, ParentPathAndXdgFolders) {
     if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
 }
+
+TEST(FileSystem, TheWrittenListenerHearsEveryCompletedWriteAndNoFailedOne) {
+    TempDir dir;
+    FaultyFileSystem fs;
+    std::vector<std::string> heard;
+    fs.SetWrittenListener([&](const std::string& aPath) { heard.push_back(aPath); });
+    const std::string path = dir / "data.bin";
+
+    fs.WriteAtomic(path, Bytes("one"));
+    EXPECT_TRUE(fs.WriteNew(dir / "new.bin", Bytes("two")));
+    EXPECT_FALSE(fs.WriteNew(dir / "new.bin", Bytes("not written")));  // already there: nothing written
+    EXPECT_EQ(heard, (std::vector<std::string>{path, dir / "new.bin"}));
+
+    heard.clear();
+    fs.failRename = true;
+    EXPECT_THROW(fs.WriteAtomic(path, Bytes("three")), FileError);
+    fs.failRename = false;
+    fs.failFsync = true;
+    EXPECT_THROW(fs.WriteAtomic(path, Bytes("four")), FileError);
+    EXPECT_THROW(fs.WriteNew(dir / "other.bin", Bytes("five")), FileError);
+    fs.failFsync = false;
+    fs.failAtByte = 2;
+    EXPECT_THROW(fs.WriteAtomic(path, Bytes("six")), FileError);
+    EXPECT_TRUE(heard.empty());
+
+    fs.failAtByte = -1;
+    fs.SetWrittenListener({});
+    fs.WriteAtomic(path, Bytes("seven"));  // no listener: nothing to call
+    EXPECT_TRUE(heard.empty());
+}

@@ -241,6 +241,42 @@ TEST_F(SaveStoreTest, AFailedSaveIsReportedAndLeavesThePreviousFile) {
     }
 }
 
+TEST_F(SaveStoreTest, TheFileSystemHearsOfEachSaveWrittenAndOfNoFailedOne) {
+    FaultyFileSystem fs;
+    int written = 0;
+    fs.SetWrittenListener([&](const std::string& aPath) {
+        EXPECT_EQ(aPath, SaveFile());
+        ++written;
+    });
+    SaveStore store(Settings(), {}, fs);
+    ASSERT_EQ(store.Load(), SaveStore::ELoadResult::Fresh);  // the first run writes a fresh save
+    EXPECT_EQ(written, 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(written, 2);
+    store.SaveIfDirty();  // nothing to save: nothing written
+    store.SetDirty();
+    store.SetDirty();
+    store.SaveIfDirty();
+    EXPECT_EQ(written, 3);
+    EXPECT_TRUE(store.Reset());
+    EXPECT_EQ(written, 4);
+
+    fs.failAtByte = static_cast<long>(fs.written) + 10;
+    EXPECT_FALSE(store.Save());
+    fs.failAtByte = -1;
+    fs.failFsync = true;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(written, 4);
+
+    SaveSettings noKey = Settings();
+    noKey.passKey.clear();
+    FaultyFileSystem other;
+    other.SetWrittenListener([&](const std::string&) { ++written; });
+    SaveStore notSaving(noKey, {}, other);
+    EXPECT_FALSE(notSaving.Save());
+    EXPECT_EQ(written, 4);
+}
+
 TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheFallbackSaveButTheGameGoesOn) {
     eng::FileSystem::Native().WriteAtomic(dir / "Save", testing_support::Bytes("a file, not a folder"));
     SaveStore store(Settings(), Recorder());

@@ -1,0 +1,33 @@
+// Headless runs that draw every frame (--render) on a phone screen of a given size (--screen).
+#include <gtest/gtest.h>
+
+#include "engine/media/Bitmap.h"
+#include "engine/media/PictureFile.h"
+#include "tests/support/CliSandbox.h"
+
+namespace {
+
+using testing_support::CliSandbox;
+
+TEST(RenderOption, EveryFrameIsDrawnAtTheScreenSizeAsked) {
+    CliSandbox box;
+    const std::string script = box.Write("s.txt", "wait 3\nscreenshot " + (box / "shot.png") + "\n");
+    const auto run = box.Run({"play", "--render", "--screen", "360x640", "--script", script});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    std::string why;
+    const auto shot = eng::LoadPicture(box / "shot.png", why);
+    ASSERT_TRUE(shot) << why;
+    EXPECT_EQ(shot->width, 360);
+    EXPECT_EQ(shot->height, 640);
+}
+
+TEST(RenderOption, AScreenSizeThatIsNoneIsAUsageError) {
+    for (const char* size : {"360", "360x", "x640", "10x640", "360x9000", "360x640x2", "360x640!", "-360x640"}) {
+        CliSandbox box;
+        const auto run = box.Run({"play", "--render", "--screen", size, "--frames", "1"});
+        EXPECT_EQ(run.exit, 2) << size;
+        EXPECT_NE(run.err.find("--screen needs a size such as 540x960"), std::string::npos) << size << run.err;
+    }
+}
+
+}  // namespace
