@@ -1,3 +1,4 @@
+#include "engine/core/CharConv.h"
 #include "engine/automation/ScriptRunner.h"
 
 #include <charconv>
@@ -31,7 +32,7 @@ std::vector<std::string> Words(std::string_view aText) {
 
 bool ParseNumber(const std::string& aText, double& aOut) {
     const char* end = aText.data() + aText.size();
-    auto [ptr, ec] = std::from_chars(aText.data(), end, aOut);
+    auto [ptr, ec] = FromChars(aText.data(), end, aOut);
     return ec == std::errc() && ptr == end && std::isfinite(aOut);
 }
 

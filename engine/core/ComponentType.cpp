@@ -17,7 +17,22 @@ ComponentTypeTable& ComponentTypeTable::Get() {
 }
 
 const ComponentType& ComponentTypeTable::Add(ComponentType aType) {
-    if (auto it = mByType.find(aType.type); it != mByType.end()) return *it->second;  // registered before
+    if (auto it = mByType.find(aType.type); it != mByType.end()) {
+        ComponentType& known = *it->second;
+        // A type first met by code (added to an object before the game registered
+        // its types) has no authored fields: the registration completes it in place,
+        // so that content can name it and set its fields.
+        if (known.fields || !aType.fields) return known;
+        if (aType.name != known.name) {
+            if (mByName.count(aType.name)) throw std::logic_error("two component types named " + aType.name);
+            auto node = mByName.extract(known.name);
+            node.key() = aType.name;
+            mByName.insert(std::move(node));
+            known.name = std::move(aType.name);
+        }
+        known.fields = aType.fields;
+        return known;
+    }
     if (mByName.count(aType.name)) throw std::logic_error("two component types named " + aType.name);
     auto owned = std::make_unique<ComponentType>(std::move(aType));
     ComponentType* raw = owned.get();

@@ -41,8 +41,9 @@ class ComponentTypeTable {
 public:
     static ComponentTypeTable& Get();
 
-    // Adds a type; a C++ type added before keeps its first entry, a name taken
-    // by another type throws std::logic_error.
+    // Adds a type; a C++ type added before keeps its first entry (a type first
+    // met by code, without fields, takes the name and fields registered for it
+    // later), a name taken by another type throws std::logic_error.
     const ComponentType& Add(ComponentType aType);
     [[nodiscard]] const ComponentType* Find(std::string_view aName) const;
     [[nodiscard]] const ComponentType* Find(std::type_index aType) const;

@@ -190,15 +190,36 @@ void FileSystem::RemoveStaleTemporaries(const std::string& aPath) {
     }
 }
 
+namespace {
+// The errors of link() on a file system that has no hard links (MEMFS gives EMLINK).
+bool IsWithoutHardLinks(int aErrno) {
+    return aErrno == EPERM || aErrno == ENOSYS || aErrno == EOPNOTSUPP || aErrno == EMLINK;
+}
+}  // namespace
+
 bool FileSystem::WriteNew(const std::string& aPath, std::span<const std::uint8_t> aData, mode_t aMode) {
     // A racing creator has a temporary of its own.
     const std::string temp = WriteTemp(aPath, aData, aMode);
     const int linked = SysLink(temp.c_str(), aPath.c_str());
     const std::error_code error = LastError();
-    ::unlink(temp.c_str());
-    if (linked != 0) {
-        if (error == std::errc::file_exists) return false;
-        throw FileError("create", aPath, error);
+    if (linked != 0 && IsWithoutHardLinks(error.value())) {
+        // A file system without hard links (the browser's): look, then rename (nothing else writes here).
+        struct stat info{};
+        if (::lstat(aPath.c_str(), &info) == 0) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        if (SysRename(temp.c_str(), aPath.c_str()) != 0) {
+            const std::error_code renameError = LastError();
+            ::unlink(temp.c_str());
+            throw FileError("create", aPath, renameError);
+        }
+    } else {
+        ::unlink(temp.c_str());
+        if (linked != 0) {
+            if (error == std::errc::file_exists) return false;
+            throw FileError("create", aPath, error);
+        }
     }
     SyncFolderOf(aPath);
     TellWritten(aPath);
@@ -220,7 +241,7 @@ bool FileSystem::MoveNew(const std::string& aFrom, const std::string& aTo) {
     if (SysLink(aFrom.c_str(), aTo.c_str()) != 0) {
         if (errno == EEXIST) return false;
         // A file system without hard links: look, then rename (nothing else writes here).
-        if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP) {
+        if (IsWithoutHardLinks(errno)) {
             struct stat info{};
             if (::lstat(aTo.c_str(), &info) == 0) return false;
             Move(aFrom, aTo);

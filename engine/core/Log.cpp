@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define SKYHUNT_HAS_BACKTRACE 1
+#endif
 #include <cxxabi.h>
 
 #include <array>
@@ -100,6 +103,10 @@ void Log::SetStderrLevel(LogLevel aMinimum) { State().stderrLevel.store(static_c
 void Log::SetStderrEnabled(bool aEnabled) { State().stderrEnabled.store(aEnabled); }
 
 std::string CurrentStackTrace(int aSkipFrames) {
+#ifndef SKYHUNT_HAS_BACKTRACE
+    (void)aSkipFrames;
+    return {};  // the browser has no native stack to walk
+#else
     std::array<void*, 48> frames{};
     const int count = backtrace(frames.data(), static_cast<int>(frames.size()));
     std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames.data(), count), &std::free);
@@ -121,6 +128,7 @@ std::string CurrentStackTrace(int aSkipFrames) {
         out += '\n';
     }
     return out;
+#endif
 }
 
 }  // namespace eng

@@ -1,3 +1,4 @@
+#include "engine/core/CharConv.h"
 #include "engine/log/Format.h"
 
 #include <algorithm>
@@ -102,8 +103,7 @@ Decimal ExactDecimal(double aValue) {
     std::frexp(aValue, &exponent);
     const int fractionDigits = std::clamp(53 - exponent, 0, 1074);
     char buffer[1500];  // 309 integer digits, the point and 1074 fraction digits at most
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(aValue), std::chars_format::fixed,
-                                 fractionDigits);
+    const auto r = ToCharsFixed(buffer, buffer + sizeof buffer, std::fabs(aValue), fractionDigits);
     Decimal d;
     d.negative = std::signbit(aValue);
     int integerDigits = 0;
@@ -200,10 +200,9 @@ std::string General(const Decimal& aNumber, int aMaxDigits, char aLetter) {
 Decimal Shortest(double aValue, bool aIsFloat) {
     char buffer[64];
     std::to_chars_result r = aIsFloat
-                                 ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(std::fabs(aValue)),
-                                                 std::chars_format::scientific)
-                                 : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(aValue),
-                                                 std::chars_format::scientific);
+                                 ? ToChars(buffer, buffer + sizeof buffer, static_cast<float>(std::fabs(aValue)),
+                                          std::chars_format::scientific)
+                                 : ToChars(buffer, buffer + sizeof buffer, std::fabs(aValue), std::chars_format::scientific);
     std::string_view text(buffer, static_cast<std::size_t>(r.ptr - buffer));
     Decimal d;
     d.negative = std::signbit(aValue);

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-QrDecoder::QrDecoder(World& aWorld) : mWorld(aWorld), mWorker([this] { RunWorker(); }) {}
+QrDecoder::QrDecoder(World& aWorld) : mWorld(aWorld) {}
 
 QrDecoder::~QrDecoder() {
     {
@@ -16,7 +16,7 @@ QrDecoder::~QrDecoder() {
         mQuit = true;
     }
     mWake.notify_all();
-    mWorker.join();
+    if (mWorker.joinable()) mWorker.join();
 }
 
 void QrDecoder::StartWork() {
@@ -46,8 +46,44 @@ void QrDecoder::Submit(const Bitmap& aPicture) {
         std::lock_guard lock(mMutex);
         mPending = aPicture;
         mPendingGeneration = mGeneration;
+        if (mExternalReader) {
+            StartExternalRead();
+            return;
+        }
+#ifndef SKYHUNT_BROWSER
+        if (!mWorker.joinable()) mWorker = std::thread([this] { RunWorker(); });
+#endif
     }
     mWake.notify_one();
+}
+
+void QrDecoder::StartExternalRead() {
+    if (mRunning || !mPending) return;
+    const Bitmap picture = std::move(*mPending);
+    mPending.reset();
+    mExternalGeneration = mPendingGeneration;
+    mRunning = true;
+    mExternalReader(picture, mOptions);
+}
+
+void QrDecoder::CompleteExternalRead(std::vector<QrFound> aFound) {
+    std::lock_guard lock(mMutex);
+    if (!mRunning) return;
+    mRunning = false;
+    // Texts come from outside the program: only well-formed UTF-8 of a QR code's length is kept.
+    std::erase_if(aFound, [](const QrFound& aCode) { return aCode.text.size() > MAX_QR_TEXT * 4 || !IsValidUtf8(aCode.text); });
+    KeepResult(std::move(aFound), mExternalGeneration);
+    StartExternalRead();
+}
+
+void QrDecoder::KeepResult(std::vector<QrFound> aFound, std::uint64_t aGeneration) {
+    // A newer picture that arrived meanwhile still wins: this result is kept
+    // only until that one is read, and found codes are not thrown away.
+    if (!aFound.empty() || !mResult) {
+        mResult = std::move(aFound);
+        mResultGeneration = aGeneration;
+    }
+    mDone.notify_all();
 }
 
 bool QrDecoder::IsBusy() const {
@@ -65,7 +101,8 @@ void QrDecoder::Deliver() {
     std::vector<QrFound> found;
     {
         std::unique_lock lock(mMutex);
-        if (mWaitForResults) mDone.wait(lock, [this] { return !mPending && !mRunning; });
+        // An external reader answers from outside this frame: nothing to wait for.
+        if (mWaitForResults && !mExternalReader) mDone.wait(lock, [this] { return !mPending && !mRunning; });
         if (!mResult) return;
         const bool current = mResultGeneration == mGeneration;
         found = std::move(*mResult);
@@ -91,6 +128,10 @@ void QrDecoder::OnFrame(FramePhase) {
     Submit(camera->Picture());
 }
 
+#ifdef SKYHUNT_BROWSER
+// The browser has no threads and no reader in the program: the page reads (SetExternalReader).
+void QrDecoder::RunWorker() {}
+#else
 void QrDecoder::RunWorker() {
     std::unique_lock lock(mMutex);
     for (;;) {
@@ -105,14 +146,9 @@ void QrDecoder::RunWorker() {
         std::vector<QrFound> found = ReadQrCodes(picture, options);
         lock.lock();
         mRunning = false;
-        // A newer picture that arrived meanwhile still wins: this result is kept
-        // only until that one is read, and found codes are not thrown away.
-        if (!found.empty() || !mResult) {
-            mResult = std::move(found);
-            mResultGeneration = generation;
-        }
-        mDone.notify_all();
+        KeepResult(std::move(found), generation);
     }
 }
+#endif
 
 }  // namespace eng

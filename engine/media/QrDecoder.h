@@ -6,7 +6,9 @@
 // thread: the first text found goes to the finished listeners with a direction
 // (the code's centre in the picture: x and y as fractions, z 0), and the busy
 // flag `decoding` is set, which holds further results back until it is
-// cleared. Only texts are passed on.
+// cleared. Only texts are passed on. Where pictures are read elsewhere (the
+// browser's reader, which answers later), an external reader takes the place
+// of the worker thread, with the same newest-picture-wins order.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -51,6 +53,13 @@ public:
     void SetWaitForResults(bool aWait) { mWaitForResults = aWait; }
     void SetReadOptions(const QrReadOptions& aOptions);
 
+    // Reads pictures outside this system (no worker thread is started): it is
+    // handed one picture at a time and answers through CompleteExternalRead.
+    using ExternalReader = std::function<void(const Bitmap&, const QrReadOptions&)>;
+    void SetExternalReader(ExternalReader aReader) { mExternalReader = std::move(aReader); }
+    // The external reader's codes for the picture it was handed last.
+    void CompleteExternalRead(std::vector<QrFound> aFound);
+
     // Hands a picture to the worker (the camera's new pictures go this way).
     void Submit(const Bitmap& aPicture);
     // Hands over a finished result, if there is one (the frame calls it first).
@@ -65,6 +74,10 @@ public:
 
 private:
     void RunWorker();
+    // Stores a finished read unless an older one found codes (lock held).
+    void KeepResult(std::vector<QrFound> aFound, std::uint64_t aGeneration);
+    // Hands the pending picture to the external reader when it is free (lock held).
+    void StartExternalRead();
 
     World& mWorld;
     bool mWorking = false;
@@ -85,7 +98,9 @@ private:
     std::uint64_t mResultGeneration = 0;
     QrReadOptions mOptions;
     bool mQuit = false;
-    std::thread mWorker;
+    ExternalReader mExternalReader;
+    std::uint64_t mExternalGeneration = 0;     // of the picture the external reader has
+    std::thread mWorker;                       // started with the first picture
 };
 
 }  // namespace eng

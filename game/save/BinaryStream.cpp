@@ -1,3 +1,4 @@
+#include "engine/core/CharConv.h"
 #include "game/save/BinaryStream.h"
 
 #include <bit>
@@ -7,8 +8,8 @@
 
 namespace game {
 
-void BinaryWriter::WriteSingle(float aValue) { WriteUInt32(std::bit_cast<std::uint32_t>(aValue)); }
-void BinaryWriter::WriteDouble(double aValue) { WriteUInt64(std::bit_cast<std::uint64_t>(aValue)); }
+void BinaryWriter::WriteSingle(float aValue) { WriteUInt32(eng::BitCast<std::uint32_t>(aValue)); }
+void BinaryWriter::WriteDouble(double aValue) { WriteUInt64(eng::BitCast<std::uint64_t>(aValue)); }
 
 void BinaryWriter::Write7BitEncodedInt(std::uint32_t aValue) {
     while (aValue >= 0x80) {
@@ -25,8 +26,8 @@ void BinaryWriter::WriteString(std::string_view aUtf8) {
     mData.insert(mData.end(), aUtf8.begin(), aUtf8.end());
 }
 
-float BinaryReader::ReadSingle() { return std::bit_cast<float>(ReadUInt32()); }
-double BinaryReader::ReadDouble() { return std::bit_cast<double>(ReadUInt64()); }
+float BinaryReader::ReadSingle() { return eng::BitCast<float>(ReadUInt32()); }
+double BinaryReader::ReadDouble() { return eng::BitCast<double>(ReadUInt64()); }
 
 std::int32_t BinaryReader::Read7BitEncodedInt() {
     std::uint64_t value = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
@@ -39,7 +40,7 @@ std::vector<eng::SceneObject*> TappableWidgets(const eng::UiSystem& aUi) {
 }
 
 bool ParseFraction(const std::string& aText, float& aOut) {
-    const auto [end, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), aOut);
+    const auto [end, ec] = eng::FromChars(aText.data(), aText.data() + aText.size(), aOut);
     return ec == std::errc() && end == aText.data() + aText.size() && aOut >= 0.0f && aOut <= 1.0f;
 }
 
@@ -69,7 +70,7 @@ void RegisterRandomInputCommands(eng::ScriptRunner& aRunner, eng::World& aWorld)
         if (c.args.size() == 5) {
             float parsed = 0;
             const std::string& text = c.args[4];
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+            const auto [end, ec] = eng::FromChars(text.data(), text.data() + text.size(), parsed);
             if (ec != std::errc() || end != text.data() + text.size() || !(parsed >= 0.0f) || parsed > 60.0f)
                 return eng::ScriptStep::Fail("drag needs a number of seconds from 0 to 60");
             seconds = parsed;

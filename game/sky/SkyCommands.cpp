@@ -1,3 +1,4 @@
+#include "engine/core/CharConv.h"
 #include "game/sky/SkyCommands.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/device/Gyroscope.h"
@@ -24,7 +25,7 @@ namespace {
 std::optional<float> ParseFloat(const std::string& aText) {
     float value = 0;
     const char* end = aText.data() + aText.size();
-    auto [ptr, ec] = std::from_chars(aText.data(), end, value);
+    auto [ptr, ec] = eng::FromChars(aText.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -291,3 +291,29 @@ TEST(FieldReaders, WholeNumbersOutsideTheTargetTypeAreRejected) {
     EXPECT_NO_THROW(eng::ReadField(nlohmann::json::parse("2147483647.0"), small, context));
     EXPECT_EQ(small, 2147483647);
 }
+
+namespace {
+struct LateRegistered : eng::Component {
+    int m_Level = 0;
+    static void Describe(eng::Fields<LateRegistered>& f) { f.Field("m_Level", &LateRegistered::m_Level); }
+};
+}  // namespace
+
+// A component added by code before its type was registered (a test, a tool) must
+// not keep content from naming the type and setting its fields afterwards.
+TEST(ComponentRegistryOrder, ARegistrationAfterCodeAddedTheTypeStillGivesItsNameAndFields) {
+    eng::Content content;
+    eng::World world(eng::WorldOptions{&content});
+    world.CreateObject("Early")->AddComponent<LateRegistered>();
+    eng::ComponentRegistry::Get().Register<LateRegistered>("TestLateRegistered");
+    const eng::ComponentType* type = eng::ComponentRegistry::Get().Find("TestLateRegistered");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type, eng::ComponentRegistry::Get().Find(std::type_index(typeid(LateRegistered))));
+    ASSERT_NE(type->fields, nullptr);
+
+    content.AddTemplate("templates/late", R"({"components": [{"type": "TestLateRegistered", "m_Level": 7}]})");
+    EXPECT_NO_THROW(content.Validate());
+    eng::SceneObject* made = world.Instantiate(*content.FindTemplate("templates/late"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetComponent<LateRegistered>()->m_Level, 7);
+}

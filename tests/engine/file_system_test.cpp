@@ -167,6 +167,15 @@ TEST(FileSystem, WriteNewNeverReplacesAnExistingFile) {
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(info.st_nlink, 1u);  // the temporary link is gone
+
+    // Where the file system has no hard links (the browser's MEMFS says EMLINK), the same holds.
+    FaultyFileSystem noLinks;
+    noLinks.failLinkErrno = EMLINK;
+    EXPECT_FALSE(noLinks.WriteNew(path, Bytes("third"), 0600));
+    EXPECT_TRUE(noLinks.WriteNew(dir / "other", Bytes("fourth"), 0600));
+    EXPECT_EQ(ReadText(path), "first");
+    EXPECT_EQ(ReadText(dir / "other"), "fourth");
+    EXPECT_EQ(fs.ListFolder(dir.Path()), (std::vector<std::string>{"key", "other"}));  // no temporaries left
 }
 
 TEST(FileSystem, FoldersReadsDeletesAndMoves) {

@@ -294,8 +294,12 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
         l *= fitX, r *= fitX, top *= fitY, bottom *= fitY;
         const int sx[4] = {0, b[0], picture->width - b[2], picture->width};
         const int sy[4] = {0, b[1], picture->height - b[3], picture->height};
-        const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
-        const float dy[4] = {dst.y, dst.y + top, dst.y + dst.h - bottom, dst.y + dst.h};
+        // Slice edges on whole pixels: neighbours then meet exactly, with no seam
+        // where a renderer rounds each slice on its own (small canvases show it).
+        const float dx[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - r),
+                             std::round(dst.x + dst.w)};
+        const float dy[4] = {std::round(dst.y), std::round(dst.y + top), std::round(dst.y + dst.h - bottom),
+                             std::round(dst.y + dst.h)};
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

@@ -88,4 +88,33 @@ TEST_F(QrDecoderTest, SubmittedPicturesAreDecodedOffTheFrame) {
     EXPECT_FALSE(mDecoder->IsBusy());
 }
 
+// The browser's reader answers later, from outside the frame: one picture at a
+// time, the newest waiting picture next, and only well-formed texts handed over.
+TEST_F(QrDecoderTest, AnExternalReaderTakesOnePictureAtATimeAndItsTextsAreChecked) {
+    std::vector<int> handed;  // the widths of the pictures the reader was given
+    mDecoder->SetExternalReader([&](const eng::Bitmap& aPicture, const eng::QrReadOptions&) { handed.push_back(aPicture.width); });
+    mDecoder->StartWork();
+    mDecoder->Submit(eng::Bitmap(1, 1));
+    mDecoder->Submit(eng::Bitmap(2, 2));  // waits: the reader is busy with the first
+    mDecoder->Submit(eng::Bitmap(3, 3));  // replaces the waiting one
+    EXPECT_EQ(handed, std::vector<int>{1});
+    EXPECT_TRUE(mDecoder->IsBusy());
+
+    mDecoder->CompleteExternalRead({{std::string("bad \xff utf-8"), 0.5f, 0.5f}});
+    EXPECT_EQ(handed, (std::vector<int>{1, 3}));
+    Frames(2);
+    EXPECT_TRUE(texts.empty());  // not UTF-8: nothing handed over
+
+    mDecoder->CompleteExternalRead({{"https://nightsky.example/hunt?station4", 0.25f, 0.75f}});
+    Frames(1);
+    EXPECT_EQ(texts, std::vector<std::string>{"https://nightsky.example/hunt?station4"});
+    EXPECT_NEAR(direction.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(direction.y, 0.75f, 1e-6f);
+    EXPECT_FALSE(mDecoder->IsBusy());
+    mDecoder->CompleteExternalRead({{"late", 0, 0}});  // no read under way: ignored
+    mDecoder->SetDecoding(false);
+    Frames(1);
+    EXPECT_EQ(texts.size(), 1u);
+}
+
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The browser's backend: the desktop window's SDL code drawing on the page's
+// canvas (touches arrive as SDL's mouse events, so a tap is a touch and a drag
+// turns the sky), the phone's orientation as the gyroscope, the camera and
+// QR reader of the page, and the data folder kept in IndexedDB. The page
+// (web/) mounts that folder and loads it before main starts.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/backend/Backend.h"
+
+namespace eng {
+
+class Renderer;
+class SdlWindow;
+class World;
+
+class BrowserBackend final : public Backend {
+public:
+    // Where the page mounts IndexedDB: the data and config folders live below it.
+    static constexpr const char* PERSISTENT_ROOT = "/persist";
+
+    // Opens the canvas; null with the reason when it cannot.
+    static std::unique_ptr<BrowserBackend> Open(std::string& aError);
+    ~BrowserBackend() override;
+
+    double AdvanceTime(Time& aTime) override;
+    [[nodiscard]] bool IsVirtualTime() const override { return false; }
+    // The canvas's input pump, the orientation pump and the storage sync after each save.
+    void Attach(World& aWorld) override;
+    // After the media systems are added: the page's camera and QR reader serve them.
+    void AttachMedia(World& aWorld);
+    bool StartDrawing(Renderer& aRenderer, std::string& aError);
+    void SetNextFrameDuration(double aSeconds);
+    // Hands the page's animation frames to aFrame (measuring their durations)
+    // and returns: the browser runs the loop, so main must keep nothing on its stack.
+    void RunFrames(std::function<void()> aFrame);
+
+private:
+    BrowserBackend() = default;
+
+    std::unique_ptr<SdlWindow> mWindow;
+    std::function<void()> mFrame;
+    double mLastFrameAt = 0;  // milliseconds of the page's clock
+};
+
+}  // namespace eng
