@@ -7,6 +7,7 @@
 #include "game/events/EventManager.h"
 #include "game/events/ListenerSwitch.h"
 #include "game/save/SaveManager.h"
+#include "game/sky/ConstellationSpawner.h"
 #include "game/sky/SkyStationData.h"
 #include "game/base/SkyTypes.h"
 #include "game/audio/AudioEvents.h"
@@ -133,20 +134,29 @@ void HUDScreen::CountFind() {
     SetLocalCollectionCounter();
 }
 
+bool HUDScreen::SlotWindowOpen(const eng::TemplateComponent& aSpawner, eng::Content& aContent) const {
+    // The spawner's own defaults where the template leaves a field out.
+    const ConstellationSpawner defaults;
+    const int before =
+        eng::ReadTemplateField<int>(aSpawner, "daysBeforeToUnlock", aContent).value_or(defaults.daysBeforeToUnlock);
+    const int after = eng::ReadTemplateField<int>(aSpawner, "daysAfterToLock", aContent).value_or(defaults.daysAfterToLock);
+    return IsInChristmasWindow(GetWorld().GetClock().Now(), before, after);
+}
+
 void HUDScreen::SetStationCounter(const SkyStationData* aData) {
     const eng::Template* sky = aData ? aData->SkyStationTemplate() : nullptr;
     if (!sky) return;
     const eng::TemplateNode& root = sky->Root();
     LocalCollectionMax = static_cast<int>(root.children.size());
-    // The authored lock of station 9's seventh slot, not the running slot's
-    // (which the December window clears): that slot never counts here.
+    // Station 9's seventh slot is Santa Claus's, locked by date: it counts only
+    // while its window is open, so that a find there never reads 7/6.
     if (root.name == "SkyStation9") {
         const eng::TemplateNode* slot = root.FindChild("Spawner7");
         const eng::TemplateComponent* spawner = slot ? slot->FindComponent("ConstellationSpawner") : nullptr;
         eng::Content* content = GetWorld().GetContent();
         if (spawner && content) {
             const auto locked = eng::ReadTemplateField<bool>(*spawner, "lockedUntilDate", *content);
-            if (locked && *locked) --LocalCollectionMax;
+            if (locked && *locked && !SlotWindowOpen(*spawner, *content)) --LocalCollectionMax;
         }
     }
     SetLocalCollectionCounter();

@@ -10,6 +10,11 @@
 #include "engine/ui/Text.h"
 #include "game/screens/BaseAppScreen.h"
 
+namespace eng {
+class Content;
+struct TemplateComponent;
+}  // namespace eng
+
 namespace game {
 
 class SkyStationData;
@@ -42,6 +47,8 @@ public:
     void SetLocalCollectionCounter();
     void CountFind();
     void SetStationCounter(const SkyStationData* aData);
+    // Whether a date-locked slot's window (its spawner's days around Christmas) is open now.
+    [[nodiscard]] bool SlotWindowOpen(const eng::TemplateComponent& aSpawner, eng::Content& aContent) const;
     // Called by the banner's animations.
     void PlayShowNotificationSound();
     void PlayHideNotificationSound();

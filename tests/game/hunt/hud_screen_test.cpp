@@ -55,13 +55,21 @@ TEST_F(HudTest, FindsShowTheirBannerAndCountOnBothCounters) {
     EXPECT_EQ(Local(), "2/4");
 }
 
-TEST_F(HudTest, StationNineLeavesItsLockedSlotOutEvenInDecember) {
-    World().GetClock().Set(eng::calendar::FromCivil(2026, 12, 20, 18, 0, 0));
+// Station 9's Santa Claus slot counts only while it can be found: a find there
+// in December must not read 7/6.
+TEST_F(HudTest, StationNineCountsItsSantaSlotOnlyInsideItsWindow) {
     const game::SkyStationData* nine = Station(9);
     ASSERT_NE(nine, nullptr);
     const int slots = static_cast<int>(nine->SkyStationTemplate()->Root().children.size());
-    Events().Dispatch(EGlobalEvent::OnSkyStationCreated, {nine});
-    EXPECT_EQ(Local(), "0/" + std::to_string(slots - 1));
+    const struct {
+        int month, day;
+        int max;
+    } cases[] = {{11, 20, slots - 1}, {12, 16, slots - 1}, {12, 17, slots}, {12, 25, slots}, {12, 27, slots - 1}};
+    for (const auto& c : cases) {
+        World().GetClock().Set(eng::calendar::FromCivil(2026, c.month, c.day, 18, 0, 0));
+        Events().Dispatch(EGlobalEvent::OnSkyStationCreated, {nine});
+        EXPECT_EQ(Local(), "0/" + std::to_string(c.max)) << c.month << "-" << c.day;
+    }
     // Station 4's locked slot is not station 9's "Spawner7": it counts.
     const game::SkyStationData* four = Station(4);
     Events().Dispatch(EGlobalEvent::OnSkyStationCreated, {four});
