@@ -7,6 +7,7 @@
 #include "engine/render/PlaneRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/camera/CamTexture.h"
+#include "game/camera/CameraFeedImage.h"
 #include "game/camera/DeviceCameraController.h"
 #include "game/camera/PlaneResizer.h"
 
@@ -18,6 +19,7 @@ void RegisterCameraTypes() {
     registry.Register<eng::QrEncoder>("QrEncoder");
     registry.Register<DeviceCameraController>("DeviceCameraController");
     registry.Register<CamTexture>("CamTexture");
+    registry.Register<CameraFeedImage>("CameraFeedImage");
     registry.Register<PlaneResizer>("PlaneResizer");
 }
 

@@ -55,6 +55,14 @@ void DadIvuvQRCodeScreen::OnBeforeShow() {
     BindBackButton(*this);
 }
 
+// The menu covers the change of screen with the loading cover after asking for
+// this screen, so the cover comes up after the decoder first ran: once shown,
+// the screen takes it away, or the player would aim at a code through it.
+void DadIvuvQRCodeScreen::OnAfterShow() {
+    HideIfShown(EScreen::TransitionLoading, true);
+    BaseAppScreen::OnAfterShow();
+}
+
 void DadIvuvQRCodeScreen::OnHide(bool aBackward) {
     PostAudioEvent(GetObject(), BUTTON_SOUND);
     BaseAppScreen::OnHide(aBackward);

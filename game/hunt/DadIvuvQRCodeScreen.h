@@ -38,6 +38,7 @@ protected:
     void OnStart() override;
     void OnShow(bool aBackward) override;
     void OnBeforeShow() override;
+    void OnAfterShow() override;
     void OnHide(bool aBackward) override;
     void OnBeforeHide() override;
     void OnDestroy() override;
