@@ -216,6 +216,62 @@ TEST_F(ScreenManagerTest, TwoBacksInOneFramePopTheHistoryOnce) {
     EXPECT_FALSE(manager->HaveScreen(EScreen::DadIvuvQRCode));
 }
 
+// A popup closed while the screen under it is made again (a show of the live
+// scan screen on its single-screen layer) waits for that copy: no second ask.
+TEST_F(ScreenManagerTest, BackToAScreenBeingMadeAgainWaitsForItsCopy) {
+    gametest::LogCapture log;
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::DadIvuvQRCode, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::InvalidQRCodePopUp, EScreenHistory::Register);
+    Settle();
+    EXPECT_TRUE(manager->Show(EScreen::DadIvuvQRCode, EScreenHistory::Register));
+    ASSERT_TRUE(manager->IsBeingCreated(EScreen::DadIvuvQRCode));
+    EXPECT_TRUE(manager->Back());  // in the frame the new copy is made
+    Settle();
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "already being created"), 0);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::InvalidQRCodePopUp));
+    EXPECT_TRUE(manager->HaveScreen(EScreen::DadIvuvQRCode));
+    EXPECT_EQ(manager->GetAllScreenFromLayer(EScreenLayers::Foreground).size(), 1u);
+    const auto history = manager->History().HistoryList();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].mScreenId, EScreen::DadIvuvQRCode);
+}
+
+// The back key reaches only screens on show: not one whose hide was accepted
+// (it would close twice), nor one whose show is still queued.
+TEST_F(ScreenManagerTest, BackKeySkipsScreensOnTheirWayInOrOut) {
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::SmallContestBriefPopUp, EScreenHistory::Register);
+    Settle();
+    auto press = [&] {
+        world.GetInput().QueueKeyTap(eng::Input::BACK_KEY);
+        Frames(1);
+    };
+    press();  // the popup goes back and starts hiding (an animated hide)
+    eng::Ref<TestScreen> leaving(manager->GetTopScreenByLayer<TestScreen>(EScreenLayers::Popup));
+    ASSERT_TRUE(leaving);
+    leaving->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);  // it would swallow a second press
+    press();  // the menu's: it goes back too
+    Settle();
+    EXPECT_FALSE(leaving);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::MainMenu));
+    EXPECT_TRUE(manager->History().HistoryList().empty());
+
+    // A popup whose show waits behind the main menu's transition is not on screen yet.
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    manager->Show(EScreen::QuitPopUp, EScreenHistory::Register);
+    Frames(2);
+    ASSERT_NE(Screen(EScreen::QuitPopUp), nullptr);
+    ASSERT_FALSE(Screen(EScreen::QuitPopUp)->HasBeenShown());
+    Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);
+    press();
+    Settle();
+    EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
+}
+
 TEST_F(ScreenManagerTest, BlockingLayerKeepsLowerScreensFromInput) {
     manager->Show(EScreen::DefaultBackground);
     manager->Show(EScreen::HUDCollectionMenu);
