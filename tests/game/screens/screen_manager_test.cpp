@@ -27,6 +27,11 @@ protected:
     }
     // The frame in which a hook of a screen ran, noted by a listener.
     std::int64_t Now() const { return world.GetTime().frameCount; }
+    // The device back key, pressed and released, and one frame for it to arrive.
+    void PressBack() {
+        world.GetInput().QueueKeyTap(eng::Input::BACK_KEY);
+        Frames(1);
+    }
 };
 
 TEST_F(ScreenManagerTest, AnimatedScreenRunsItsHooksInOrderOverLaterFrames) {
@@ -246,15 +251,11 @@ TEST_F(ScreenManagerTest, BackKeySkipsScreensOnTheirWayInOrOut) {
     Settle();
     manager->Show(EScreen::SmallContestBriefPopUp, EScreenHistory::Register);
     Settle();
-    auto press = [&] {
-        world.GetInput().QueueKeyTap(eng::Input::BACK_KEY);
-        Frames(1);
-    };
-    press();  // the popup goes back and starts hiding (an animated hide)
+    PressBack();  // the popup goes back and starts hiding (an animated hide)
     eng::Ref<TestScreen> leaving(manager->GetTopScreenByLayer<TestScreen>(EScreenLayers::Popup));
     ASSERT_TRUE(leaving);
     leaving->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);  // it would swallow a second press
-    press();  // the menu's: it goes back too
+    PressBack();  // the menu's: it goes back too
     Settle();
     EXPECT_FALSE(leaving);
     EXPECT_FALSE(manager->HaveScreen(EScreen::MainMenu));
@@ -267,7 +268,7 @@ TEST_F(ScreenManagerTest, BackKeySkipsScreensOnTheirWayInOrOut) {
     ASSERT_NE(Screen(EScreen::QuitPopUp), nullptr);
     ASSERT_FALSE(Screen(EScreen::QuitPopUp)->HasBeenShown());
     Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);
-    press();
+    PressBack();
     Settle();
     EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
 }
@@ -357,24 +358,20 @@ TEST_F(ScreenManagerTest, DeviceBackKeyGoesFromTheTopScreenDownByItsPolicy) {
     Settle();
     manager->Show(EScreen::QuitPopUp, EScreenHistory::Register);
     Settle();
-    auto press = [&] {
-        world.GetInput().QueueKeyTap(eng::Input::BACK_KEY);
-        Frames(1);
-    };
     Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);
-    press();  // swallowed by the popup
+    PressBack();  // swallowed by the popup
     Settle();
     EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
     EXPECT_TRUE(manager->HaveScreen(EScreen::MainMenu));
 
     Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::Ignored);
     Screen(EScreen::MainMenu)->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);
-    press();  // passed to the main menu, which swallows it
+    PressBack();  // passed to the main menu, which swallows it
     Settle();
     EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
 
     Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::Allowed);
-    press();  // the popup goes back: it leaves the history and the screen
+    PressBack();  // the popup goes back: it leaves the history and the screen
     Settle();
     EXPECT_FALSE(manager->HaveScreen(EScreen::QuitPopUp));
     EXPECT_TRUE(manager->HaveScreen(EScreen::MainMenu));
