@@ -34,7 +34,8 @@ private:
     void OnStateTitleLoadEnter();
     void OnStateTitleLoadUpdate();
     void OnStateManagersLoadUpdate();
-    void OnStateLaunchCompleteUpdate();
+    void OnStateLaunchCompleteEnter();   // the loading has ended: says so once
+    void OnStateLaunchCompleteUpdate();  // waits out the title's minimum time, then loads the save
     // Takes no state: it runs on the Game and may outlive this state.
     static eng::Routine ShowTitleLoadingScreen();
 
