@@ -26,7 +26,6 @@ GameStateStart::GameStateStart(Game* aGame)
     machine.Register(LaunchState::TitleLoad, EStateAction::OnEnter, [this] { OnStateTitleLoadEnter(); });
     machine.Register(LaunchState::TitleLoad, EStateAction::Update, [this] { OnStateTitleLoadUpdate(); });
     machine.Register(LaunchState::ManagersLoad, EStateAction::Update, [this] { OnStateManagersLoadUpdate(); });
-    machine.Register(LaunchState::LaunchComplete, EStateAction::OnEnter, [this] { OnStateLaunchCompleteEnter(); });
     machine.Register(LaunchState::LaunchComplete, EStateAction::Update, [this] { OnStateLaunchCompleteUpdate(); });
     machine.StateChanged.Add(
         [](int aState) { TraceState("Start", LaunchStateName(static_cast<LaunchState>(aState))); });
@@ -73,12 +72,8 @@ void GameStateStart::OnStateManagersLoadUpdate() {
     }
 }
 
-// Once: the title screen starts its hide on each one it hears.
-void GameStateStart::OnStateLaunchCompleteEnter() {
-    if (EventManager* events = EventManager::Instance()) events->Dispatch<EGlobalEvent::OnLoadingEnded>();
-}
-
 void GameStateStart::OnStateLaunchCompleteUpdate() {
+    if (EventManager* events = EventManager::Instance()) events->Dispatch<EGlobalEvent::OnLoadingEnded>();
     const double elapsed = mGame->GetWorld().GetTime().realtimeSinceStartup - mInitialTime;
     if (elapsed <= MINIMUM_TITLE_SCREEN_DURATION) return;
     if (SaveManager::IsInstantiated()) {

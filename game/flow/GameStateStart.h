@@ -34,8 +34,7 @@ private:
     void OnStateTitleLoadEnter();
     void OnStateTitleLoadUpdate();
     void OnStateManagersLoadUpdate();
-    void OnStateLaunchCompleteEnter();   // the loading has ended: says so once
-    void OnStateLaunchCompleteUpdate();  // waits out the title's minimum time, then loads the save
+    void OnStateLaunchCompleteUpdate();
     // Takes no state: it runs on the Game and may outlive this state.
     static eng::Routine ShowTitleLoadingScreen();
 

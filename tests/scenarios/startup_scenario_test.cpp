@@ -90,8 +90,11 @@ TEST(StartupScenario, TheHeadlessBootReachesTheMainStateAfterTheTitleMinimum) {
     EXPECT_GT(mainTime, 2.0);
     EXPECT_LE(static_cast<double>(mainFrame - 1) / 30, 2.0);
 
-    // OnLoadingEnded once, as the manager load ends, not again while the title waits.
-    EXPECT_EQ(loadingEnded, std::vector<std::int64_t>{launchCompleteFrame});
+    // OnLoadingEnded on every frame from the end of the manager load to the switch, once a frame.
+    ASSERT_FALSE(loadingEnded.empty());
+    EXPECT_EQ(loadingEnded.front(), launchCompleteFrame);
+    EXPECT_EQ(loadingEnded.back(), mainFrame);
+    for (std::size_t i = 1; i < loadingEnded.size(); ++i) EXPECT_EQ(loadingEnded[i], loadingEnded[i - 1] + 1);
 
     // The save is loaded (fresh, on a first run: and written at once) at the switch, and written at quit.
     const std::string atSwitch = std::to_string(mainFrame);

@@ -137,9 +137,10 @@ TEST_F(GameTest, AQuickLoadSwitchesToMainOnceTwoSecondsHavePassed) {
     world.Frame();
     ASSERT_NE(Main(), nullptr);
     EXPECT_EQ(world.GetTime().frameCount, 61);
-    // Once, when the managers were seen loaded, not on every frame of the wait.
-    ASSERT_EQ(probe->ended.size(), 1u);
-    EXPECT_LT(probe->ended.front(), 20);
+    // Every frame from the first OnLoadingEnded to the switch.
+    ASSERT_FALSE(probe->ended.empty());
+    EXPECT_EQ(probe->ended.back(), 61);
+    EXPECT_EQ(static_cast<std::int64_t>(probe->ended.size()), 61 - probe->ended.front() + 1);
     EXPECT_EQ(probe->started.size(), 1u);
     EXPECT_NE(game::Managers::Get<game::GameManager>(), nullptr);
     world.Frame();
