@@ -9,10 +9,6 @@
 #include <filesystem>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/media/Bitmap.h"
 #include "engine/media/PictureLibrary.h"
@@ -177,22 +173,13 @@ void SdlRasterizer::DropPicturesOverBudget() {
     for (const auto& [name, t] : mTextures)
         if (t.texture && mFrame - t.lastUsed > PICTURE_KEEP_FRAMES) old.emplace_back(t.lastUsed, name);
     std::sort(old.begin(), old.end());
-    bool dropped = false;
     for (const auto& [lastUsed, name] : old) {
         if (mPictureBytes <= mPictureBudget) break;
         auto it = mTextures.find(name);
         SDL_DestroyTexture(it->second.texture);
         mPictureBytes -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
         mTextures.erase(it);
-        dropped = true;
     }
-#if defined(__GLIBC__)
-    // The dropped pictures, and the working memory of the one just made, leave holes in the
-    // heap that the allocator would keep: give their pages back (rare: only when over budget).
-    if (dropped) malloc_trim(0);
-#else
-    (void)dropped;
-#endif
 }
 
 void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo) {
