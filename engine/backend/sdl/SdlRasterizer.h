@@ -48,7 +48,7 @@ public:
     // few seconds stay even above it).
     void SetPictureBudget(std::size_t aBytes) { mPictureBudget = aBytes; }
 
-    static constexpr std::size_t DEFAULT_PICTURE_BUDGET = std::size_t{32} << 20;
+    static constexpr std::size_t DEFAULT_PICTURE_BUDGET = std::size_t{24} << 20;
 
 private:
     struct PictureTexture {
