@@ -13,6 +13,8 @@ endif()
 # nlohmann-json parse errors are exceptions; emscripten turns them off by default.
 # The routines' symmetric transfer between coroutines needs WebAssembly tail calls.
 add_compile_options(-fexceptions -mtail-call)
+# Its clang has coroutines only as std::experimental (engine/core/Coroutine.h falls back to them).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
 # nlohmann-json is header-only: its folder alone, not all of /usr/include.
