@@ -23,6 +23,7 @@
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/SdlRasterizer.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
@@ -59,6 +60,7 @@ constexpr const char* START_SCENE = "ApplicationStartup";
 constexpr int USAGE_ERROR = 2;
 // More frames than any run needs (over a year at 30 frames a second), far from any overflow.
 constexpr long MAX_FRAMES = 1'000'000'000;
+constexpr std::int64_t MEMORY_RECORD_FRAMES = 60 * eng::Time::HEADLESS_FRAME_RATE;  // a virtual minute headless
 
 std::atomic<bool> gInterrupted{false};
 
@@ -314,6 +316,10 @@ int Play(const PlayOptions& aOptions) {
             last = start;
         }
         world.Frame();
+        // Once a virtual minute, the bytes the off-screen target's picture cache holds: a long
+        // run tells that bounded cache filling up from memory that leaks.
+        if (trace && offscreen && world.GetTime().frameCount % MEMORY_RECORD_FRAMES == 0)
+            trace->Write("memory", {{"pictureBytes", offscreen->Rasterizer().CachedPictureBytes()}});
         if (runner && runner->IsFinished() && aOptions.frames == 0) world.RequestQuit();
         if (window && aOptions.frameStats)
             workTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

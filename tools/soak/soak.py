@@ -9,6 +9,9 @@ again is part of the run. After each session the run is checked: no crash, no
 sanitizer report, no error line in the trace, a save that loads
 (`skyhunt save dump`). The resident memory of the process is sampled while it
 runs; memory that keeps growing after the first virtual hour fails the run.
+The game's picture cache is bounded (a budget) and fills as pictures are met,
+however late: its size, which the game traces once a virtual minute, is taken
+off the growth, and both figures are reported.
 
 A failure prints the seed, the session's script and the script line last run
 before it, so that `soak.py --seed SEED HOURS` replays it.
@@ -174,8 +177,10 @@ def slope_per_hour(samples):
     return sum((h - mx) * (k - my) for h, k in samples) / den / 1024.0
 
 
-def check_trace(trace_path, script_lines, script_path):
-    """Raises Failure at the first error line of the trace, naming the script line it came from."""
+def check_trace(trace_path, script_lines, script_path, cache=None):
+    """Raises Failure at the first error line of the trace, naming the script line it came from.
+
+    The picture cache's sizes the trace holds go to cache as (frame, KiB)."""
     last_line = None
     frames = 0
     error = None
@@ -196,6 +201,8 @@ def check_trace(trace_path, script_lines, script_path):
                     raise Failure(error[1] + where(last_line, script_lines, script_path))
             if kind == "script":
                 last_line = entry.get("line")
+            elif kind == "memory" and cache is not None:
+                cache.append((entry.get("frame", frames), entry.get("pictureBytes", 0) / 1024.0))
             elif kind == "log" and entry.get("level") == "error":
                 error = (frames, f"an error line in the trace at frame {frames}: {entry.get('text')}")
     if error is not None:
@@ -209,7 +216,7 @@ def where(line, script_lines, script_path):
     return f"\n  after {script_path}:{line}: {script_lines[line - 1]}"
 
 
-def run_session(args, index, script, work, clock, samples):
+def run_session(args, index, script, work, clock, samples, cache):
     script_path = os.path.join(work, f"session{index:03d}.txt")
     trace_path = os.path.join(work, f"session{index:03d}.jsonl")
     with open(script_path, "w", encoding="utf-8") as f:
@@ -244,10 +251,12 @@ def run_session(args, index, script, work, clock, samples):
         frames = last_trace_frame(trace_path)
         raise Failure(f"the game died of signal {-process.returncode} (frame {frames})"
                       + where(last_script_line(trace_path), script_lines, script_path) + "\n" + stderr[-3000:])
-    frames = check_trace(trace_path, script_lines, script_path)
+    cache_frames = []
+    frames = check_trace(trace_path, script_lines, script_path, cache_frames)
     # Every frame costs about the same (each is drawn), so wall time maps onto virtual time.
     hours = frames / FRAME_RATE / 3600.0
     samples.extend((t / max(elapsed, 1e-9) * hours, rss) for t, rss in wall)
+    cache.extend((frame / FRAME_RATE / 3600.0, kib) for frame, kib in cache_frames)
     if process.returncode != 0:
         raise Failure(f"the game exited with status {process.returncode}\n{stderr[-3000:]}"
                       + where(last_script_line(trace_path), script_lines, script_path))
@@ -326,7 +335,8 @@ def main():
             length = min(session_seconds, total_seconds - played)
             script = ScriptWriter(rng, valid, invalid).session(max(1.0, length))
             samples = []
-            frames = run_session(args, index, script, work, clock, samples)
+            cache = []
+            frames = run_session(args, index, script, work, clock, samples, cache)
             seconds = frames / FRAME_RATE
             played += max(seconds, 1.0)  # a session the game quits at once still counts as one
             frames_total += frames
@@ -340,10 +350,16 @@ def main():
             if late and first_hour_rss is None:
                 first_hour_rss = late[0][1]
             if checked:
-                growth = slope_per_hour(late)
+                raw_growth = slope_per_hour(late)
+                late_cache = [sample for sample in cache if late[0][0] <= sample[0] <= late[-1][0]]
+                cache_growth = slope_per_hour(late_cache)
+                growth = raw_growth - cache_growth
                 growths.append(growth)
+                cache_rise = (late_cache[-1][1] - late_cache[0][1]) if late_cache else 0.0
                 rss_text = (f"RSS {late[0][1] / 1024:.1f} MiB at 1 h, {late[-1][1] / 1024:.1f} MiB at the end, "
-                            f"growth {growth:+.2f} MiB per virtual hour after the first")
+                            f"growth {raw_growth:+.2f} MiB per virtual hour after the first, of which the picture "
+                            f"cache {cache_growth:+.2f} (it held {cache[-1][1] / 1024 if cache else 0:.1f} MiB at the end): "
+                            f"{growth:+.2f} MiB per virtual hour besides it")
             elif samples:
                 rss_text = (f"RSS {samples[0][1] / 1024:.1f} -> {samples[-1][1] / 1024:.1f} MiB "
                             f"(no growth check: the session is shorter than {WARM_UP_HOURS + MIN_CHECKED_HOURS:g} h)")
@@ -351,9 +367,11 @@ def main():
                 rss_text = "RSS not sampled"
             print(f"soak: session {index}: {frames} frames ({seconds / 60:.1f} virtual min), {rss_text}; "
                   f"{time.monotonic() - started:.0f} s so far", flush=True)
-            if checked and not args.sanitized and growth > GROWTH_LIMIT_MIB_PER_HOUR and late[-1][1] - late[0][1] > 1024:
+            if (checked and not args.sanitized and growth > GROWTH_LIMIT_MIB_PER_HOUR
+                    and late[-1][1] - late[0][1] - cache_rise > 1024):
                 raise Failure(f"resident memory keeps growing in session {index}: {growth:+.2f} MiB per virtual hour "
-                              f"after the first hour ({late[0][1] / 1024:.1f} -> {late[-1][1] / 1024:.1f} MiB)")
+                              f"after the first hour besides the picture cache ({late[0][1] / 1024:.1f} -> "
+                              f"{late[-1][1] / 1024:.1f} MiB)")
             clock += timedelta(seconds=seconds) + timedelta(minutes=rng.randrange(1, 48 * 60))
     except Failure as failure:
         print(f"soak: FAILED (seed {seed}, session {index}): {failure}", flush=True)
@@ -370,7 +388,7 @@ def main():
         growth = (f"worst session {worst:+.2f} MiB, mean {sum(growths) / len(growths):+.2f} MiB"
                   if growths else "not measured (no session ran past its first hour)")
         print(f"soak: RSS at the end of the first virtual hour {first}, last {last_rss / 1024:.1f} MiB; "
-              f"growth per virtual hour after the first: {growth}", flush=True)
+              f"growth per virtual hour after the first, besides the picture cache: {growth}", flush=True)
     if not args.keep and not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 0
