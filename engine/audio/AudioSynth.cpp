@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -144,7 +145,7 @@ double PolyBlep(double aPhase, double aStep) {
 }
 
 // A two-pole filter (the audio cookbook's low- and high-pass, Q = 0.707).
-void Biquad(std::vector<double>& aBuffer, double aCutoff, bool aHighPass) {
+void Biquad(std::span<double> aBuffer, double aCutoff, bool aHighPass) {
     const double w = TWO_PI * aCutoff / SR;
     const double alpha = std::sin(w) / (2.0 * 0.70710678);
     const double c = std::cos(w);
@@ -302,57 +303,93 @@ struct Envelope {
     double attack, decayEnd, sustain, hold, invAttack, decaySlope, invRelease, atHold = 0.0;
 };
 
-void RenderVoice(const Voice& aVoice, std::vector<double>& aOut, Noise& aNoise) {
+// One note's samples added into aOut from aFirst: aEnvelope and aVibrato (the
+// frequency factor, empty without vibrato) hold the values every note of the
+// voice shares at each sample, so the loop does only the wave's own work.
+template <Wave W>
+void RenderNote(const Voice& aVoice, double aFrequency, const std::vector<double>& aEnvelope,
+                const std::vector<double>& aVibrato, double aHoldFrames, double aGlideStep, double* aOut,
+                std::size_t aLast) {
+    double phase = 0.0;  // in cycles
+    double glided = aFrequency;
+    const bool glides = aGlideStep != 1.0;
+    const bool vibrato = !aVibrato.empty();
+    for (std::size_t k = 0; k < aLast; ++k) {
+        if (glides && static_cast<double>(k) < aHoldFrames) glided *= aGlideStep;
+        const double f = vibrato ? glided * aVibrato[k] : glided;
+        const double step = f * (1.0 / SR);
+        double s;
+        if constexpr (W == Wave::Sine) {
+            s = 0.0;
+            for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
+        } else if constexpr (W == Wave::Triangle) {
+            s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0;
+        } else if constexpr (W == Wave::Square) {
+            const double p = Fraction(phase);
+            s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
+        } else {
+            const double p = Fraction(phase);
+            s = 2.0 * p - 1.0 - PolyBlep(p, step);
+        }
+        phase += step;
+        if (phase > 1e6) phase = Fraction(phase);
+        aOut[k] += s * aEnvelope[k];
+    }
+}
+
+// Adds the voice's notes into aOut and filters it; returns the first sample it touched.
+std::size_t RenderVoice(const Voice& aVoice, std::vector<double>& aOut, Noise& aNoise) {
     const double detune = std::pow(2.0, aVoice.detune / 1200.0);
     const double noteLength = aVoice.hold + aVoice.release;
-    const Envelope envelope(aVoice);
+    const auto count = static_cast<std::size_t>(std::ceil(noteLength * SR));
+    // Glide as a steady ratio per sample over the held part; vibrato as a
+    // small swing (cents are near enough linear at these depths).
+    const double holdFrames = std::max(1.0, aVoice.hold * SR);
+    const double glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / holdFrames) : 1.0;
+    const double vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
+    // The envelope and the vibrato depend only on the time into a note: made once for all notes.
+    std::size_t longest = 0;
     for (const Note& note : aVoice.notes) {
         const auto first = static_cast<std::size_t>(std::llround(note.start * SR));
-        const auto count = static_cast<std::size_t>(std::ceil(noteLength * SR));
-        double phase = 0.0;  // in cycles
-        // Glide as a steady ratio per sample over the held part; vibrato as a
-        // small swing (cents are near enough linear at these depths).
-        const double holdFrames = std::max(1.0, aVoice.hold * SR);
-        const double glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / holdFrames) : 1.0;
-        const double vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
-        double glided = note.frequency * detune;
+        longest = std::max(longest, std::min(count, aOut.size() > first ? aOut.size() - first : 0));
+    }
+    const Envelope envelope(aVoice);
+    std::vector<double> levels(longest), vibrato;
+    if (aVoice.wave != Wave::Noise && vibratoSwing > 0.0) vibrato.resize(longest);
+    double t = 0.0;
+    for (std::size_t k = 0; k < longest; ++k, t += 1.0 / SR) {
+        levels[k] = envelope(t);
+        if (!vibrato.empty()) vibrato[k] = 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
+    }
+    std::size_t touched = aOut.size();
+    for (const Note& note : aVoice.notes) {
+        const auto first = static_cast<std::size_t>(std::llround(note.start * SR));
         const std::size_t last = std::min(count, aOut.size() > first ? aOut.size() - first : 0);
-        double t = 0.0;
-        for (std::size_t k = 0; k < last; ++k, t += 1.0 / SR) {
-            const double env = envelope(t);
-            double s;
-            if (aVoice.wave == Wave::Noise) {
-                s = aNoise.Next();
-            } else {
-                if (static_cast<double>(k) < holdFrames) glided *= glideStep;
-                double f = glided;
-                if (vibratoSwing > 0.0) f *= 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
-                const double step = f * (1.0 / SR);
-                switch (aVoice.wave) {
-                    case Wave::Sine:
-                        s = 0.0;
-                        for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
-                        break;
-                    case Wave::Triangle: s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0; break;
-                    case Wave::Square: {
-                        const double p = Fraction(phase);
-                        s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
-                        break;
-                    }
-                    default: {
-                        const double p = Fraction(phase);
-                        s = 2.0 * p - 1.0 - PolyBlep(p, step);
-                        break;
-                    }
-                }
-                phase += step;
-                if (phase > 1e6) phase = Fraction(phase);
-            }
-            aOut[first + k] += s * env;
+        if (last == 0) continue;
+        touched = std::min(touched, first);
+        double* out = aOut.data() + first;
+        const double frequency = note.frequency * detune;
+        switch (aVoice.wave) {
+            case Wave::Noise:
+                for (std::size_t k = 0; k < last; ++k) out[k] += aNoise.Next() * levels[k];
+                break;
+            case Wave::Sine: RenderNote<Wave::Sine>(aVoice, frequency, levels, vibrato, holdFrames, glideStep, out, last); break;
+            case Wave::Triangle:
+                RenderNote<Wave::Triangle>(aVoice, frequency, levels, vibrato, holdFrames, glideStep, out, last);
+                break;
+            case Wave::Square:
+                RenderNote<Wave::Square>(aVoice, frequency, levels, vibrato, holdFrames, glideStep, out, last);
+                break;
+            case Wave::Saw: RenderNote<Wave::Saw>(aVoice, frequency, levels, vibrato, holdFrames, glideStep, out, last); break;
         }
     }
-    if (aVoice.highpass > 0.0) Biquad(aOut, aVoice.highpass, true);
-    if (aVoice.lowpass > 0.0) Biquad(aOut, aVoice.lowpass, false);
+    // Silence before the first note stays silent through the filters.
+    if (touched < aOut.size()) {
+        std::span<double> sounding(aOut.data() + touched, aOut.size() - touched);
+        if (aVoice.highpass > 0.0) Biquad(sounding, aVoice.highpass, true);
+        if (aVoice.lowpass > 0.0) Biquad(sounding, aVoice.lowpass, false);
+    }
+    return touched;
 }
 
 }  // namespace
@@ -430,12 +467,12 @@ AudioClipPtr SynthesizeClip(std::string aName, std::string_view aDescriptionJson
         Noise noise(HashName(aName));
         for (const Voice& v : voices) {
             buffer.assign(total, 0.0);
-            RenderVoice(v, buffer, noise);
+            const std::size_t from = RenderVoice(v, buffer, noise);
             // Equal power, with the middle at full level on both sides.
             const double angle = (v.pan + 1.0) * std::numbers::pi / 4.0;
             const double gl = channels == 2 ? std::cos(angle) * std::numbers::sqrt2 : 1.0;
             const double gr = channels == 2 ? std::sin(angle) * std::numbers::sqrt2 : 1.0;
-            for (std::size_t i = 0; i < total; ++i) {
+            for (std::size_t i = from; i < total; ++i) {
                 left[i] += buffer[i] * v.gain * gl;
                 right[i] += buffer[i] * v.gain * gr;
             }
@@ -444,7 +481,8 @@ AudioClipPtr SynthesizeClip(std::string aName, std::string_view aDescriptionJson
             // A feedback echo, a little longer on the right for width.
             auto echo = [&](std::vector<double>& aChannel, double aDelay) {
                 const auto d = static_cast<std::size_t>(aDelay * SR);
-                std::vector<double> wet(total, 0.0);
+                std::vector<double>& wet = buffer;  // the voices' buffer is free by now
+                wet.assign(total, 0.0);
                 for (std::size_t i = d; i < total; ++i) wet[i] = aChannel[i - d] + echoFeedback * wet[i - d];
                 for (std::size_t i = 0; i < total; ++i) aChannel[i] += echoMix * wet[i];
             };

@@ -20,12 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Read in one piece: a string stream copies through its buffer a few bytes at a time.
 std::string ReadFile(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
+    std::ifstream in(aPath, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(aPath.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::streamoff size = in.tellg();
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw ContentError(aPath.string() + ": cannot be read");
+    return text;
 }
 
 // Parses JSON text; a syntax error names the file, the line and the column.

@@ -186,13 +186,23 @@ void Raster::Polygon(const std::vector<Vec>& aPoints, Rgba aColor) {
         lo = Vec::Min(lo, p);
         hi = Vec::Max(hi, p);
     }
+    // Only distances under half a pixel change the coverage: an edge whose box
+    // (grown by a pixel) misses the point is left out of the nearest edge.
+    struct Box {
+        Vec min, max;
+    };
+    std::vector<Box> boxes(aPoints.size());
+    for (std::size_t i = 0, j = aPoints.size() - 1; i < aPoints.size(); j = i++)
+        boxes[i] = {Vec::Min(aPoints[i], aPoints[j]) - Vec{1.0f, 1.0f}, Vec::Max(aPoints[i], aPoints[j]) + Vec{1.0f, 1.0f}};
     Shade(lo, hi,
           [&](Vec p) {
               float best = 1e30f;
               bool inside = false;
               for (std::size_t i = 0, j = aPoints.size() - 1; i < aPoints.size(); j = i++) {
                   const Vec a = aPoints[i], b = aPoints[j];
-                  best = std::min(best, SegmentDistance(p, a, b));
+                  const Box& box = boxes[i];
+                  if (p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y)
+                      best = std::min(best, SegmentDistance(p, a, b));
                   if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
                       inside = !inside;
               }
