@@ -130,7 +130,8 @@ TemplateNode ParseNode(const Json& aValue, const std::string& aLocation, const s
 
 // "templates/ui/Button" for <root>/templates/ui/Button.json.
 std::string AssetPath(const fs::path& aRoot, const fs::path& aFile) {
-    fs::path relative = fs::relative(aFile, aRoot);
+    // The files were listed under aRoot: a textual relative path, without a status query per folder.
+    fs::path relative = aFile.lexically_relative(aRoot);
     relative.replace_extension();
     return relative.generic_string();
 }
