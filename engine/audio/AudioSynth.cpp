@@ -450,6 +450,15 @@ struct ClipSynthesis::State {
 void ClipSynthesis::State::Piece() {
     switch (stage) {
         case Stage::VoiceStart:
+            // The mix's channels are tens of megabytes: each is a piece of its own, not part of Start.
+            if (left.size() != total) {
+                left.assign(total, 0.0);
+                break;
+            }
+            if (right.size() != total) {
+                right.assign(total, 0.0);
+                break;
+            }
             buffer.assign(total, 0.0);
             shared = ShareVoice(voices[voice], total);
             touched = total;
@@ -582,6 +591,7 @@ std::unique_ptr<ClipSynthesis> ClipSynthesis::Start(std::string aName, std::stri
             throw SynthError("/voices", "too many or too long notes for a clip of " + Reader::Text(length) + " s");
 
         st->frames = static_cast<std::size_t>(std::llround(length * SR));
+        if (st->frames == 0) throw SynthError("/length", "a clip lasts at least one sample (1/48000 s)");
         // A loop renders its tail (held notes, echoes) too and wraps it onto its start.
         double tail = 0.0;
         if (st->loop) {
@@ -591,8 +601,6 @@ std::unique_ptr<ClipSynthesis> ClipSynthesis::Start(std::string aName, std::stri
             tail = std::clamp(tail, 0.0, length * 4.0);
         }
         st->total = st->frames + static_cast<std::size_t>(std::ceil(tail * SR));
-        st->left.assign(st->total, 0.0);
-        st->right.assign(st->total, 0.0);
         st->noise = Noise(HashName(aName));
         st->name = std::move(aName);
         std::unique_ptr<ClipSynthesis> synthesis(new ClipSynthesis());

@@ -31,7 +31,10 @@ float RoundBoxDistance(Vec aP, Vec aMin, Vec aMax, float aRadius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-std::uint8_t ToByte(float aV) { return static_cast<std::uint8_t>(std::lround(Clamp01(aV) * 255.0f)); }
+// Rounds half away from zero as lround does (exact in double for 0..255), without its library call.
+std::uint8_t ToByte(float aV) {
+    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(Clamp01(aV) * 255.0f) + 0.5));
+}
 
 }  // namespace
 

@@ -19,6 +19,7 @@ TEST(AudioSynth, ImpossibleDescriptionsAreRefusedWithTheirReason) {
     const BadDescription cases[] = {
         {R"({"length": -1, "voices": [{"notes": ["A4"]}]})", "/length"},
         {R"({"length": 0, "voices": [{"notes": ["A4"]}]})", "more than 0"},
+        {R"({"length": 0.000001, "loop": true, "voices": [{"notes": ["A4"]}]})", "at least one sample"},
         {R"({"length": 600, "voices": [{"notes": ["A4"]}]})", "/length: expected a value from 0 to 60"},
         {R"({"length": 1, "voices": [{"notes": [30000]}]})", "Nyquist"},
         {R"({"length": 1, "voices": [{"notes": ["A9"], "partials": [[4, 1]]}]})", "Nyquist"},
