@@ -31,15 +31,21 @@ private:
 };
 
 // Real time: each frame lasts what the platform measured for it, or one
-// period of the target frame rate until it has measured one.
+// period of the target frame rate until it has measured one. The platform may
+// cap a frame's game time (a stall, a hidden tab) and still give its real
+// length, which the real-time clock counts.
 class MeasuredTime final : public FrameSource {
 public:
-    void SetNextFrameDuration(double aSeconds) { mNextFrameDuration = aSeconds; }
+    void SetNextFrameDuration(double aSeconds, double aRealSeconds = -1.0) {
+        mNextFrameDuration = aSeconds;
+        mNextRealDuration = aRealSeconds;
+    }
     double AdvanceTime(Time& aTime) override;
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
 
 private:
     double mNextFrameDuration = 0;
+    double mNextRealDuration = -1.0;  // below 0: the frame's duration
 };
 
 }  // namespace eng
