@@ -20,8 +20,7 @@
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/events/EventManager.h"
-#include "game/sky/SkyStation.h"
-#include "game/sky/SkyStationData.h"
+#include "tests/support/StationSky.h"
 
 namespace {
 
@@ -58,13 +57,8 @@ void BM_SkyWithHudFrame(benchmark::State& aState) {
     renderer.Pictures().SetFileLoader(&eng::LoadPicture);
     world.GetUi().SetScreenSize({WIDTH, HEIGHT});
     world.CreateObject("EventManager")->AddComponent<game::EventManager>();
-    world.LoadScene("ARSkydomeScene");
-    world.SetActiveScene("ARSkydomeScene");
-    world.Frame();
+    testsupport::OpenStationSky(world);
     eng::Content* content = world.GetContent();
-    game::SkyStation::CreateStationSky("station9", [content](game::EStation aId) {
-        return content->Data<game::SkyStationData>("data/stations/" + std::string(game::ToString(aId)));
-    });
     // The hunt's screen and its HUD, as laid out; with 1, also the HUD's
     // collection menu, which opens when the player looks down.
     std::vector<const char*> screens{"templates/Screens/DadIvuvAR"};

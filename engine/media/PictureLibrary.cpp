@@ -40,6 +40,15 @@ const Picture* PictureLibrary::Find(std::string_view aName) {
     return entry.picture.get();
 }
 
+void PictureLibrary::Release(std::string_view aName) {
+    if (auto it = mEntries.find(aName); it != mEntries.end()) it->second.picture.reset();
+}
+
+bool PictureLibrary::IsLoaded(std::string_view aName) const {
+    auto it = mEntries.find(aName);
+    return it != mEntries.end() && it->second.picture != nullptr;
+}
+
 std::vector<std::string> PictureLibrary::Names() const {
     std::vector<std::string> names;
     names.reserve(mEntries.size());

@@ -3,7 +3,7 @@
 // from a maker (the game generates most of its pictures from its own data) or
 // from a file under the content folder (PNG or JPEG, read by engine/media's
 // picture files unless another loader is set); it is made or read on first
-// use and kept.
+// use and kept until released.
 #include <array>
 #include <functional>
 #include <map>
@@ -41,6 +41,11 @@ public:
     // The picture, made or read now if it was not yet; null when the name is
     // unknown or its file cannot be read (the reason is logged once).
     [[nodiscard]] const Picture* Find(std::string_view aName);
+    // Lets go of a made or read picture's pixels (a renderer that has copied
+    // them into a texture of its own); the next Find makes or reads it again.
+    void Release(std::string_view aName);
+    // Whether the picture's pixels are held now.
+    [[nodiscard]] bool IsLoaded(std::string_view aName) const;
     // Every known name, sorted.
     [[nodiscard]] std::vector<std::string> Names() const;
 

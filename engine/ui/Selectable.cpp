@@ -8,6 +8,11 @@ bool Selectable::IsInteractable() const {
     return m_Interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetObject());
 }
 
+Graphic* Selectable::GetTargetGraphic() const {
+    if (Graphic* target = m_TargetGraphic.Get()) return target;
+    return GetObject().GetComponent<Graphic>();
+}
+
 void Selectable::OnPointerEvent(PointerEventType aType, const PointerEventData& aData) {
     switch (aType) {
         case PointerEventType::PointerDown: OnPointerDown(aData); break;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/world/World.h"
 #include "engine/ui/Canvas.h"
@@ -67,6 +68,18 @@ std::string Quoted(const SceneObject& aObject) {
     out += aObject.GetPath();
     out += '\'';
     return out;
+}
+
+using Tints = std::vector<std::pair<const Graphic*, Color>>;
+
+// The disabled widgets' target graphics under a canvas, as CollectGraphics walks it.
+void CollectDisabledTints(const SceneObject& aObject, const Canvas& aCanvas, Tints& aOut) {
+    if (!aObject.IsActiveInHierarchy()) return;
+    if (&aObject != &aCanvas.GetObject() && aObject.GetComponent<Canvas>()) return;
+    for (const Selectable* widget : aObject.GetComponents<Selectable>())
+        if (widget->ShowsDisabled())
+            if (const Graphic* target = widget->GetTargetGraphic()) aOut.emplace_back(target, widget->m_DisabledColor);
+    for (const SceneObject* child : aObject.GetChildren()) CollectDisabledTints(*child, aCanvas, aOut);
 }
 
 SceneObject* HandlerAtOrAbove(SceneObject* aObject) {
@@ -158,7 +171,11 @@ bool UiSystem::CanTap(const SceneObject& aTarget, std::string& aWhyNot) const {
 
 std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
     std::vector<UiDrawItem> items;
-    for (const CanvasEntry& entry : SortedCanvases()) {
+    const auto canvases = SortedCanvases();
+    // A widget's target graphic may lie on another canvas than the widget.
+    Tints tints;
+    for (const CanvasEntry& entry : canvases) CollectDisabledTints(entry.canvas->GetObject(), *entry.canvas, tints);
+    for (const CanvasEntry& entry : canvases) {
         std::vector<Graphic*> graphics;
         CollectGraphics(entry.canvas->GetObject(), *entry.canvas, graphics);
         for (Graphic* g : graphics) {
@@ -166,6 +183,8 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
             item.object = &g->GetObject();
             item.rect = RectTransform::RectOf(g->GetObject());
             item.color = g->m_Color;
+            for (const auto& [target, tint] : tints)
+                if (target == g) item.color = item.color * tint;
             item.color.a *= CanvasGroup::CombinedAlpha(g->GetObject());
             if (const auto* image = dynamic_cast<const Image*>(g)) {
                 item.sprite = image->m_Sprite;

@@ -39,7 +39,7 @@ struct UiDrawItem {
     const SceneObject* object = nullptr;
     bool isText = false;  // a label (else a picture or a plain colour)
     Rect rect;    // canvas units
-    Color color;  // canvas groups' alpha applied
+    Color color;  // canvas groups' alpha and a disabled widget's tint applied
     std::string sprite;
     std::shared_ptr<const Texture> texture;  // an image's run-time picture, drawn in place of the sprite
     std::string material;

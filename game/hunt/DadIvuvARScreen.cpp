@@ -1,5 +1,7 @@
 #include "game/hunt/DadIvuvARScreen.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
@@ -40,6 +42,8 @@ void DadIvuvARScreen::Listen(bool aOn) {
     SetListener<&DadIvuvARScreen::OnNotification>(EGlobalEvent::OnNotificationHide, this, aOn);
     SetListener<&DadIvuvARScreen::OnScanning>(EGlobalEvent::OnScanningConstellation, this, aOn);
     SetListener<&DadIvuvARScreen::StopScanningEffect>(EGlobalEvent::OnStopScanningConstellation, this, aOn);
+    SetListener<&DadIvuvARScreen::OnMenuOpened>(EGlobalEvent::OnCollectionMenuOpened, this, aOn);
+    SetListener<&DadIvuvARScreen::OnMenuClosed>(EGlobalEvent::OnCollectionMenuClosed, this, aOn);
     mListening = aOn;
 }
 
@@ -112,16 +116,20 @@ eng::Routine DadIvuvARScreen::WaitForScene() {
 
 void DadIvuvARScreen::StartMessage(const std::string& aText) {
     StopAllRoutines();
+    mShownMessage.clear();
+    mHeldMessage.clear();  // the newer message replaces a held one
     mMessage = StartRoutine(MessageRoutine(aText));
 }
 
 eng::Routine DadIvuvARScreen::MessageRoutine(std::string aText) {
-    while (!canShowMessage) co_await eng::WaitNextFrame{};
+    while (!canShowMessage || mMenuOpen) co_await eng::WaitNextFrame{};
     showingMessage = true;
     HideScanFrame();
     if (eng::Text* label = messagingText.Get()) label->SetText(aText);
     if (eng::Animator* a = animator.Get()) a->SetBool("Messaging_Actived", true);
+    mShownMessage = aText;
     co_await eng::WaitSeconds{messagingLifetime};
+    mShownMessage.clear();
     if (eng::Animator* a = animator.Get()) a->SetBool("Messaging_Actived", false);
     co_await eng::WaitSeconds{MESSAGE_CLOSING_SECONDS};
     showingMessage = false;
@@ -130,6 +138,7 @@ eng::Routine DadIvuvARScreen::MessageRoutine(std::string aText) {
 
 void DadIvuvARScreen::HideMessage() {
     StopRoutine(mMessage);
+    mShownMessage.clear();
     if (eng::Animator* a = animator.Get()) a->SetBool("Messaging_Actived", false);
     showingMessage = false;
     ShowScanFrame();
@@ -164,7 +173,22 @@ void DadIvuvARScreen::HideArrow() {
 
 void DadIvuvARScreen::OnScanning() {
     StartScanningEffect();
+    mHeldMessage.clear();
     HideMessage();
+}
+
+// The menu opens over the panel's place, which would stick out above it.
+void DadIvuvARScreen::OnMenuOpened() {
+    mMenuOpen = true;
+    if (mShownMessage.empty()) return;
+    mHeldMessage = mShownMessage;
+    HideMessage();
+}
+
+void DadIvuvARScreen::OnMenuClosed() {
+    mMenuOpen = false;
+    if (mHeldMessage.empty()) return;
+    StartMessage(std::exchange(mHeldMessage, std::string()));
 }
 
 void DadIvuvARScreen::StartScanningEffect() {

@@ -2,7 +2,9 @@
 // The hunt screen: it brings up the HUD, waits for the sky scene, creates the
 // station's sky named by its parameter, and over the sky shows the scan frame,
 // the look-up arrow, the scanning effect while a reveal runs and timed
-// messages (ready, all found, reset). Back leaves through the loading cover.
+// messages (ready, all found, reset). The open collection menu covers the
+// sky: a message waits for it to close, one shown when it opens comes back
+// in full after. Back leaves through the loading cover.
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -68,6 +70,8 @@ private:
     eng::Routine MessageRoutine(std::string aText);
     void OnMessageEvent(std::string aText) { StartMessage(aText); }
     void OnNotification(bool aCanShow) { canShowMessage = aCanShow; }
+    void OnMenuOpened();
+    void OnMenuClosed();
     void OnScanning();
 
     eng::Ref<eng::ParticleSystem> scanningEffect;
@@ -76,6 +80,9 @@ private:
     bool showingMessage = false;
     bool mArrowShown = false;  // the scan frame waits for the arrow to go
     bool mListening = false;
+    bool mMenuOpen = false;     // the HUD's collection menu covers the message panel
+    std::string mShownMessage;  // the text up for its lifetime; empty while closing or hidden
+    std::string mHeldMessage;   // taken down by the menu, shown again once it closes
     eng::RoutineHandle mMessage;
 };
 

@@ -30,6 +30,7 @@ bool BaseScreen::CanUseTransition() const { return mScreenTransition != nullptr;
 bool BaseScreen::IsInteractable() const { return mCanvasGroup && mCanvasGroup->IsInteractable(); }
 
 void BaseScreen::Show() {
+    mHasBeenShown = true;
     if (AnimatedScreenTransition* transition = mScreenTransition.Get()) {
         OnBeforeShow();
         mIsTransitionning = true;

@@ -44,6 +44,8 @@ public:
     EScreenHistory History() const override { return mHistory; }
     const std::any& Parameters() const override { return mParameters; }
     bool IsInitialized() const override { return mIsInitialized; }
+    // Its show has run (the manager's command reached it): it is on screen or on its way.
+    [[nodiscard]] bool HasBeenShown() const { return mHasBeenShown; }
     bool IsInteractable() const override;
     void Show() override;
     void Hide() override;
@@ -96,6 +98,7 @@ private:
     eng::Ref<eng::CanvasGroup> mCanvasGroup;
     bool mIsTransitionning = false;
     bool mIsInitialized = false;
+    bool mHasBeenShown = false;
     EScreen mCreatedAs = EScreen::Last;  // set by the manager, for the trace of its end
 };
 

@@ -118,9 +118,13 @@ void ScreenManager::OnUpdate() {
     if (GetWorld().GetInput().GetBackKeyDown()) NotifyBackPressed();
 }
 
+// Only the screens on show take the key: one whose hide was accepted would
+// close a second time, one whose show is still queued is not seen yet.
 void ScreenManager::NotifyBackPressed() {
-    for (BaseScreen* screen : mTopToBottomScreenCollection.AllScreens())
+    for (BaseScreen* screen : mTopToBottomScreenCollection.AllScreens()) {
+        if (!screen->IsInitialized() || GetScreen(screen->ScreenId()) != screen || !screen->HasBeenShown()) continue;
         if (screen->ApplicationBackRequested()) break;
+    }
 }
 
 // ---------------------------------------------------------------- show
@@ -347,7 +351,8 @@ bool ScreenManager::Back() {
     mHistory.Unregister();
     if (mHistory.HaveHistory()) {
         const ScreenHistory::SScreenInfo previous = mHistory.Back();
-        if (!HaveScreen(previous.mScreenId))
+        // A copy being created is on its way already: asking again would be refused.
+        if (!HaveScreen(previous.mScreenId) && !IsBeingCreated(previous.mScreenId))
             ShowWithParameter(previous.mScreenId, previous.mScreenParameters, EScreenHistory::None);
     }
     return true;

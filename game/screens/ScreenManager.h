@@ -8,7 +8,8 @@
 //   ScreenManager::Instance()->Show(EScreen::MainMenu, EScreenHistory::Register);
 //
 // A screen is live (HaveScreen) from the frame after its show was asked for
-// until its hide is accepted. Refusals return false.
+// until its hide is accepted; the back key goes only to live screens whose
+// show has run. Refusals return false.
 #include <any>
 #include <map>
 #include <set>

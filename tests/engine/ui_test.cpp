@@ -253,6 +253,39 @@ TEST_F(UiTest, DrawListIsInDrawingOrderWithGroupAlpha) {
     EXPECT_EQ(items[1].sortingLayer, "Popup");
 }
 
+// A widget whose own flag is off draws its target graphic tinted; its other
+// graphics, a screen's canvas group and a white tint leave the look alone.
+TEST_F(UiTest, DrawListTintsTheTargetGraphicOfADisabledWidget) {
+    eng::SceneObject* canvas = MakeCanvas("Screen", "Default", 0);
+    auto* own = Box<eng::Button>(canvas, "Own", 0, 0, 10, 10);
+    Box(&own->GetObject(), "Label", 0, 0, 5, 5);
+    auto* aimed = Box<eng::Button>(canvas, "Aimed", 20, 0, 10, 10);
+    eng::Image* icon = Box(&aimed->GetObject(), "Icon", 20, 0, 5, 5);
+    aimed->m_TargetGraphic = icon;
+    auto* plain = Box<eng::Slider>(canvas, "Plain", 40, 0, 10, 10);
+    plain->m_DisabledColor = eng::Color::White();
+    auto* grouped = Box<eng::Button>(canvas, "Grouped", 60, 0, 10, 10);
+    grouped->GetObject().AddComponent<eng::CanvasGroup>()->SetInteractable(false);
+    const auto colorOf = [&](const std::string& aName) {
+        for (const eng::UiDrawItem& item : world.GetUi().BuildDrawList())
+            if (item.object->GetName() == aName) return item.color;
+        ADD_FAILURE() << aName << " is not drawn";
+        return eng::Color::Clear();
+    };
+    const eng::Color tint = eng::Selectable::DISABLED_TINT;
+    for (eng::Selectable* widget : std::vector<eng::Selectable*>{own, aimed, plain}) widget->SetInteractable(false);
+    EXPECT_EQ(colorOf("Own"), tint);
+    EXPECT_EQ(colorOf("Label"), eng::Color::White());
+    EXPECT_EQ(colorOf("Aimed"), eng::Color::White());
+    EXPECT_EQ(colorOf("Icon"), tint);
+    EXPECT_EQ(colorOf("Plain"), eng::Color::White());
+    EXPECT_EQ(colorOf("Grouped"), eng::Color::White());
+    own->SetInteractable(true);
+    EXPECT_EQ(colorOf("Own"), eng::Color::White());
+    aimed->SetEnabled(false);  // a switched-off widget is no disabled one
+    EXPECT_EQ(colorOf("Icon"), eng::Color::White());
+}
+
 TEST(Input, KeysAndPointerLastOneFrame) {
     eng::World world;
     eng::Input& input = world.GetInput();

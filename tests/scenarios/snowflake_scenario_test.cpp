@@ -81,7 +81,9 @@ TEST(SnowflakeScenario, ACodeFromTheCollectionScansAsItsSavedTicksThenMeltsBackT
     EXPECT_EQ(run.exit, 0) << run.err;
     const auto records = ReadTrace(trace);
     for (const json& r : records)
-        if (r.value("kind", "") == "script") EXPECT_TRUE(r.value("ok", false)) << r.dump();
+        if (r.value("kind", "") == "script") {
+            EXPECT_TRUE(r.value("ok", false)) << r.dump();
+        }
 
     // The save holds the code's ticks and the cooldown.
     const auto dump = sandbox.Run({"save", "dump", "--data-dir", sandbox.Data()});

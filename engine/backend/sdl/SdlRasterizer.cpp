@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/media/Bitmap.h"
 #include "engine/media/PictureLibrary.h"
@@ -18,6 +22,7 @@ namespace eng {
 namespace {
 
 constexpr std::uint64_t TEXT_CACHE_FRAMES = 300;  // a label unused this long is dropped
+constexpr std::uint64_t PICTURE_KEEP_FRAMES = 300;  // a picture drawn this recently stays, even over the budget
 constexpr int MIN_FONT_PIXELS = 6;
 
 std::uint8_t Byte(float aValue) { return static_cast<std::uint8_t>(std::clamp(aValue, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -163,6 +168,31 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     // may be given a freed one's address.
     DropUnused(mTexts, mFrame);
     DropUnused(mDynamic, mFrame);
+    DropPicturesOverBudget();
+}
+
+void SdlRasterizer::DropPicturesOverBudget() {
+    if (mPictureBytes <= mPictureBudget) return;
+    std::vector<std::pair<std::uint64_t, std::string>> old;
+    for (const auto& [name, t] : mTextures)
+        if (t.texture && mFrame - t.lastUsed > PICTURE_KEEP_FRAMES) old.emplace_back(t.lastUsed, name);
+    std::sort(old.begin(), old.end());
+    bool dropped = false;
+    for (const auto& [lastUsed, name] : old) {
+        if (mPictureBytes <= mPictureBudget) break;
+        auto it = mTextures.find(name);
+        SDL_DestroyTexture(it->second.texture);
+        mPictureBytes -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
+        mTextures.erase(it);
+        dropped = true;
+    }
+#if defined(__GLIBC__)
+    // The dropped pictures, and the working memory of the one just made, leave holes in the
+    // heap that the allocator would keep: give their pages back (rare: only when over budget).
+    if (dropped) malloc_trim(0);
+#else
+    (void)dropped;
+#endif
 }
 
 void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo) {
@@ -344,8 +374,12 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
 }
 
 const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string& aName) {
-    if (auto it = mTextures.find(aName); it != mTextures.end()) return it->second.texture ? &it->second : nullptr;
+    if (auto it = mTextures.find(aName); it != mTextures.end()) {
+        it->second.lastUsed = mFrame;
+        return it->second.texture ? &it->second : nullptr;
+    }
     PictureTexture& entry = mTextures[aName];  // a failure is remembered too: one warning, not one a frame
+    entry.lastUsed = mFrame;
     const Picture* picture = mPictures.Find(aName);
     if (!picture || picture->image.Empty()) return nullptr;
     const Bitmap& image = picture->image;
@@ -361,6 +395,9 @@ const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string
     entry.opaque = true;
     for (std::size_t i = 3; i < image.pixels.size() && entry.opaque; i += 4) entry.opaque = image.pixels[i] == 255;
     for (int i = 0; i < 4; ++i) entry.border[i] = std::clamp(picture->border[static_cast<std::size_t>(i)], 0, 100000);
+    mPictureBytes += static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    // The texture holds the pixels now; the library makes them again if they are needed again.
+    mPictures.Release(aName);
     return &entry;
 }
 

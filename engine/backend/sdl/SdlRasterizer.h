@@ -2,7 +2,10 @@
 // The one rasteriser of drawing commands over an SDL renderer, shared by the
 // window and the off-screen target: meshes through SDL_RenderGeometry,
 // sprites with tint, nine-slice and named material effects, text with
-// SDL2_ttf (wrapped and aligned, with a cache of drawn labels).
+// SDL2_ttf (wrapped and aligned, with a cache of drawn labels). Pictures
+// live in textures only (their pixels are released from the library once
+// copied), within a budget: past it, the pictures drawn least recently are
+// dropped and made again when next drawn.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,6 +42,13 @@ public:
     void Draw(const DrawList& aList, const std::function<void()>& aAfterSky = {});
     [[nodiscard]] SDL_Renderer* Renderer() const { return mRenderer; }
     [[nodiscard]] std::size_t CachedTextCount() const { return mTexts.size(); }
+    // The bytes of the picture textures held now.
+    [[nodiscard]] std::size_t CachedPictureBytes() const { return mPictureBytes; }
+    // Sets the picture textures' budget in bytes (pictures drawn in the last
+    // few seconds stay even above it).
+    void SetPictureBudget(std::size_t aBytes) { mPictureBudget = aBytes; }
+
+    static constexpr std::size_t DEFAULT_PICTURE_BUDGET = std::size_t{32} << 20;
 
 private:
     struct PictureTexture {
@@ -46,6 +56,7 @@ private:
         int width = 0, height = 0;
         int border[4] = {};
         bool opaque = false;  // every pixel fully opaque: drawn without blending, hides what is under it
+        std::uint64_t lastUsed = 0;  // frame
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -65,6 +76,8 @@ private:
     void DrawText(const DrawCommand& aCommand);
     void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
     const PictureTexture* TextureFor(const std::string& aName);
+    // Drops the least recently drawn picture textures while over the budget.
+    void DropPicturesOverBudget();
     SDL_Texture* TextureForImage(const Bitmap& aImage, std::uint64_t aRevision);
     TTF_Font* FontOfSize(int aPixels);
     const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
@@ -74,6 +87,8 @@ private:
     std::string mFontFile;
     std::map<int, TTF_Font*> mFonts;
     std::unordered_map<std::string, PictureTexture> mTextures;
+    std::size_t mPictureBytes = 0;
+    std::size_t mPictureBudget = DEFAULT_PICTURE_BUDGET;
     std::unordered_map<std::string, TextTexture> mTexts;
     struct DynamicTexture {
         SDL_Texture* texture = nullptr;

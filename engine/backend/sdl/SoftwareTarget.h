@@ -26,6 +26,9 @@ public:
     bool ReadPixels(Bitmap& aOut, std::string& aError) override;
     [[nodiscard]] bool SupportsImageEffects() const override { return true; }
 
+    // The rasteriser drawing here (its caches and their budget).
+    [[nodiscard]] SdlRasterizer& Rasterizer() { return *mRasterizer; }
+
     // Fills the whole picture with one colour (the benchmark's baseline).
     void Fill(float aR, float aG, float aB);
 

@@ -16,9 +16,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
 #include "game/events/EventManager.h"
-#include "game/sky/SkyStation.h"
-#include "game/sky/SkyStationData.h"
 #include "tests/game/sky/SkyTestSupport.h"
+#include "tests/support/StationSky.h"
 
 namespace {
 
@@ -69,13 +68,7 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
         window->Attach(world);
         ASSERT_TRUE(window->StartDrawing(renderer, error)) << error;
         world.CreateObject("EventManager")->AddComponent<game::EventManager>();
-        world.LoadScene("ARSkydomeScene");
-        world.SetActiveScene("ARSkydomeScene");
-        world.Frame();
-        eng::Content* content = world.GetContent();
-        game::SkyStation::CreateStationSky("station9", [content](game::EStation aId) {
-            return content->Data<game::SkyStationData>("data/stations/" + std::string(game::ToString(aId)));
-        });
+        ASSERT_NE(testsupport::OpenStationSky(world), nullptr);
         world.GetSimulatedPhone().LookAt(30, 200, 1);
         // A few seconds of frames at the window's pace.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/media/PictureFile.h"
 #include "engine/backend/sdl/SdlRasterizer.h"
@@ -203,6 +204,41 @@ TEST(SoftwareTarget, DrawsGradientMeshesTintedSpritesAndPlainRectanglesForUnknow
     EXPECT_EQ(out.At(40, 50)[0], 255);
     EXPECT_EQ(out.At(40, 50)[1], 255);
     EXPECT_EQ(out.At(60, 60)[0], 0);
+}
+
+// Pictures live in textures only, within a budget: the least recently drawn go first, and come back the same.
+TEST(SoftwareTarget, PicturesKeepToTheirBudgetAndComeBackTheSameWhenDrawnAgain) {
+    Canvas canvas(16, 16);
+    std::map<std::string, int> made;
+    const std::map<std::string, std::uint32_t> colours{{"red", 0xff0000ffu}, {"green", 0xff00ff00u}, {"blue", 0xffff0000u}};
+    for (const auto& [name, colour] : colours)
+        canvas.pictures.AddMaker(name, [&made, name = name, colour = colour] {
+            ++made[name];
+            return eng::Picture{eng::Bitmap(8, 8, colour), {}};
+        });
+    const std::size_t onePicture = 8 * 8 * 4;
+    eng::SdlRasterizer& rasterizer = canvas.target->Rasterizer();
+    rasterizer.SetPictureBudget(2 * onePicture);
+    auto draw = [&](const std::string& aName, int aFrames = 1) {
+        eng::DrawList list;
+        list.commands.push_back(Sprite({0, 0, 16, 16}, eng::Color::White(), aName));
+        eng::Bitmap out;
+        for (int i = 0; i < aFrames; ++i) out = canvas.Draw(list);
+        return out;
+    };
+    const eng::Bitmap red = draw("red");
+    EXPECT_FALSE(canvas.pictures.IsLoaded("red")) << "the texture holds the pixels";
+    draw("green", 400);  // red not drawn for a while
+    EXPECT_EQ(rasterizer.CachedPictureBytes(), 2 * onePicture) << "within the budget nothing goes";
+    draw("blue");
+    EXPECT_EQ(rasterizer.CachedPictureBytes(), 2 * onePicture) << "red, drawn longest ago, went";
+    EXPECT_EQ(made["red"], 1);
+    EXPECT_EQ(draw("red").pixels, red.pixels);
+    EXPECT_EQ(made["red"], 2);
+    // Pictures drawn in the last few seconds stay even over the budget.
+    EXPECT_EQ(rasterizer.CachedPictureBytes(), 3 * onePicture);
+    EXPECT_EQ(made["green"], 1);
+    EXPECT_EQ(made["blue"], 1);
 }
 
 TEST(SoftwareTarget, NineSliceKeepsCornersAndStretchesTheMiddle) {

@@ -80,6 +80,41 @@ TEST_F(ArScreenTest, AMessageWaitsForTheBannerToGo) {
     EXPECT_TRUE(Messaging(screen));
 }
 
+// The menu opens over the panel's place: the panel goes while it is open and
+// its message comes back in full once it closes; one sent meanwhile waits.
+TEST_F(ArScreenTest, TheOpenCollectionMenuHoldsTheMessageUntilItCloses) {
+    DadIvuvARScreen* screen = Open("station3");
+    Events().Dispatch(EGlobalEvent::OnAllConstellationReset, {std::string("reset")});
+    Seconds(1);
+    ASSERT_TRUE(Messaging(screen));
+    Events().Dispatch(EGlobalEvent::OnCollectionMenuOpened);
+    EXPECT_FALSE(Messaging(screen));
+    Seconds(8);  // longer than the message's own lifetime
+    EXPECT_FALSE(Messaging(screen));
+    Events().Dispatch(EGlobalEvent::OnCollectionMenuClosed);
+    Frames(1);
+    EXPECT_TRUE(Messaging(screen));
+    EXPECT_EQ(Message(), "reset");
+    Seconds(4.8f);
+    EXPECT_TRUE(Messaging(screen));
+    Seconds(0.4f);
+    EXPECT_FALSE(Messaging(screen));
+    Seconds(1);
+    Events().Dispatch(EGlobalEvent::OnCollectionMenuOpened);
+    Events().Dispatch(EGlobalEvent::OnCollectionMenuClosed);
+    Frames(1);
+    EXPECT_FALSE(Messaging(screen));  // a message that had ended stays gone
+
+    Events().Dispatch(EGlobalEvent::OnCollectionMenuOpened);
+    Events().Dispatch(EGlobalEvent::OnAllConstellationFound, {std::string("all found")});
+    Seconds(2);
+    EXPECT_FALSE(Messaging(screen));
+    Events().Dispatch(EGlobalEvent::OnCollectionMenuClosed);
+    Frames(2);
+    EXPECT_TRUE(Messaging(screen));
+    EXPECT_EQ(Message(), "all found");
+}
+
 TEST_F(ArScreenTest, ARevealHidesTheMessageForGoodAndRunsTheEffectUntilItStops) {
     DadIvuvARScreen* screen = Open("station3");
     Events().Dispatch(EGlobalEvent::OnAllConstellationFound, {std::string("all found")});

@@ -161,7 +161,9 @@ TEST_F(CollectionTest, SantaClausIsLockedOutsideTheChristmasDaysUntilFound) {
         Rebuild();
         Collectable& santa = Box(EConstellation::SantaClaus);
         EXPECT_EQ(Active(santa.santaClausLockPNL), c.locked);
-        if (c.locked) EXPECT_EQ(santa.lockedDateText->GetText(), Translate(Collectable::SANTA_LOCK_TERM));
+        if (c.locked) {
+            EXPECT_EQ(santa.lockedDateText->GetText(), Translate(Collectable::SANTA_LOCK_TERM));
+        }
         // No other box has a lock panel.
         EXPECT_FALSE(Active(Box(EConstellation::Wolf).santaClausLockPNL));
     }

@@ -27,6 +27,11 @@ protected:
     }
     // The frame in which a hook of a screen ran, noted by a listener.
     std::int64_t Now() const { return world.GetTime().frameCount; }
+    // The device back key, pressed and released, and one frame for it to arrive.
+    void PressBack() {
+        world.GetInput().QueueKeyTap(eng::Input::BACK_KEY);
+        Frames(1);
+    }
 };
 
 TEST_F(ScreenManagerTest, AnimatedScreenRunsItsHooksInOrderOverLaterFrames) {
@@ -216,6 +221,58 @@ TEST_F(ScreenManagerTest, TwoBacksInOneFramePopTheHistoryOnce) {
     EXPECT_FALSE(manager->HaveScreen(EScreen::DadIvuvQRCode));
 }
 
+// A popup closed while the screen under it is made again (a show of the live
+// scan screen on its single-screen layer) waits for that copy: no second ask.
+TEST_F(ScreenManagerTest, BackToAScreenBeingMadeAgainWaitsForItsCopy) {
+    gametest::LogCapture log;
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::DadIvuvQRCode, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::InvalidQRCodePopUp, EScreenHistory::Register);
+    Settle();
+    EXPECT_TRUE(manager->Show(EScreen::DadIvuvQRCode, EScreenHistory::Register));
+    ASSERT_TRUE(manager->IsBeingCreated(EScreen::DadIvuvQRCode));
+    EXPECT_TRUE(manager->Back());  // in the frame the new copy is made
+    Settle();
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning, "already being created"), 0);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::InvalidQRCodePopUp));
+    EXPECT_TRUE(manager->HaveScreen(EScreen::DadIvuvQRCode));
+    EXPECT_EQ(manager->GetAllScreenFromLayer(EScreenLayers::Foreground).size(), 1u);
+    const auto history = manager->History().HistoryList();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].mScreenId, EScreen::DadIvuvQRCode);
+}
+
+// The back key reaches only screens on show: not one whose hide was accepted
+// (it would close twice), nor one whose show is still queued.
+TEST_F(ScreenManagerTest, BackKeySkipsScreensOnTheirWayInOrOut) {
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    Settle();
+    manager->Show(EScreen::SmallContestBriefPopUp, EScreenHistory::Register);
+    Settle();
+    PressBack();  // the popup goes back and starts hiding (an animated hide)
+    eng::Ref<TestScreen> leaving(manager->GetTopScreenByLayer<TestScreen>(EScreenLayers::Popup));
+    ASSERT_TRUE(leaving);
+    leaving->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);  // it would swallow a second press
+    PressBack();  // the menu's: it goes back too
+    Settle();
+    EXPECT_FALSE(leaving);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::MainMenu));
+    EXPECT_TRUE(manager->History().HistoryList().empty());
+
+    // A popup whose show waits behind the main menu's transition is not on screen yet.
+    manager->Show(EScreen::MainMenu, EScreenHistory::Register);
+    manager->Show(EScreen::QuitPopUp, EScreenHistory::Register);
+    Frames(2);
+    ASSERT_NE(Screen(EScreen::QuitPopUp), nullptr);
+    ASSERT_FALSE(Screen(EScreen::QuitPopUp)->HasBeenShown());
+    Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);
+    PressBack();
+    Settle();
+    EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
+}
+
 TEST_F(ScreenManagerTest, BlockingLayerKeepsLowerScreensFromInput) {
     manager->Show(EScreen::DefaultBackground);
     manager->Show(EScreen::HUDCollectionMenu);
@@ -301,24 +358,20 @@ TEST_F(ScreenManagerTest, DeviceBackKeyGoesFromTheTopScreenDownByItsPolicy) {
     Settle();
     manager->Show(EScreen::QuitPopUp, EScreenHistory::Register);
     Settle();
-    auto press = [&] {
-        world.GetInput().QueueKeyTap(eng::Input::BACK_KEY);
-        Frames(1);
-    };
     Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);
-    press();  // swallowed by the popup
+    PressBack();  // swallowed by the popup
     Settle();
     EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
     EXPECT_TRUE(manager->HaveScreen(EScreen::MainMenu));
 
     Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::Ignored);
     Screen(EScreen::MainMenu)->SetBackButtonAccess(game::EBackButtonAccess::NotAllowed);
-    press();  // passed to the main menu, which swallows it
+    PressBack();  // passed to the main menu, which swallows it
     Settle();
     EXPECT_TRUE(manager->HaveScreen(EScreen::QuitPopUp));
 
     Screen(EScreen::QuitPopUp)->SetBackButtonAccess(game::EBackButtonAccess::Allowed);
-    press();  // the popup goes back: it leaves the history and the screen
+    PressBack();  // the popup goes back: it leaves the history and the screen
     Settle();
     EXPECT_FALSE(manager->HaveScreen(EScreen::QuitPopUp));
     EXPECT_TRUE(manager->HaveScreen(EScreen::MainMenu));

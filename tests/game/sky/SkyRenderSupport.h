@@ -11,9 +11,8 @@
 #include "engine/media/Bitmap.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/sky/SkyStation.h"
-#include "game/sky/SkyStationData.h"
 #include "tests/game/sky/SkyTestSupport.h"
+#include "tests/support/StationSky.h"
 
 namespace skytest {
 
@@ -30,15 +29,7 @@ struct SkyRender : SkyWorld {
         std::string error;
         target = eng::SoftwareTarget::Create(aWidth, aHeight, renderer->Pictures(), error);
         EXPECT_NE(target, nullptr) << error;
-        world->LoadScene("ARSkydomeScene");
-        world->SetActiveScene("ARSkydomeScene");
-        world->Frame();
-        if (!aStation.empty()) {
-            eng::Content* content = world->GetContent();
-            game::SkyStation::CreateStationSky(aStation, [content](game::EStation aId) {
-                return content->Data<game::SkyStationData>("data/stations/" + std::string(game::ToString(aId)));
-            });
-        }
+        testsupport::OpenStationSky(*world, aStation);
         world->Frame();
     }
 

@@ -14,6 +14,7 @@
 #include "game/sky/EdgeHelpers.h"
 #include "game/sky/SkyDomeColor.h"
 #include "game/sky/SkyDomeParallaxeEffect.h"
+#include "game/sky/SkyStationData.h"
 #include "game/sky/contourline.h"
 #include "tests/game/sky/SkyRenderSupport.h"
 
