@@ -310,9 +310,7 @@ int Play(const PlayOptions& aOptions) {
         const auto start = std::chrono::steady_clock::now();
         if (window) {
             const double seconds = std::chrono::duration<double>(start - last).count();
-            // Game time is capped at a tenth of a second a frame; the real-time clock counts the whole frame.
-            if (world.GetTime().frameCount == 0) window->SetNextFrameDuration(1.0 / paceFps);
-            else window->SetNextFrameDuration(std::clamp(seconds, 0.001, 0.1), seconds);
+            window->SetNextFrameDuration(world.GetTime().frameCount == 0 ? 1.0 / paceFps : std::clamp(seconds, 0.001, 0.1));
             last = start;
         }
         world.Frame();

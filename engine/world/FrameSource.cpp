@@ -16,7 +16,7 @@ double MeasuredTime::AdvanceTime(Time& aTime) {
     const double unscaled = mNextFrameDuration > 0 ? mNextFrameDuration : 1.0 / std::max(1, aTime.targetFrameRate);
     aTime.unscaledTime += unscaled;
     aTime.time += unscaled * aTime.timeScale;
-    aTime.realtimeSinceStartup += mNextRealDuration >= 0 ? mNextRealDuration : unscaled;
+    aTime.realtimeSinceStartup += unscaled;
     return unscaled;
 }
 

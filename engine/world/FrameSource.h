@@ -31,21 +31,15 @@ private:
 };
 
 // Real time: each frame lasts what the platform measured for it, or one
-// period of the target frame rate until it has measured one. The platform may
-// cap a frame's game time (a stall, a hidden tab) and still give its real
-// length, which the real-time clock counts.
+// period of the target frame rate until it has measured one.
 class MeasuredTime final : public FrameSource {
 public:
-    void SetNextFrameDuration(double aSeconds, double aRealSeconds = -1.0) {
-        mNextFrameDuration = aSeconds;
-        mNextRealDuration = aRealSeconds;
-    }
+    void SetNextFrameDuration(double aSeconds) { mNextFrameDuration = aSeconds; }
     double AdvanceTime(Time& aTime) override;
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
 
 private:
     double mNextFrameDuration = 0;
-    double mNextRealDuration = -1.0;  // below 0: the frame's duration
 };
 
 }  // namespace eng

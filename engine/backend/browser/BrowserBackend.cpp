@@ -79,9 +79,7 @@ BrowserBackend::~BrowserBackend() {
 }
 
 double BrowserBackend::AdvanceTime(Time& aTime) { return mWindow->AdvanceTime(aTime); }
-void BrowserBackend::SetNextFrameDuration(double aSeconds, double aRealSeconds) {
-    mWindow->SetNextFrameDuration(aSeconds, aRealSeconds);
-}
+void BrowserBackend::SetNextFrameDuration(double aSeconds) { mWindow->SetNextFrameDuration(aSeconds); }
 bool BrowserBackend::StartDrawing(Renderer& aRenderer, std::string& aError) { return mWindow->StartDrawing(aRenderer, aError); }
 
 void BrowserBackend::RunFrames(std::function<void()> aFrame) {
@@ -91,10 +89,8 @@ void BrowserBackend::RunFrames(std::function<void()> aFrame) {
         [](void* aSelf) {
             auto* self = static_cast<BrowserBackend*>(aSelf);
             const double now = emscripten_get_now();
-            // A hidden tab pauses the frames: the first one back lasts no more than a tenth of a
-            // second of game time; the real-time clock (the title's wait) counts it whole.
-            const double seconds = std::max(0.0, (now - self->mLastFrameAt) / 1000.0);
-            self->SetNextFrameDuration(std::clamp(seconds, 0.001, 0.1), seconds);
+            // A hidden tab pauses the frames: the first one back lasts no more than a tenth of a second.
+            self->SetNextFrameDuration(std::clamp((now - self->mLastFrameAt) / 1000.0, 0.001, 0.1));
             self->mLastFrameAt = now;
             self->mFrame();
         },

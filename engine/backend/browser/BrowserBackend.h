@@ -32,7 +32,7 @@ public:
     // After the media systems are added: the page's camera and QR reader serve them.
     void AttachMedia(World& aWorld);
     bool StartDrawing(Renderer& aRenderer, std::string& aError);
-    void SetNextFrameDuration(double aSeconds, double aRealSeconds);
+    void SetNextFrameDuration(double aSeconds);
     // Hands the page's animation frames to aFrame (measuring their durations)
     // and returns: the browser runs the loop, so main must keep nothing on its stack.
     void RunFrames(std::function<void()> aFrame);

@@ -43,10 +43,7 @@ public:
     double AdvanceTime(Time& aTime) override { return mFrames.AdvanceTime(aTime); }
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
     void Attach(World& aWorld) override;
-    // The next frame's game time, and its real length when that was capped.
-    void SetNextFrameDuration(double aSeconds, double aRealSeconds = -1.0) {
-        mFrames.SetNextFrameDuration(aSeconds, aRealSeconds);
-    }
+    void SetNextFrameDuration(double aSeconds) { mFrames.SetNextFrameDuration(aSeconds); }
     // Makes the world's renderer draw here each frame, with its pictures; false
     // with the reason when the font cannot be opened.
     bool StartDrawing(Renderer& aRenderer, std::string& aError);

@@ -39,15 +39,6 @@ TEST(FrameSources, MeasuredFramesLastWhatWasMeasuredAndTheClockStaysReal) {
     EXPECT_DOUBLE_EQ(world.GetTime().unscaledTime, 1.0 / 60 + 0.25);
     EXPECT_DOUBLE_EQ(world.GetTime().time, 1.0 / 60 + 0.5);
     EXPECT_FLOAT_EQ(world.GetTime().deltaTime, 0.5f);
-    // A long frame capped for the game still counts whole on the real-time clock.
-    world.SetTimeScale(1);
-    frames.SetNextFrameDuration(0.1, 1.5);
-    world.Frame();
-    EXPECT_DOUBLE_EQ(world.GetTime().unscaledTime, 1.0 / 60 + 0.35);
-    EXPECT_DOUBLE_EQ(world.GetTime().realtimeSinceStartup, 1.0 / 60 + 0.25 + 1.5);
-    frames.SetNextFrameDuration(0.05);
-    world.Frame();
-    EXPECT_DOUBLE_EQ(world.GetTime().realtimeSinceStartup, 1.0 / 60 + 0.25 + 1.5 + 0.05);
 }
 
 TEST(FrameSources, TheEngineSystemsAreThereFromConstruction) {
