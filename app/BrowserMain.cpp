@@ -30,6 +30,8 @@
 namespace {
 
 constexpr const char* START_SCENE = "ApplicationStartup";
+// Seconds of each frame that may go to making long sound clips.
+constexpr double CLIP_WORK_PER_FRAME = 0.02;
 
 // Everything the running game holds; made once and kept until the page closes.
 struct Page {
@@ -104,7 +106,8 @@ int Start(Page& aPage, const TestRun& aRun) {
     eng::World& world = *aPage.world;
     auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world, &aPage.pictures);
     aPage.backend->Attach(world);
-    eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
+    // The title's music takes seconds to make on a phone: made a share of each frame while the title shows.
+    eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>()).SetClipWorkPerFrame(CLIP_WORK_PER_FRAME);
     eng::AddMediaSystems(world, false);
     aPage.backend->AttachMedia(world);
     try {

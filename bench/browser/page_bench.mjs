@@ -62,7 +62,9 @@ async function startup(aBrowser, aUrl, aSlowdown = 4, aRuns = STARTUP_RUNS) {
       cpuSlowdown: aSlowdown, waitUntil: 'domcontentloaded',
       beforeLoad: (p) => p.on('console', (m) => { if (m.text().startsWith('{"frame"')) mainStart = mainStart || Date.now(); }),
     });
+    // On screen means shown and no longer under the title (which hides on its own delay).
     await trace.waitFor(isScreenShown('MainMenu'), 60000, 'main menu');
+    await trace.waitFor((r) => r.kind === 'screen' && r.op === 'hide' && r.id === 'TitleLoading', 60000, 'the title hidden');
     times.push(Date.now() - start);
     mains.push(trace.records.length ? mainStart - start : NaN);
     await context.close();

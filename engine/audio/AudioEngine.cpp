@@ -59,6 +59,7 @@ bool AudioEngine::LoadClipDescriptions(std::string_view aJson, std::string& aErr
     for (const auto& [name, description] : doc["clips"].items()) mDescriptions[name] = description.dump();
     for (auto& [name, clip] : mClips) mRetired.push_back(clip);
     mClips.clear();
+    mMaking.clear();
     mBadClips.clear();
     return true;
 }
@@ -66,6 +67,13 @@ bool AudioEngine::LoadClipDescriptions(std::string_view aJson, std::string& aErr
 AudioClipPtr AudioEngine::GetClip(std::string_view aName) {
     if (auto it = mClips.find(aName); it != mClips.end()) return it->second;
     const std::string name(aName);
+    if (auto making = mMaking.find(aName); making != mMaking.end()) {
+        std::unique_ptr<ClipSynthesis> synthesis = std::move(making->second);
+        mMaking.erase(making);
+        while (!synthesis->Step(MAX_SYNTH_SECONDS)) {
+        }
+        return KeepMade(name, *synthesis);
+    }
     if (std::find(mBadClips.begin(), mBadClips.end(), name) != mBadClips.end()) return nullptr;
     auto description = mDescriptions.find(aName);
     if (description == mDescriptions.end()) {
@@ -81,6 +89,35 @@ AudioClipPtr AudioEngine::GetClip(std::string_view aName) {
         return nullptr;
     }
     mClips[name] = clip;
+    return clip;
+}
+
+void AudioEngine::PrepareClip(std::string_view aName) {
+    if (IsClipReady(aName) || mMaking.count(aName)) return;
+    if (mClipWorkPerFrame <= 0.0) {
+        (void)GetClip(aName);
+        return;
+    }
+    const std::string name(aName);
+    std::string error;
+    auto synthesis = ClipSynthesis::Start(name, mDescriptions.find(aName)->second, error);
+    if (!synthesis) {
+        Log::Error("Audio clip " + name + " cannot be made: " + error + "; it stays silent");
+        mBadClips.push_back(name);
+        return;
+    }
+    mMaking.emplace(name, std::move(synthesis));
+}
+
+bool AudioEngine::IsClipReady(std::string_view aName) const {
+    if (mMaking.count(aName)) return false;
+    return mClips.count(aName) || !mDescriptions.count(aName) ||
+           std::find(mBadClips.begin(), mBadClips.end(), aName) != mBadClips.end();
+}
+
+AudioClipPtr AudioEngine::KeepMade(const std::string& aName, ClipSynthesis& aSynthesis) {
+    AudioClipPtr clip = aSynthesis.Clip();
+    mClips[aName] = clip;
     return clip;
 }
 
@@ -251,6 +288,13 @@ void AudioEngine::OnFrame(FramePhase aPhase) {
     (void)aPhase;
     if (mClosed) return;
     if (!mOutput->IsAlive()) ReplaceLostOutput();
+    if (!mMaking.empty()) {
+        auto first = mMaking.begin();
+        if (first->second->Step(mClipWorkPerFrame)) {
+            KeepMade(first->first, *first->second);
+            mMaking.erase(first);
+        }
+    }
     CollectFinished();
     mMixer.Advance(mWorld.GetTime().unscaledDeltaTime);
     UpdateVoices();

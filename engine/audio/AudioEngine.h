@@ -23,6 +23,7 @@ namespace eng {
 
 class AudioListener;
 class AudioSource;
+class ClipSynthesis;
 class World;
 
 class AudioEngine : public System {
@@ -46,6 +47,13 @@ public:
     // A clip by name: made from its description on first use; none (with one
     // error line per name) when unknown or impossible.
     AudioClipPtr GetClip(std::string_view aName);
+    // Starts making a clip without waiting for it: a piece each frame when
+    // SetClipWorkPerFrame has set a share of the frame, else at once.
+    void PrepareClip(std::string_view aName);
+    // Whether GetClip would answer without making anything (made, impossible or unknown).
+    [[nodiscard]] bool IsClipReady(std::string_view aName) const;
+    // The time each frame may spend on prepared clips, in seconds; 0 (the default) makes them when asked.
+    void SetClipWorkPerFrame(double aSeconds) { mClipWorkPerFrame = aSeconds; }
     [[nodiscard]] bool HasClip(std::string_view aName) const;
     // Clip names with a description, in name order.
     [[nodiscard]] std::vector<std::string> ClipNames() const;
@@ -68,6 +76,8 @@ private:
     void UpdateVoices();
     void CollectFinished();
     void ReplaceLostOutput();
+    // Keeps a finished synthesis's clip (or notes it as impossible).
+    AudioClipPtr KeepMade(const std::string& aName, ClipSynthesis& aSynthesis);
 
     struct Slot {
         AudioSource* source = nullptr;  // none once stopped or finished
@@ -82,6 +92,8 @@ private:
     AudioMixer mMixer;
     std::map<std::string, std::string, std::less<>> mDescriptions;  // clip name -> JSON
     std::map<std::string, AudioClipPtr, std::less<>> mClips;
+    std::map<std::string, std::unique_ptr<ClipSynthesis>, std::less<>> mMaking;  // prepared, not yet made
+    double mClipWorkPerFrame = 0.0;
     std::vector<AudioClipPtr> mRetired;  // replaced clips that a voice may still read
     std::vector<std::string> mBadClips;  // reported once
     std::array<Slot, VoiceMixer::MAX_VOICES> mSlots{};

@@ -1,10 +1,12 @@
 #include "engine/audio/AudioSynth.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -144,7 +146,7 @@ double PolyBlep(double aPhase, double aStep) {
 }
 
 // A two-pole filter (the audio cookbook's low- and high-pass, Q = 0.707).
-void Biquad(std::vector<double>& aBuffer, double aCutoff, bool aHighPass) {
+void Biquad(std::span<double> aBuffer, double aCutoff, bool aHighPass) {
     const double w = TWO_PI * aCutoff / SR;
     const double alpha = std::sin(w) / (2.0 * 0.70710678);
     const double c = std::cos(w);
@@ -302,57 +304,94 @@ struct Envelope {
     double attack, decayEnd, sustain, hold, invAttack, decaySlope, invRelease, atHold = 0.0;
 };
 
-void RenderVoice(const Voice& aVoice, std::vector<double>& aOut, Noise& aNoise) {
-    const double detune = std::pow(2.0, aVoice.detune / 1200.0);
-    const double noteLength = aVoice.hold + aVoice.release;
-    const Envelope envelope(aVoice);
+// One note's samples added into aOut from aFirst: aEnvelope and aVibrato (the
+// frequency factor, empty without vibrato) hold the values every note of the
+// voice shares at each sample, so the loop does only the wave's own work.
+template <Wave W>
+void RenderNote(const Voice& aVoice, double aFrequency, const std::vector<double>& aEnvelope,
+                const std::vector<double>& aVibrato, double aHoldFrames, double aGlideStep, double* aOut,
+                std::size_t aLast) {
+    double phase = 0.0;  // in cycles
+    double glided = aFrequency;
+    const bool glides = aGlideStep != 1.0;
+    const bool vibrato = !aVibrato.empty();
+    for (std::size_t k = 0; k < aLast; ++k) {
+        if (glides && static_cast<double>(k) < aHoldFrames) glided *= aGlideStep;
+        const double f = vibrato ? glided * aVibrato[k] : glided;
+        const double step = f * (1.0 / SR);
+        double s;
+        if constexpr (W == Wave::Sine) {
+            s = 0.0;
+            for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
+        } else if constexpr (W == Wave::Triangle) {
+            s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0;
+        } else if constexpr (W == Wave::Square) {
+            const double p = Fraction(phase);
+            s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
+        } else {
+            const double p = Fraction(phase);
+            s = 2.0 * p - 1.0 - PolyBlep(p, step);
+        }
+        phase += step;
+        if (phase > 1e6) phase = Fraction(phase);
+        aOut[k] += s * aEnvelope[k];
+    }
+}
+
+// What every note of a voice shares, made once: the envelope and the vibrato
+// depend only on the time into a note.
+struct VoiceShared {
+    double detune = 1.0, holdFrames = 1.0, glideStep = 1.0;
+    std::size_t count = 0;
+    std::vector<double> levels, vibrato;
+};
+
+VoiceShared ShareVoice(const Voice& aVoice, std::size_t aTotal) {
+    VoiceShared shared;
+    shared.detune = std::pow(2.0, aVoice.detune / 1200.0);
+    shared.count = static_cast<std::size_t>(std::ceil((aVoice.hold + aVoice.release) * SR));
+    // Glide as a steady ratio per sample over the held part; vibrato as a
+    // small swing (cents are near enough linear at these depths).
+    shared.holdFrames = std::max(1.0, aVoice.hold * SR);
+    shared.glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / shared.holdFrames) : 1.0;
+    const double vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
+    std::size_t longest = 0;
     for (const Note& note : aVoice.notes) {
         const auto first = static_cast<std::size_t>(std::llround(note.start * SR));
-        const auto count = static_cast<std::size_t>(std::ceil(noteLength * SR));
-        double phase = 0.0;  // in cycles
-        // Glide as a steady ratio per sample over the held part; vibrato as a
-        // small swing (cents are near enough linear at these depths).
-        const double holdFrames = std::max(1.0, aVoice.hold * SR);
-        const double glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / holdFrames) : 1.0;
-        const double vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
-        double glided = note.frequency * detune;
-        const std::size_t last = std::min(count, aOut.size() > first ? aOut.size() - first : 0);
-        double t = 0.0;
-        for (std::size_t k = 0; k < last; ++k, t += 1.0 / SR) {
-            const double env = envelope(t);
-            double s;
-            if (aVoice.wave == Wave::Noise) {
-                s = aNoise.Next();
-            } else {
-                if (static_cast<double>(k) < holdFrames) glided *= glideStep;
-                double f = glided;
-                if (vibratoSwing > 0.0) f *= 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
-                const double step = f * (1.0 / SR);
-                switch (aVoice.wave) {
-                    case Wave::Sine:
-                        s = 0.0;
-                        for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
-                        break;
-                    case Wave::Triangle: s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0; break;
-                    case Wave::Square: {
-                        const double p = Fraction(phase);
-                        s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
-                        break;
-                    }
-                    default: {
-                        const double p = Fraction(phase);
-                        s = 2.0 * p - 1.0 - PolyBlep(p, step);
-                        break;
-                    }
-                }
-                phase += step;
-                if (phase > 1e6) phase = Fraction(phase);
-            }
-            aOut[first + k] += s * env;
-        }
+        longest = std::max(longest, std::min(shared.count, aTotal > first ? aTotal - first : 0));
     }
-    if (aVoice.highpass > 0.0) Biquad(aOut, aVoice.highpass, true);
-    if (aVoice.lowpass > 0.0) Biquad(aOut, aVoice.lowpass, false);
+    const Envelope envelope(aVoice);
+    shared.levels.resize(longest);
+    if (aVoice.wave != Wave::Noise && vibratoSwing > 0.0) shared.vibrato.resize(longest);
+    double t = 0.0;
+    for (std::size_t k = 0; k < longest; ++k, t += 1.0 / SR) {
+        shared.levels[k] = envelope(t);
+        if (!shared.vibrato.empty()) shared.vibrato[k] = 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
+    }
+    return shared;
+}
+
+// Adds one note into aOut; returns the first sample it touched (aOut's size when none).
+std::size_t AddNote(const Voice& aVoice, const VoiceShared& aShared, const Note& aNote, std::vector<double>& aOut,
+                    Noise& aNoise) {
+    const auto first = static_cast<std::size_t>(std::llround(aNote.start * SR));
+    const std::size_t last = std::min(aShared.count, aOut.size() > first ? aOut.size() - first : 0);
+    if (last == 0) return aOut.size();
+    double* out = aOut.data() + first;
+    const double f = aNote.frequency * aShared.detune;
+    const auto& levels = aShared.levels;
+    const auto& vibrato = aShared.vibrato;
+    const double hold = aShared.holdFrames, glide = aShared.glideStep;
+    switch (aVoice.wave) {
+        case Wave::Noise:
+            for (std::size_t k = 0; k < last; ++k) out[k] += aNoise.Next() * levels[k];
+            break;
+        case Wave::Sine: RenderNote<Wave::Sine>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
+        case Wave::Triangle: RenderNote<Wave::Triangle>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
+        case Wave::Square: RenderNote<Wave::Square>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
+        case Wave::Saw: RenderNote<Wave::Saw>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
+    }
+    return first;
 }
 
 }  // namespace
@@ -382,22 +421,158 @@ double NoteFrequency(std::string_view aNote) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-AudioClipPtr SynthesizeClip(std::string aName, std::string_view aDescriptionJson, std::string& aError) {
+// The clip's whole description, read and checked, and the work done so far.
+struct ClipSynthesis::State {
+    enum class Stage { VoiceStart, Notes, VoiceEnd, Echo, Finish, Done };
+
+    std::string name;
+    double length = 1.0, peakDb = -3.0, fade = 0.005;
+    int channels = 1;
+    bool loop = false;
+    double echoDelay = 0.0, echoFeedback = 0.0, echoMix = 0.0;
+    std::vector<Voice> voices;
+    std::size_t frames = 0, total = 0;
+    std::vector<double> left, right, buffer;
+    Noise noise{1u};
+
+    Stage stage = Stage::VoiceStart;
+    std::size_t voice = 0, note = 0, touched = 0;
+    int echoChannel = 0;
+    VoiceShared shared;
+    AudioClipPtr clip;
+
+    // One piece of work: a voice's set-up, one of its notes, its filters and
+    // mix, the echo, or the finishing passes.
+    void Piece();
+    void Finish();
+};
+
+void ClipSynthesis::State::Piece() {
+    switch (stage) {
+        case Stage::VoiceStart:
+            // The mix's channels are tens of megabytes: each is a piece of its own, not part of Start.
+            if (left.size() != total) {
+                left.assign(total, 0.0);
+                break;
+            }
+            if (right.size() != total) {
+                right.assign(total, 0.0);
+                break;
+            }
+            buffer.assign(total, 0.0);
+            shared = ShareVoice(voices[voice], total);
+            touched = total;
+            note = 0;
+            stage = Stage::Notes;
+            break;
+        case Stage::Notes: {
+            const Voice& v = voices[voice];
+            if (note < v.notes.size()) touched = std::min(touched, AddNote(v, shared, v.notes[note++], buffer, noise));
+            if (note >= v.notes.size()) stage = Stage::VoiceEnd;
+            break;
+        }
+        case Stage::VoiceEnd: {
+            const Voice& v = voices[voice];
+            // Silence before the first note stays silent through the filters.
+            if (touched < total) {
+                std::span<double> sounding(buffer.data() + touched, total - touched);
+                if (v.highpass > 0.0) Biquad(sounding, v.highpass, true);
+                if (v.lowpass > 0.0) Biquad(sounding, v.lowpass, false);
+            }
+            // Equal power, with the middle at full level on both sides.
+            const double angle = (v.pan + 1.0) * std::numbers::pi / 4.0;
+            const double gl = channels == 2 ? std::cos(angle) * std::numbers::sqrt2 : 1.0;
+            const double gr = channels == 2 ? std::sin(angle) * std::numbers::sqrt2 : 1.0;
+            for (std::size_t i = touched; i < total; ++i) {
+                left[i] += buffer[i] * v.gain * gl;
+                right[i] += buffer[i] * v.gain * gr;
+            }
+            shared = {};
+            stage = ++voice < voices.size() ? Stage::VoiceStart : Stage::Echo;
+            break;
+        }
+        case Stage::Echo:
+            // A feedback echo, a little longer on the right for width: one channel a piece.
+            if (echoMix > 0.0) {
+                const bool onRight = echoChannel == 1;
+                std::vector<double>& channel = onRight ? right : left;
+                const auto d = static_cast<std::size_t>((onRight && channels == 2 ? echoDelay * 1.5 : echoDelay) * SR);
+                std::vector<double>& wet = buffer;  // the voices' buffer is free by now
+                wet.assign(total, 0.0);
+                for (std::size_t i = d; i < total; ++i) wet[i] = channel[i - d] + echoFeedback * wet[i - d];
+                for (std::size_t i = 0; i < total; ++i) channel[i] += echoMix * wet[i];
+            }
+            if (echoMix <= 0.0 || ++echoChannel == 2) stage = Stage::Finish;
+            break;
+        case Stage::Finish:
+            Finish();
+            stage = Stage::Done;
+            break;
+        case Stage::Done: break;
+    }
+}
+
+void ClipSynthesis::State::Finish() {
+    buffer = {};
+    if (loop) {
+        for (std::size_t i = frames; i < total; ++i) {
+            left[i % frames] += left[i];
+            right[i % frames] += right[i];
+        }
+    }
+    left.resize(frames);
+    right.resize(frames);
+    double peak = 0.0;
+    for (std::vector<double>* ch : {&left, &right}) {
+        double mean = 0.0;
+        for (double s : *ch) mean += s;
+        mean /= static_cast<double>(frames);
+        for (double& s : *ch) s -= mean;
+    }
+    if (!loop && fade > 0.0) {
+        const auto n = std::min(frames / 2, static_cast<std::size_t>(fade * SR));
+        for (std::size_t i = 0; i < n; ++i) {
+            const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
+            for (std::vector<double>* ch : {&left, &right}) {
+                (*ch)[i] *= g;
+                (*ch)[frames - 1 - i] *= g;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < frames; ++i) peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+    const double scale = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) / peak : 0.0;
+    std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (channels == 2) {
+            samples[2 * i] = static_cast<float>(left[i] * scale);
+            samples[2 * i + 1] = static_cast<float>(right[i] * scale);
+        } else {
+            samples[i] = static_cast<float>(left[i] * scale);
+        }
+    }
+    left = {};
+    right = {};
+    clip = AudioClip::FromFloat(std::move(name), channels, std::move(samples));
+}
+
+std::unique_ptr<ClipSynthesis> ClipSynthesis::Start(std::string aName, std::string_view aDescriptionJson,
+                                                    std::string& aError) {
     try {
+        auto st = std::make_unique<State>();
         const json doc = json::parse(aDescriptionJson);
         Reader r(doc, "");
         const double length = r.Number("length", 1.0, 0.0, MAX_SYNTH_SECONDS);
         if (!(length > 0.0)) throw SynthError(r.Where("length"), "a clip lasts more than 0 seconds");
-        const int channels = static_cast<int>(r.Number("channels", 1, 1, 2));
-        const double peakDb = r.Number("peak", -3.0, -60.0, 0.0);
-        const bool loop = r.Bool("loop", false);
-        const double fade = r.Number("fade", 0.005, 0.0, length / 2.0);
-        double echoDelay = 0.0, echoFeedback = 0.0, echoMix = 0.0;
+        st->length = length;
+        st->channels = static_cast<int>(r.Number("channels", 1, 1, 2));
+        st->peakDb = r.Number("peak", -3.0, -60.0, 0.0);
+        st->loop = r.Bool("loop", false);
+        st->fade = r.Number("fade", 0.005, 0.0, length / 2.0);
         if (r.Has("echo")) {
             Reader e(r.Get("echo"), "/echo");
-            echoDelay = e.Number("delay", 0.3, 0.01, 2.0);
-            echoFeedback = e.Number("feedback", 0.3, 0.0, 0.9);
-            echoMix = e.Number("mix", 0.3, 0.0, 1.0);
+            st->echoDelay = e.Number("delay", 0.3, 0.01, 2.0);
+            st->echoFeedback = e.Number("feedback", 0.3, 0.0, 0.9);
+            st->echoMix = e.Number("mix", 0.3, 0.0, 1.0);
             e.Finish();
         }
         if (!r.Has("voices") || !r.Get("voices").is_array() || r.Get("voices").empty())
@@ -405,95 +580,60 @@ AudioClipPtr SynthesizeClip(std::string aName, std::string_view aDescriptionJson
         const json& voicesJson = r.Get("voices");
         r.Finish();
 
-        std::vector<Voice> voices;
         double noteLoad = 0.0, lastEnd = length;
         for (std::size_t i = 0; i < voicesJson.size(); ++i) {
-            voices.push_back(ReadVoice(voicesJson[i], "/voices/" + std::to_string(i), length));
-            const Voice& v = voices.back();
+            st->voices.push_back(ReadVoice(voicesJson[i], "/voices/" + std::to_string(i), length));
+            const Voice& v = st->voices.back();
             for (const Note& n : v.notes) lastEnd = std::max(lastEnd, n.start + v.hold + v.release);
             noteLoad += static_cast<double>(v.notes.size()) * (v.hold + v.release);
         }
         if (noteLoad > MAX_NOTE_LOAD * std::max(1.0, length))
             throw SynthError("/voices", "too many or too long notes for a clip of " + Reader::Text(length) + " s");
 
-        const auto frames = static_cast<std::size_t>(std::llround(length * SR));
+        st->frames = static_cast<std::size_t>(std::llround(length * SR));
+        if (st->frames == 0) throw SynthError("/length", "a clip lasts at least one sample (1/48000 s)");
         // A loop renders its tail (held notes, echoes) too and wraps it onto its start.
         double tail = 0.0;
-        if (loop) {
+        if (st->loop) {
             tail = lastEnd - length;
-            if (echoFeedback > 0.0) tail += echoDelay * 1.5 * (1.0 + std::log(0.001) / std::log(echoFeedback));
-            else if (echoMix > 0.0) tail += echoDelay * 1.5;
+            if (st->echoFeedback > 0.0) tail += st->echoDelay * 1.5 * (1.0 + std::log(0.001) / std::log(st->echoFeedback));
+            else if (st->echoMix > 0.0) tail += st->echoDelay * 1.5;
             tail = std::clamp(tail, 0.0, length * 4.0);
         }
-        const std::size_t total = frames + static_cast<std::size_t>(std::ceil(tail * SR));
-        std::vector<double> left(total, 0.0), right(total, 0.0), buffer;
-        Noise noise(HashName(aName));
-        for (const Voice& v : voices) {
-            buffer.assign(total, 0.0);
-            RenderVoice(v, buffer, noise);
-            // Equal power, with the middle at full level on both sides.
-            const double angle = (v.pan + 1.0) * std::numbers::pi / 4.0;
-            const double gl = channels == 2 ? std::cos(angle) * std::numbers::sqrt2 : 1.0;
-            const double gr = channels == 2 ? std::sin(angle) * std::numbers::sqrt2 : 1.0;
-            for (std::size_t i = 0; i < total; ++i) {
-                left[i] += buffer[i] * v.gain * gl;
-                right[i] += buffer[i] * v.gain * gr;
-            }
-        }
-        if (echoMix > 0.0) {
-            // A feedback echo, a little longer on the right for width.
-            auto echo = [&](std::vector<double>& aChannel, double aDelay) {
-                const auto d = static_cast<std::size_t>(aDelay * SR);
-                std::vector<double> wet(total, 0.0);
-                for (std::size_t i = d; i < total; ++i) wet[i] = aChannel[i - d] + echoFeedback * wet[i - d];
-                for (std::size_t i = 0; i < total; ++i) aChannel[i] += echoMix * wet[i];
-            };
-            echo(left, echoDelay);
-            echo(right, channels == 2 ? echoDelay * 1.5 : echoDelay);
-        }
-        if (loop) {
-            for (std::size_t i = frames; i < total; ++i) {
-                left[i % frames] += left[i];
-                right[i % frames] += right[i];
-            }
-        }
-        left.resize(frames);
-        right.resize(frames);
-        double peak = 0.0;
-        for (std::vector<double>* ch : {&left, &right}) {
-            double mean = 0.0;
-            for (double s : *ch) mean += s;
-            mean /= static_cast<double>(frames);
-            for (double& s : *ch) s -= mean;
-        }
-        if (!loop && fade > 0.0) {
-            const auto n = std::min(frames / 2, static_cast<std::size_t>(fade * SR));
-            for (std::size_t i = 0; i < n; ++i) {
-                const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
-                for (std::vector<double>* ch : {&left, &right}) {
-                    (*ch)[i] *= g;
-                    (*ch)[frames - 1 - i] *= g;
-                }
-            }
-        }
-        for (std::size_t i = 0; i < frames; ++i) peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
-        const double scale = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) / peak : 0.0;
-        std::vector<float> samples(frames * static_cast<std::size_t>(channels));
-        for (std::size_t i = 0; i < frames; ++i) {
-            if (channels == 2) {
-                samples[2 * i] = static_cast<float>(left[i] * scale);
-                samples[2 * i + 1] = static_cast<float>(right[i] * scale);
-            } else {
-                samples[i] = static_cast<float>(left[i] * scale);
-            }
-        }
-        return AudioClip::FromFloat(std::move(aName), channels, std::move(samples));
+        st->total = st->frames + static_cast<std::size_t>(std::ceil(tail * SR));
+        st->noise = Noise(HashName(aName));
+        st->name = std::move(aName);
+        std::unique_ptr<ClipSynthesis> synthesis(new ClipSynthesis());
+        synthesis->mState = std::move(st);
+        return synthesis;
     } catch (const json::exception& e) {
         aError = std::string("not a JSON description: ") + e.what();
     } catch (const std::exception& e) {
         aError = e.what();
     }
     return nullptr;
+}
+
+ClipSynthesis::ClipSynthesis() = default;
+ClipSynthesis::~ClipSynthesis() = default;
+
+bool ClipSynthesis::Step(double aSeconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, aSeconds));
+    do mState->Piece();
+    while (mState->stage != State::Stage::Done && std::chrono::steady_clock::now() < until);
+    return Done();
+}
+
+bool ClipSynthesis::Done() const { return mState->stage == State::Stage::Done; }
+
+AudioClipPtr ClipSynthesis::Clip() const { return mState->clip; }
+
+AudioClipPtr SynthesizeClip(std::string aName, std::string_view aDescriptionJson, std::string& aError) {
+    auto synthesis = ClipSynthesis::Start(std::move(aName), aDescriptionJson, aError);
+    if (!synthesis) return nullptr;
+    while (!synthesis->Step(MAX_SYNTH_SECONDS)) {
+    }
+    return synthesis->Clip();
 }
 
 }  // namespace eng

@@ -20,12 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Read in one piece: a string stream copies through its buffer a few bytes at a time.
 std::string ReadFile(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
+    std::ifstream in(aPath, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(aPath.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::streamoff size = in.tellg();
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw ContentError(aPath.string() + ": cannot be read");
+    return text;
 }
 
 // Parses JSON text; a syntax error names the file, the line and the column.
@@ -126,7 +130,8 @@ TemplateNode ParseNode(const Json& aValue, const std::string& aLocation, const s
 
 // "templates/ui/Button" for <root>/templates/ui/Button.json.
 std::string AssetPath(const fs::path& aRoot, const fs::path& aFile) {
-    fs::path relative = fs::relative(aFile, aRoot);
+    // The files were listed under aRoot: a textual relative path, without a status query per folder.
+    fs::path relative = aFile.lexically_relative(aRoot);
     relative.replace_extension();
     return relative.generic_string();
 }

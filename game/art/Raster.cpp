@@ -31,7 +31,10 @@ float RoundBoxDistance(Vec aP, Vec aMin, Vec aMax, float aRadius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-std::uint8_t ToByte(float aV) { return static_cast<std::uint8_t>(std::lround(Clamp01(aV) * 255.0f)); }
+// Rounds half away from zero as lround does (exact in double for 0..255), without its library call.
+std::uint8_t ToByte(float aV) {
+    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(Clamp01(aV) * 255.0f) + 0.5));
+}
 
 }  // namespace
 
@@ -186,16 +189,40 @@ void Raster::Polygon(const std::vector<Vec>& aPoints, Rgba aColor) {
         lo = Vec::Min(lo, p);
         hi = Vec::Max(hi, p);
     }
+    // Only distances under half a pixel change the coverage: an edge whose box
+    // (grown by a pixel) misses the point is left out of the nearest edge. The
+    // edges crossing a row and those near it are found once a row.
+    struct Box {
+        Vec min, max;
+    };
+    const std::size_t n = aPoints.size();
+    std::vector<Box> boxes(n);
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+        boxes[i] = {Vec::Min(aPoints[i], aPoints[j]) - Vec{1.0f, 1.0f}, Vec::Max(aPoints[i], aPoints[j]) + Vec{1.0f, 1.0f}};
+    bool rowKnown = false;
+    float rowY = 0;
+    std::vector<float> crossings;    // where edges cross the row
+    std::vector<std::size_t> nearby; // edges whose box spans the row
     Shade(lo, hi,
           [&](Vec p) {
-              float best = 1e30f;
-              bool inside = false;
-              for (std::size_t i = 0, j = aPoints.size() - 1; i < aPoints.size(); j = i++) {
-                  const Vec a = aPoints[i], b = aPoints[j];
-                  best = std::min(best, SegmentDistance(p, a, b));
-                  if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-                      inside = !inside;
+              if (!rowKnown || p.y != rowY) {
+                  rowKnown = true;
+                  rowY = p.y;
+                  crossings.clear();
+                  nearby.clear();
+                  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+                      const Vec a = aPoints[i], b = aPoints[j];
+                      if ((a.y > p.y) != (b.y > p.y)) crossings.push_back((b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x);
+                      if (p.y >= boxes[i].min.y && p.y <= boxes[i].max.y) nearby.push_back(i);
+                  }
               }
+              bool inside = false;
+              for (float x : crossings)
+                  if (p.x < x) inside = !inside;
+              float best = 1e30f;
+              for (std::size_t i : nearby)
+                  if (p.x >= boxes[i].min.x && p.x <= boxes[i].max.x)
+                      best = std::min(best, SegmentDistance(p, aPoints[i], aPoints[i == 0 ? n - 1 : i - 1]));
               return inside ? -best : best;
           },
           [&](Vec) { return aColor; });
@@ -226,12 +253,18 @@ void Raster::Glow(Vec aCentre, float aRadius, Rgba aColor) {
     const int y0 = static_cast<int>(std::floor(aCentre.y - aRadius));
     const int x1 = static_cast<int>(std::ceil(aCentre.x + aRadius));
     const int y1 = static_cast<int>(std::ceil(aCentre.y + aRadius));
-    for (int y = std::max(0, y0); y <= std::min(mImage.height - 1, y1); ++y)
-        for (int x = std::max(0, x0); x <= std::min(mImage.width - 1, x1); ++x) {
+    for (int y = std::max(0, y0); y <= std::min(mImage.height - 1, y1); ++y) {
+        // Only the row's chord of the circle (and a pixel more) can be lit.
+        const float dy = static_cast<float>(y) + 0.5f - aCentre.y;
+        const float half = std::sqrt(std::max(0.0f, aRadius * aRadius - dy * dy)) + 1.0f;
+        const int from = std::max({0, x0, static_cast<int>(std::floor(aCentre.x - half))});
+        const int to = std::min({mImage.width - 1, x1, static_cast<int>(std::ceil(aCentre.x + half))});
+        for (int x = from; x <= to; ++x) {
             const Vec p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
             const float t = 1.0f - Clamp01((p - aCentre).Magnitude() / aRadius);
             if (t > 0) Blend(x, y, aColor, t * t * t);
         }
+    }
 }
 
 void Raster::Sparkle(Vec aCentre, float aRadius, Rgba aColor) {

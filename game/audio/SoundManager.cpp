@@ -87,6 +87,7 @@ SoundDiffuser* SoundManager::DiffuserOf(const SoundInfo& aSound) const {
 }
 
 void SoundManager::Play(const std::string& aSoundName) {
+    if (aSoundName == m_StartMusic) mStartMusicWaiting = false;
     const SoundInfo* sound = Lookup(aSoundName);
     if (!sound) return;
     if (eng::Trace* trace = GetWorld().GetTrace()) trace->Write("audio", {{"sound", sound->name}});
@@ -131,10 +132,13 @@ LayeredAudioGroup* SoundManager::PlayLayered(const SOLayeredAudioGroup& aGroup) 
 }
 
 void SoundManager::Stop(const std::string& aSoundName) {
+    if (aSoundName == m_StartMusic) mStartMusicWaiting = false;
     WithDiffuser(aSoundName, [](SoundDiffuser& d, const SoundInfo& s) { d.Stop(s); });
 }
 
 void SoundManager::Stop(EAudioType aType) {
+    if (auto music = m_SoundDict.find(m_StartMusic); music != m_SoundDict.end() && music->second.m_Type == aType)
+        mStartMusicWaiting = false;
     const auto index = static_cast<std::size_t>(aType);
     if (index < mDiffuser.size() && mDiffuser[index]) mDiffuser[index]->Stop();
 }
@@ -225,7 +229,30 @@ void SoundManager::AttachAudioListener(eng::AudioListener* aListener) {
 }
 
 void SoundManager::OnStart() {
-    if (!m_StartMusic.empty()) Play(m_StartMusic);
+    if (m_StartMusic.empty()) return;
+    // A long clip may be made over frames (see AudioEngine::SetClipWorkPerFrame): the title shows meanwhile.
+    auto sound = m_SoundDict.find(m_StartMusic);
+    eng::AudioEngine* engine = Engine();
+    if (sound != m_SoundDict.end() && engine && !sound->second.mClipResolved && !sound->second.m_Clip.empty()) {
+        engine->PrepareClip(sound->second.m_Clip);
+        if (!engine->IsClipReady(sound->second.m_Clip)) {
+            mStartMusicWaiting = true;
+            StartRoutine(PlayStartMusicWhenMade(sound->second.m_Clip));
+            return;
+        }
+    }
+    Play(m_StartMusic);
+}
+
+eng::Routine SoundManager::PlayStartMusicWhenMade(std::string aClip) {
+    for (;;) {
+        eng::AudioEngine* engine = Engine();
+        if (!engine || engine->IsClipReady(aClip)) break;
+        co_await eng::WaitNextFrame{};
+    }
+    if (!mStartMusicWaiting) co_return;
+    mStartMusicWaiting = false;
+    Play(m_StartMusic);
 }
 
 void SoundManager::OnUpdate() {

@@ -103,12 +103,15 @@ private:
     template <class Action>
     void WithDiffuser(const std::string& aSoundName, Action aAction);
     eng::AudioEngine* Engine() const;
+    // Plays the start music once its clip is made (unless it was stopped meanwhile).
+    eng::Routine PlayStartMusicWhenMade(std::string aClip);
 
     std::vector<std::unique_ptr<LayeredAudioGroup>> mLayeredPlayGroups;
     std::map<std::string, SoundInfo> m_SoundDict;
     std::map<std::string, SSnapshot> m_SnapshotDict;
     std::vector<eng::Ref<SoundDiffuser>> mDiffuser;
     eng::Ref<eng::AudioListener> m_CurrentAudioListener;
+    bool mStartMusicWaiting = false;  // the start music waits for its clip
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSynth.h"
 #include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/world/World.h"
@@ -223,6 +224,42 @@ TEST(AudioEngine, TheSdlDevicePullsTheMixerOnItsOwnThread) {
     }
     EXPECT_FALSE(s->IsPlaying());
     world.Quit();
+}
+
+TEST(AudioEngine, APreparedClipIsMadeOverFramesOrAtOnceWhenAskedFor) {
+    const char* sounds = R"({"clips": {
+        "pad": {"length": 2, "voices": [{"wave": "triangle", "steps": {"every": 0.1, "notes": ["A3", "C4", "E4"], "repeat": true}}]},
+        "blip": {"length": 0.1, "voices": [{"wave": "sine", "notes": ["A5"]}]}}})";
+    EngineWorld w;
+    std::string error;
+    ASSERT_TRUE(w.engine->LoadClipDescriptions(sounds, error)) << error;
+    // Without a share of the frame, a prepared clip is made there and then.
+    w.engine->PrepareClip("blip");
+    EXPECT_TRUE(w.engine->IsClipReady("blip"));
+    EXPECT_TRUE(w.engine->IsClipReady("nothing"));  // unknown: nothing to wait for
+
+    w.engine->SetClipWorkPerFrame(1e-9);  // one piece a frame
+    w.engine->PrepareClip("pad");
+    EXPECT_FALSE(w.engine->IsClipReady("pad"));
+    int frames = 0;
+    while (!w.engine->IsClipReady("pad") && frames < 1000) {
+        w.world.Frame();
+        ++frames;
+    }
+    EXPECT_GT(frames, 5);
+    EXPECT_LT(frames, 1000);
+    const auto made = w.engine->GetClip("pad");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Samples(), eng::SynthesizeClip("pad", R"({"length": 2, "voices": [{"wave": "triangle",
+        "steps": {"every": 0.1, "notes": ["A3", "C4", "E4"], "repeat": true}}]})", error)->Samples());
+
+    // Asking for a clip still being made finishes it at once.
+    ASSERT_TRUE(w.engine->LoadClipDescriptions(sounds, error)) << error;
+    w.engine->PrepareClip("pad");
+    w.world.Frame();
+    EXPECT_FALSE(w.engine->IsClipReady("pad"));
+    EXPECT_EQ(w.engine->GetClip("pad")->Samples(), made->Samples());
+    EXPECT_TRUE(w.engine->IsClipReady("pad"));
 }
 
 }  // namespace

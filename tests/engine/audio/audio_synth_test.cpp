@@ -19,6 +19,7 @@ TEST(AudioSynth, ImpossibleDescriptionsAreRefusedWithTheirReason) {
     const BadDescription cases[] = {
         {R"({"length": -1, "voices": [{"notes": ["A4"]}]})", "/length"},
         {R"({"length": 0, "voices": [{"notes": ["A4"]}]})", "more than 0"},
+        {R"({"length": 0.000001, "loop": true, "voices": [{"notes": ["A4"]}]})", "at least one sample"},
         {R"({"length": 600, "voices": [{"notes": ["A4"]}]})", "/length: expected a value from 0 to 60"},
         {R"({"length": 1, "voices": [{"notes": [30000]}]})", "Nyquist"},
         {R"({"length": 1, "voices": [{"notes": ["A9"], "partials": [[4, 1]]}]})", "Nyquist"},
@@ -97,6 +98,36 @@ TEST(AudioSynth, NoiseIsTheSameOnEveryRun) {
     const auto a = eng::SynthesizeClip("hiss", json, error), b = eng::SynthesizeClip("hiss", json, error);
     ASSERT_NE(a, nullptr) << error;
     EXPECT_EQ(a->Samples(), b->Samples());
+}
+
+TEST(AudioSynth, AClipMadeAPieceAtATimeIsTheClipMadeAtOnce) {
+    // Each kind of voice, filters, a chord, glide, vibrato, an echo and a loop's wrapped tail.
+    const char* descriptions[] = {
+        R"({"length": 0.4, "voices": [{"wave": "noise", "highpass": 2000}, {"wave": "saw", "notes": ["A3"], "lowpass": 900}]})",
+        R"({"length": 1.5, "channels": 2, "loop": true, "echo": {"delay": 0.2, "feedback": 0.4, "mix": 0.3},
+            "voices": [{"wave": "triangle", "steps": {"every": 0.25, "notes": [["C4", "E4"], null, "G4"]}, "length": 0.6,
+                        "vibratoRate": 5, "vibratoDepth": 10, "pan": -0.5},
+                       {"wave": "square", "notes": ["E3"], "glide": 2, "start": 0.3, "pan": 0.4},
+                       {"wave": "sine", "partials": [[1, 1], [2.7, 0.2]], "notes": ["A5"], "arpeggio": 0.1}]})",
+    };
+    for (const char* json : descriptions) {
+        std::string error;
+        const auto whole = eng::SynthesizeClip("clip", json, error);
+        ASSERT_NE(whole, nullptr) << error;
+        auto pieces = eng::ClipSynthesis::Start("clip", json, error);
+        ASSERT_NE(pieces, nullptr) << error;
+        int steps = 0;
+        while (!pieces->Step(0.0)) {
+            EXPECT_EQ(pieces->Clip(), nullptr);
+            ++steps;
+        }
+        EXPECT_GT(steps, 3) << json;
+        ASSERT_NE(pieces->Clip(), nullptr);
+        EXPECT_EQ(pieces->Clip()->Samples(), whole->Samples()) << json;
+    }
+    std::string error;
+    EXPECT_EQ(eng::ClipSynthesis::Start("bad", R"({"length": 0})", error), nullptr);
+    EXPECT_NE(error.find("/length"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -261,3 +261,51 @@ TEST(SoundManager, ButtonClicksReachItAsTheUiSoundPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start music that takes a few frames to make, one piece a frame.
+audiotest::AudioWorld& WithSlowStartMusic(audiotest::AudioWorld& aWorld) {
+    std::string error;
+    EXPECT_TRUE(aWorld.engine->LoadClipDescriptions(R"({"clips": {"tune": {"length": 1, "voices": [
+        {"wave": "sine", "steps": {"every": 0.1, "notes": ["A4", "C5", "E5"], "repeat": true}}]}}})", error)) << error;
+    aWorld.engine->SetClipWorkPerFrame(1e-9);
+    aWorld.AddBank({Sound("tune", EAudioType::Music)});
+    return aWorld;
+}
+
+game::SoundManager& StartWithMusic(audiotest::AudioWorld& aWorld) {
+    eng::SceneObject* object = aWorld.world->CreateObject("SoundManager");
+    object->SetActive(false);
+    game::SoundManager* sounds = object->AddComponent<game::SoundManager>();
+    aWorld.sounds = sounds;
+    for (auto& bank : aWorld.banks) sounds->m_Banks.push_back(bank.get());
+    for (int i = 0; i < game::AUDIO_TYPE_COUNT; ++i) sounds->m_SoundDiffuserList.push_back({2, false, game::AudioTypeName(i), {}});
+    sounds->m_StartMusic = "tune";
+    object->SetActive(true);
+    return *sounds;
+}
+
+TEST(SoundManager, AStartMusicMadeOverFramesPlaysOnceMadeUnlessStoppedMeanwhile) {
+    {
+        AudioWorld w;
+        game::SoundManager& sounds = StartWithMusic(WithSlowStartMusic(w));
+        w.Frames(2);
+        EXPECT_FALSE(w.engine->IsClipReady("tune"));
+        EXPECT_FALSE(sounds.IsPlaying("tune"));
+        for (int i = 0; i < 500 && !w.engine->IsClipReady("tune"); ++i) w.Frames(1);
+        w.Frames(1);
+        EXPECT_TRUE(sounds.IsPlaying("tune"));
+    }
+    {
+        AudioWorld w;
+        game::SoundManager& sounds = StartWithMusic(WithSlowStartMusic(w));
+        w.Frames(2);
+        sounds.Stop(EAudioType::Music);
+        for (int i = 0; i < 500 && !w.engine->IsClipReady("tune"); ++i) w.Frames(1);
+        w.Frames(2);
+        EXPECT_FALSE(sounds.IsPlaying("tune"));
+    }
+}
+
+}  // namespace
