@@ -84,8 +84,7 @@ AudioClipPtr AudioEngine::GetClip(std::string_view aName) {
     std::string error;
     AudioClipPtr clip = SynthesizeClip(name, description->second, error);
     if (!clip) {
-        Log::Error("Audio clip " + name + " cannot be made: " + error + "; it stays silent");
-        mBadClips.push_back(name);
+        NoteImpossible(name, error);
         return nullptr;
     }
     mClips[name] = clip;
@@ -102,8 +101,7 @@ void AudioEngine::PrepareClip(std::string_view aName) {
     std::string error;
     auto synthesis = ClipSynthesis::Start(name, mDescriptions.find(aName)->second, error);
     if (!synthesis) {
-        Log::Error("Audio clip " + name + " cannot be made: " + error + "; it stays silent");
-        mBadClips.push_back(name);
+        NoteImpossible(name, error);
         return;
     }
     mMaking.emplace(name, std::move(synthesis));
@@ -113,6 +111,11 @@ bool AudioEngine::IsClipReady(std::string_view aName) const {
     if (mMaking.count(aName)) return false;
     return mClips.count(aName) || !mDescriptions.count(aName) ||
            std::find(mBadClips.begin(), mBadClips.end(), aName) != mBadClips.end();
+}
+
+void AudioEngine::NoteImpossible(const std::string& aName, const std::string& aError) {
+    Log::Error("Audio clip " + aName + " cannot be made: " + aError + "; it stays silent");
+    mBadClips.push_back(aName);
 }
 
 AudioClipPtr AudioEngine::KeepMade(const std::string& aName, ClipSynthesis& aSynthesis) {

@@ -76,8 +76,10 @@ private:
     void UpdateVoices();
     void CollectFinished();
     void ReplaceLostOutput();
-    // Keeps a finished synthesis's clip (or notes it as impossible).
+    // Keeps a finished synthesis's clip.
     AudioClipPtr KeepMade(const std::string& aName, ClipSynthesis& aSynthesis);
+    // One error line for a clip that cannot be made; it stays silent from then on.
+    void NoteImpossible(const std::string& aName, const std::string& aError);
 
     struct Slot {
         AudioSource* source = nullptr;  // none once stopped or finished

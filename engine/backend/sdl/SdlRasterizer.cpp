@@ -36,6 +36,12 @@ void DropUnused(Cache& aCache, std::uint64_t aFrame) {
     }
 }
 
+// A picture texture's pixels (four bytes each).
+template <class Texture>
+std::size_t BytesOf(const Texture& aTexture) {
+    return static_cast<std::size_t>(aTexture.width) * static_cast<std::size_t>(aTexture.height) * 4;
+}
+
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
 
 SDL_BlendMode ToSdl(BlendMode aBlend) {
@@ -177,7 +183,7 @@ void SdlRasterizer::DropPicturesOverBudget() {
         if (mPictureBytes <= mPictureBudget) break;
         auto it = mTextures.find(name);
         SDL_DestroyTexture(it->second.texture);
-        mPictureBytes -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
+        mPictureBytes -= BytesOf(it->second);
         mTextures.erase(it);
     }
 }
@@ -382,7 +388,7 @@ const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string
     entry.opaque = true;
     for (std::size_t i = 3; i < image.pixels.size() && entry.opaque; i += 4) entry.opaque = image.pixels[i] == 255;
     for (int i = 0; i < 4; ++i) entry.border[i] = std::clamp(picture->border[static_cast<std::size_t>(i)], 0, 100000);
-    mPictureBytes += static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    mPictureBytes += BytesOf(entry);
     // The texture holds the pixels now; the library makes them again if they are needed again.
     mPictures.Release(aName);
     return &entry;
