@@ -268,13 +268,10 @@ int Play(const PlayOptions& aOptions) {
     }
 
     if (!aOptions.clock.empty()) {
-        const auto ticks = eng::calendar::ParseIso8601(aOptions.clock);
+        std::string why;
+        const auto ticks = eng::calendar::ParseClockSetting(aOptions.clock, why);
         if (!ticks) {
-            std::cerr << "error: --clock needs a local date and time such as 2026-12-20T18:00:00\n";
-            return 2;
-        }
-        if (*ticks > eng::LATEST_CLOCK_SETTING) {
-            std::cerr << "error: --clock must be from 0001-01-01T00:00:00 to 9998-12-31T23:59:59\n";
+            std::cerr << "error: --clock " << why << "\n";
             return 2;
         }
         world.GetClock().Set(*ticks);

@@ -11,6 +11,7 @@
 #include "engine/backend/browser/BrowserBackend.h"
 #include "engine/backend/browser/BrowserWebView.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
+#include "engine/core/Clock.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -47,16 +48,18 @@ struct Page {
 struct TestRun {
     std::string trace;   // --trace FILE (the browser tests read /dev/stdout on the console)
     std::string script;  // --script FILE, written into the page's memory by the test
+    std::string clock;   // --clock 2026-12-20T18:00:00: the local clock starts there
 };
 
 // The test run's options; false with a message for anything else.
 bool ParseTestRun(int aArgc, char** aArgv, TestRun& aRun) {
     for (int i = 1; i < aArgc; ++i) {
         const std::string option = aArgv[i];
-        if ((option == "--trace" || option == "--script") && i + 1 < aArgc) {
-            (option == "--trace" ? aRun.trace : aRun.script) = aArgv[++i];
+        if ((option == "--trace" || option == "--script" || option == "--clock") && i + 1 < aArgc) {
+            (option == "--trace" ? aRun.trace : option == "--script" ? aRun.script : aRun.clock) = aArgv[++i];
         } else {
-            std::cerr << "error: the page takes only --trace FILE and --script FILE, not " << option << "\n";
+            std::cerr << "error: the page takes only --trace FILE, --script FILE and --clock TIME, not " << option
+                      << "\n";
             return false;
         }
     }
@@ -121,6 +124,14 @@ int Start(Page& aPage, const TestRun& aRun) {
     if (!aPage.backend->StartDrawing(renderer, why)) {
         std::cerr << "error: cannot draw on the page: " << why << "\n";
         return 1;
+    }
+    if (!aRun.clock.empty()) {
+        const auto ticks = eng::calendar::ParseClockSetting(aRun.clock, why);
+        if (!ticks) {
+            std::cerr << "error: --clock " << why << "\n";
+            return 2;
+        }
+        world.GetClock().Set(*ticks);
     }
     if (!aRun.script.empty()) {
         aPage.runner = std::make_unique<eng::ScriptRunner>(world);

@@ -86,9 +86,9 @@ void ScriptRunner::AddBuiltins() {
         return ScriptStep::WaitUntil([world, until] { return world->GetTime().frameCount >= until; });
     });
     AddCommand("clock", 1, 1, "clock 2026-12-20T18:00:00", [this](const ScriptCommand& c) {
-        const auto ticks = calendar::ParseIso8601(c.args[0]);
-        if (!ticks) return ScriptStep::Fail("clock needs a local date and time such as 2026-12-20T18:00:00");
-        if (*ticks > LATEST_CLOCK_SETTING) return ScriptStep::Fail("clock must be no later than 9998-12-31T23:59:59");
+        std::string why;
+        const auto ticks = calendar::ParseClockSetting(c.args[0], why);
+        if (!ticks) return ScriptStep::Fail("clock " + why);
         mWorld.GetClock().Set(*ticks);
         return ScriptStep::Done();
     });

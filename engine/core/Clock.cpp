@@ -140,6 +140,19 @@ std::optional<Ticks> ParseIso8601(std::string_view aText) {
     }
 }
 
+std::optional<Ticks> ParseClockSetting(std::string_view aText, std::string& aWhy) {
+    const auto ticks = ParseIso8601(aText);
+    if (!ticks) {
+        aWhy = "needs a local date and time such as 2026-12-20T18:00:00";
+        return std::nullopt;
+    }
+    if (*ticks > LATEST_CLOCK_SETTING) {
+        aWhy = "must be from 0001-01-01T00:00:00 to 9998-12-31T23:59:59";
+        return std::nullopt;
+    }
+    return ticks;
+}
+
 std::string FormatIso8601(Ticks aTicks) {
     const CivilTime t = ToCivil(aTicks);
     char text[40];

@@ -38,6 +38,10 @@ Ticks AddMonths(Ticks aTicks, int aMonths);
 Ticks MidnightOf(int aYear, int aMonth, int aDay);
 // "2026-12-20T18:00:00", optionally with ".f" to ".fffffff", or "2026-12-20".
 std::optional<Ticks> ParseIso8601(std::string_view aText);
+// A time a virtual clock may be set to (ParseIso8601, no later than
+// LATEST_CLOCK_SETTING); nullopt with the reason, phrased for an option or a
+// script line that names itself before it, otherwise.
+std::optional<Ticks> ParseClockSetting(std::string_view aText, std::string& aWhy);
 // "2026-12-20T18:00:00", with a fraction only when there is one.
 std::string FormatIso8601(Ticks aTicks);
 Ticks SystemLocalNow();

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { COLLECTION_COUNT, isScreenShown, openGame, scriptOutcome, sleep, tapStart } from './lib/game.mjs';
+import { COLLECTION_COUNT, inSantaWindow, isScreenShown, openGame, scriptOutcome, sleep, tapStart } from './lib/game.mjs';
 import { outputDir } from './lib/paths.mjs';
 import { greyLevels } from './lib/picture.mjs';
 import { useBrowserSession } from './lib/session.mjs';
@@ -10,7 +10,8 @@ import { useBrowserSession } from './lib/session.mjs';
 const session = useBrowserSession();
 
 test('the page reaches the main menu and draws it', async () => {
-  const script = ['wait 3', `expect text ${COLLECTION_COUNT} 0/21`];
+  // Santa Claus counts towards the collection only in his days.
+  const script = ['wait 3', `expect text ${COLLECTION_COUNT} 0/${inSantaWindow() ? 21 : 20}`];
   const { page, trace, errors } = await openGame(session.browser, session.url, { run: { script } });
   await tapStart(page);
   await trace.waitFor(isScreenShown('TitleLoading'), 30000, 'title screen');

@@ -46,12 +46,31 @@ export class TraceLog {
 
 export const isScreenShown = (aId) => (r) => r.kind === 'screen' && r.op === 'show' && r.id === aId;
 
+// The local time every test's page starts at: a fixed day, so that no test
+// depends on the day it runs (SKYHUNT_TEST_DATE, as scripts/test --date sets
+// it, runs the suite at another).
+export const TEST_CLOCK = testClock(process.env.SKYHUNT_TEST_DATE || '2026-12-20T18:00:00');
+
+function testClock(aDate) {
+  const clock = /^\d{4}-\d{2}-\d{2}$/.test(aDate) ? `${aDate}T18:00:00` : aDate;
+  if (!/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}$/.test(clock)) {
+    throw new Error(`SKYHUNT_TEST_DATE must be a date (2027-01-03) or a local time (2027-01-03T18:00:00), not ${aDate}`);
+  }
+  return clock;
+}
+
+// True when the test clock's day is in the Santa Claus window (17 to 25 December).
+export const inSantaWindow = () => {
+  const [, month, day] = TEST_CLOCK.slice(0, 10).split('-').map(Number);
+  return month === 12 && day >= 17 && day <= 25;
+};
+
 // The game's options for a test run, handed to the page before its own script
 // runs (never through the address, which anyone could send): the trace on the
-// console, an automation script (lines) and extra options.
+// console, the test clock, an automation script (lines) and extra options.
 export async function setTestRun(aPage, { script = null, args = [] } = {}) {
   const files = {};
-  const all = ['--trace', '/dev/stdout', ...args];
+  const all = ['--trace', '/dev/stdout', '--clock', TEST_CLOCK, ...args];
   if (script) {
     files['/tmp/test-script.txt'] = script.join('\n') + '\n';
     all.push('--script', '/tmp/test-script.txt');
