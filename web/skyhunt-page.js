@@ -172,6 +172,26 @@
     },
   };
 
+  // ---- The phone's back: a back gesture or button is the browser's history
+  // back. Once the game runs the page keeps an entry of its own on top, and a
+  // back that takes it off is the game's back key (it leaves a hunt, closes a
+  // popup, and on the main menu asks whether to quit), so the page is never
+  // left by surprise. The entry is put back at once, and again on the next
+  // touch should the browser have skipped it.
+  const BACK_ENTRY = "skyhunt-game";
+  let gameStarted = false;
+  function keepBackEntry() {
+    if (gameStarted && !(history.state && history.state.skyhunt === BACK_ENTRY)) {
+      history.pushState({ skyhunt: BACK_ENTRY }, "");
+    }
+  }
+  window.addEventListener("popstate", () => {
+    if (!gameStarted) return;
+    if (typeof Module._skyhunt_back === "function") Module._skyhunt_back();
+    keepBackEntry();
+  });
+  document.addEventListener("pointerdown", keepBackEntry, { passive: true });
+
   // ---- The module: canvas, data folder mounted and loaded before main.
   const testRun = globalThis.skyhuntTestRun && Array.isArray(globalThis.skyhuntTestRun.args)
     ? globalThis.skyhuntTestRun : null;
@@ -181,6 +201,8 @@
     // A browser test's run (set in the tab before this script, never from the address):
     // the game's --trace and --script, and the files they name.
     arguments: testRun ? testRun.args.slice() : [],
+    // main starts at the start tap, so that the title is seen rather than run behind the overlay.
+    noInitialRun: true,
     preRun: [() => {
       if (testRun) {
         for (const [path, text] of Object.entries(testRun.files || {})) {
@@ -213,6 +235,11 @@
     if (!ready) return;
     start.classList.add("hidden");
     canvas.focus();
+    if (!gameStarted) {
+      gameStarted = true;
+      keepBackEntry();
+      callMain(Module.arguments);
+    }
     qrReader();
     const [sensors, camera] = await Promise.all([
       askSensors(),
