@@ -103,9 +103,9 @@ public:
         bool anyKey = false;
         for (const char* key : CONTEST_KEYS) anyKey = anyKey || mJson.contains(key);
         if (!anyKey) {
-            mVenue.contestProblems.push_back(mSource +
-                                             ": sets no contest (\"contestUrl\", \"bigContest\", "
-                                             "\"constellationFoundNeeded\" and \"noContest\" are missing)");
+            std::string keys;
+            for (const char* key : CONTEST_KEYS) keys += std::string(keys.empty() ? "" : ", ") + "\"" + key + "\"";
+            mVenue.contestProblems.push_back(mSource + ": sets no contest (" + keys + " are missing)");
             return;
         }
         if (const json* value = Find("noContest", "true or false")) {
@@ -218,20 +218,23 @@ private:
 std::string WebAddressProblem(std::string_view aText) {
     for (std::size_t i = 0; i < aText.size(); ++i) {
         const auto byte = static_cast<unsigned char>(aText[i]);
-        if (IsAddressByte(byte) && !(byte == '%' && (i + 2 >= aText.size() || !IsHex(aText[i + 1]) || !IsHex(aText[i + 2]))))
-            continue;
+        const bool badEscape =
+            byte == '%' && (i + 2 >= aText.size() || !IsHex(aText[i + 1]) || !IsHex(aText[i + 2]));
+        if (IsAddressByte(byte) && !badEscape) continue;
         char shown[8];
         if (byte > ' ' && byte < 0x7F) std::snprintf(shown, sizeof shown, "\"%c\"", byte);
         else std::snprintf(shown, sizeof shown, "\\x%02X", byte);
-        return "must be a web address of printable ASCII without spaces or control characters (others percent-encoded): it holds " +
+        return "must be a web address of printable ASCII without spaces or control characters "
+               "(others percent-encoded): it holds " +
                std::string(shown) + " at byte " + std::to_string(i + 1);
     }
     constexpr std::string_view HTTPS = "https://";
     if (aText.rfind("http://", 0) == 0)
-        return "must be an https:// address: over http:// the player's identifier would travel in clear";
+        return "must be an https:// address: over http:// the address and what the game adds to it travel in clear";
     if (aText.rfind(HTTPS, 0) != 0) return "must be an https:// address";
     if (aText.find('#') != std::string_view::npos) return "must not hold a \"#\"";
-    const std::string_view authority = aText.substr(HTTPS.size(), aText.find_first_of("/?", HTTPS.size()) - HTTPS.size());
+    const std::size_t end = aText.find_first_of("/?", HTTPS.size());
+    const std::string_view authority = aText.substr(HTTPS.size(), end == std::string_view::npos ? end : end - HTTPS.size());
     if (!IsHostAndPort(authority)) return "must name a host after \"https://\" (a name or address, and a port if any)";
     return {};
 }

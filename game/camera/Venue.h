@@ -24,8 +24,8 @@ constexpr float DEFAULT_SNOWFLAKE_COOLDOWN_SECONDS = 3600.0f;
 struct Venue {
     std::string address;                  // the venue's web address, as printed in the station codes
     std::string contestUrl;               // the contest page; the player's identifier and chances are added to it
-    Month_Day bigContestUnlock{11, 30};   // the big contest is open strictly after midnight of this day...
-    Month_Day bigContestLock{12, 31};     // ...and strictly before midnight of this one, in the current year
+    Month_Day bigContestUnlock;           // the big contest is open strictly after midnight of this day...
+    Month_Day bigContestLock;             // ...and strictly before midnight of this one, in the current year
     int constellationFoundNeeded = 20;    // finds that complete the contest
     bool noContest = false;               // the operator turned the contest off
     // The finds at which each reward step unlocks; none: the menu's own.
