@@ -96,6 +96,9 @@ public:
             mShown = slot;
             mDue = true;
         }
+        // Decodes are taken only when a picture is due, so that what they log
+        // lands on the same frame in every headless run.
+        if (!mDue) return ReadResult::NoChange;
         for (;;) {
             TakeLoaded(false);
             if (!SkipBad()) {
@@ -103,7 +106,7 @@ public:
                 return ReadResult::Lost;
             }
             File& next = mFiles[mNext];
-            if (next.picture && mDue) {
+            if (next.picture) {
                 if (next.kept) {
                     aPicture = *next.picture;
                 } else {
@@ -117,7 +120,7 @@ public:
                 return ReadResult::NewPicture;
             }
             RequestNext();
-            if (!mDue || !mWait) return ReadResult::NoChange;
+            if (!mWait) return ReadResult::NoChange;
             TakeLoaded(true);
         }
     }
