@@ -122,15 +122,16 @@
     ready.then(() => ZXingWASM.readBarcodes({ data: new Uint8ClampedArray(pixels.buffer), width, height }, QR_OPTIONS))
       .then((results) => {
         for (const r of results) {
-          if (!r.isValid || typeof r.text !== "string") continue;
+          // The code's own bytes, not the reader's text (converted from a guessed
+          // character set): the game judges them, as on the desktop.
+          if (!r.isValid || !(r.bytes instanceof Uint8Array)) continue;
           const p = r.position;
           const cx = (p.topLeft.x + p.topRight.x + p.bottomRight.x + p.bottomLeft.x) / 4 / width;
           const cy = (p.topLeft.y + p.topRight.y + p.bottomRight.y + p.bottomLeft.y) / 4 / height;
-          const bytes = lengthBytesUTF8(r.text) + 1;
-          const text = _malloc(bytes);
-          stringToUTF8(r.text, text, bytes);
-          Module._skyhunt_qr_found(text, cx, cy);
-          _free(text);
+          const bytes = _malloc(r.bytes.length + 1);
+          HEAPU8.set(r.bytes, bytes);
+          Module._skyhunt_qr_found(bytes, r.bytes.length, cx, cy);
+          _free(bytes);
         }
       }, (e) => console.error("skyhunt: the QR reader failed:", e))
       .finally(done);

@@ -30,9 +30,10 @@ std::vector<eng::QrFound> gQrFound;
 
 }  // namespace
 
-// The page's QR reader hands each code of the picture it was given, then says it is done.
-extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_found(const char* aText, float aCenterX, float aCenterY) {
-    if (aText) gQrFound.push_back({aText, aCenterX, aCenterY});
+// The page's QR reader hands each code of the picture it was given (its bytes,
+// which the decoder checks), then says it is done.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_found(const char* aBytes, int aLength, float aCenterX, float aCenterY) {
+    if (aBytes && aLength >= 0) gQrFound.push_back({std::string(aBytes, static_cast<std::size_t>(aLength)), aCenterX, aCenterY});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_done() {
