@@ -92,7 +92,7 @@ DeskCommands AddDeskCommand(CLI::App& aCli, DeskOptions& aOptions) {
     DeskCommands commands;
     aOptions.desk = DefaultDeskName();
     commands.desk = aCli.add_subcommand("desk", "The welcome desk: read and redeem snowflake codes (a window)");
-    commands.desk->require_subcommand(1);
+    commands.desk->require_subcommand(0, 1);
     commands.check = commands.desk->add_subcommand("check", "Judge and redeem codes given as texts or pictures");
     commands.report = commands.desk->add_subcommand("report", "Redemptions per day, constellation and desk; refusals");
     for (CLI::App* target : {commands.desk, commands.check, commands.report}) {
@@ -109,6 +109,8 @@ DeskCommands AddDeskCommand(CLI::App& aCli, DeskOptions& aOptions) {
     commands.desk->add_option("--script", aOptions.script, "Automation script to run")->check(CLI::ExistingFile);
     commands.desk->add_option("--screenshot-dir", aOptions.screenshotDir, "Folder for the script's screenshots");
     commands.desk->add_option("--frames", aOptions.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    commands.desk->add_flag("--headless", aOptions.headless, "No window: virtual time, the screen drawn for screenshots");
+    commands.desk->add_option("--audio-out", aOptions.audioOut, "Headless: write what the desk played to this WAV file");
     commands.check->add_option("TEXT", aOptions.texts, "Code texts to judge");
     commands.check->add_option("--image", aOptions.images, "Pictures to read the codes from (PNG or JPEG)");
     commands.check->add_flag("--json", aOptions.json, "One JSON line a verdict");
@@ -273,7 +275,8 @@ int RunDeskReport(const DeskOptions& aOptions, std::ostream& aOut) {
 
 int RunDesk(const DeskCommands& aCommands, DeskOptions aOptions) {
     if (*aCommands.check) return RunDeskCheck(aOptions, std::cout);
-    return RunDeskReport(aOptions, std::cout);
+    if (*aCommands.report) return RunDeskReport(aOptions, std::cout);
+    return RunDeskWindow(aOptions);
 }
 
 }  // namespace app

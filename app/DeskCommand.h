@@ -23,6 +23,8 @@ struct DeskOptions {
     std::string script;     // the window's automation script
     std::string screenshotDir;
     long frames = 0;
+    bool headless = false;  // the window's screen off-screen, in virtual time (tests, screenshots)
+    std::string audioOut;   // headless: what the desk's sounds played, as WAV
     // check
     std::vector<std::string> texts;
     std::vector<std::string> images;

@@ -28,4 +28,6 @@ std::string DefaultLedger(const std::string& aDataDir);
 // --clock, when given, else the machine's local time; nullopt after an error line.
 std::optional<eng::Ticks> DeskClockStart(const DeskOptions& aOptions);
 
+int RunDeskWindow(const DeskOptions& aOptions);
+
 }  // namespace app
