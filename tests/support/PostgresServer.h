@@ -4,10 +4,7 @@
 // port, stopped (and its folder removed) with the object. As root the server
 // runs as "nobody", since postgres refuses to run as root.
 //
-// Without the binaries a test skips with a message, except when
-// SKYHUNT_POSTGRES_TESTS=required (scripts/test): then it fails.
-#include <gtest/gtest.h>
-
+// Tests start it with SKYHUNT_START_POSTGRES (PostgresTest.h); the benchmark uses it as it is.
 #include <arpa/inet.h>
 #include <grp.h>
 #include <netinet/in.h>
@@ -47,7 +44,6 @@ public:
             return Fail("initdb failed (its output is in " + mRoot.Path() + "/server.log)");
         mPort = FreePort();
         if (!StartAgain()) return false;
-        mStarted = true;
         return true;
     }
 
@@ -134,19 +130,7 @@ private:
     int mPort = 0;
     uid_t mUid = 0;
     gid_t mGid = 0;
-    bool mStarted = false;
     bool mRunning = false;
 };
-
-// Starts aServer for a test, or skips it (fails under SKYHUNT_POSTGRES_TESTS=required).
-#define SKYHUNT_START_POSTGRES(aServer)                                                                  \
-    do {                                                                                                 \
-        if (!(aServer).Start()) {                                                                        \
-            const char* required = std::getenv("SKYHUNT_POSTGRES_TESTS");                                \
-            if (required && std::string(required) == "required") FAIL() << (aServer).Problem();          \
-            GTEST_SKIP() << "no PostgreSQL server: " << (aServer).Problem()                              \
-                         << " (scripts/test requires one)";                                              \
-        }                                                                                                \
-    } while (0)
 
 }  // namespace testing_support

@@ -26,7 +26,7 @@
 #include "engine/loc/Localization.h"
 #include "game/desk/Desk.h"
 #include "tests/support/FaultyFileSystem.h"
-#include "tests/support/PostgresServer.h"
+#include "tests/support/PostgresTest.h"
 
 namespace {
 
