@@ -109,11 +109,6 @@ eng::Text* Label(eng::World& aWorld, const char* aName, eng::SceneObject* aParen
     return label;
 }
 
-std::string Replaced(std::string aText, std::string_view aKey, const std::string& aValue) {
-    if (const std::size_t at = aText.find(aKey); at != std::string::npos) aText.replace(at, aKey.size(), aValue);
-    return aText;
-}
-
 // The desk's screen: reads the camera, judges, shows, plays, undoes.
 class DeskScreen final : public eng::Component {
 public:
@@ -157,8 +152,7 @@ private:
         background->AddComponent<eng::RectTransform>()->SetFill();
         background->AddComponent<eng::Image>()->SetColor(eng::Color{0.05f, 0.06f, 0.09f, 1.0f});
 
-        mTitle = Label(world, "Title", &root, 24, 1000, 70, 40);
-        mTitle->SetText(mSetup->name + "  ·  " + mSetup->ledgerWhere);
+        Label(world, "Title", &root, 24, 1000, 70, 40)->SetText(mSetup->name + "  ·  " + mSetup->ledgerWhere);
         mCameraBox = Place(world, "CameraBox", &root, 110, 1000, 780);
         mCameraBox->AddComponent<eng::Image>()->SetColor(eng::Color{0.0f, 0.0f, 0.0f, 1.0f});
         eng::SceneObject* feed = world.CreateObject("Camera", mCameraBox);
@@ -173,9 +167,9 @@ private:
         mDetail = Label(world, "Detail", panel, DETAIL_Y, 980, 210, 52);
         mHistory = Label(world, "History", &root, 1735, 1000, 140, 32);
         mHistory->m_Alignment = eng::TextAlignment::TopLeft;
-        mHint = Label(world, "Hint", &root, 1878, 1000, 40, 30);
-        mHint->SetColor(eng::Color{0.7f, 0.75f, 0.85f, 1.0f});
-        mHint->SetText(Texts().Translate("Localization/desk_undoKey"));
+        eng::Text* hint = Label(world, "Hint", &root, 1878, 1000, 40, 30);
+        hint->SetColor(eng::Color{0.7f, 0.75f, 0.85f, 1.0f});
+        hint->SetText(Texts().Translate("Localization/desk_undoKey"));
 
         auto& audio = world.Get<eng::AudioEngine>();
         for (const auto& [name, description] : {std::pair{ACCEPTED_CLIP, ACCEPTED_SOUND}, {REFUSED_CLIP, REFUSED_SOUND},
@@ -311,16 +305,16 @@ private:
     void Undo() {
         if (!mDesk) return;
         const desk::UndoResult result = mDesk->UndoLast(GetWorld().GetClock().Now());
-        if (result.undone) {
-            Show(UNDONE_COLOUR, Replaced(Texts().Translate("Localization/desk_undone"), "{code}", result.code), "", "");
-            Play(UNDONE_CLIP);
+        const bool undone = result.kind == desk::UndoResult::EKind::Undone;
+        Show(undone ? UNDONE_COLOUR : REFUSED_COLOUR, desk::DescribeUndo(result, Texts()), "", "");
+        Play(undone ? UNDONE_CLIP : REFUSED_CLIP);
+        if (undone) {
             mLastOutcome = "undone";
-            const auto undone = desk::ParseSnowflakeCode(result.code).code;
-            Remember((undone ? desk::ConstellationTitle(undone->constellation, Texts()) : result.code) + "  undone");
+            const auto code = desk::ParseSnowflakeCode(result.code).code;
+            Remember((code ? desk::ConstellationTitle(code->constellation, Texts()) : result.code) + "  undone");
         } else {
-            Show(UNDONE_COLOUR, Texts().Translate("Localization/desk_nothingToUndo"), "", "");
-            Play(REFUSED_CLIP);
-            mLastOutcome = "nothing-to-undo";
+            mLastOutcome = result.kind == desk::UndoResult::EKind::NotRecorded ? "undo not-recorded" : "nothing-to-undo";
+            if (!result.why.empty()) eng::Log::Error("desk: the ledger " + mSetup->ledgerWhere + ": " + result.why);
         }
     }
 
@@ -336,7 +330,6 @@ private:
     double mLastLedgerTry = 0;
     std::string mLastOutcome;
     int mJudged = 0;
-    eng::Text* mTitle = nullptr;
     eng::SceneObject* mCameraBox = nullptr;
     eng::Image* mFeed = nullptr;
     eng::Image* mPanel = nullptr;
@@ -344,7 +337,6 @@ private:
     eng::Text* mHeadline = nullptr;
     eng::Text* mDetail = nullptr;
     eng::Text* mHistory = nullptr;
-    eng::Text* mHint = nullptr;
     eng::AudioSource* mSound = nullptr;
 };
 

@@ -102,9 +102,10 @@ Verdict Desk::Check(std::string_view aText, eng::Ticks aNow) {
 }
 
 UndoResult Desk::UndoLast(eng::Ticks aNow) {
-    if (mLastAccepted == 0) return {false, {}, "nothing to undo"};
+    if (mLastAccepted == 0) return {};
     UndoResult result = mLedger.Undo(mLastAccepted, mName, aNow);
-    if (result.undone || result.why == "already undone") mLastAccepted = 0;
+    // One press undoes one redemption; a ledger that could not be written keeps it for the next press.
+    if (result.kind != UndoResult::EKind::NotRecorded) mLastAccepted = 0;
     return result;
 }
 
@@ -176,6 +177,15 @@ VerdictTexts DescribeVerdict(const Verdict& aVerdict, const eng::Localization& a
     if (aVerdict.code) detail = Replaced(detail, "{age}", Duration(aVerdict.judgedAt - aVerdict.code->made));
     out.detail = detail;
     return out;
+}
+
+std::string DescribeUndo(const UndoResult& aUndo, const eng::Localization& aTexts) {
+    switch (aUndo.kind) {
+        case UndoResult::EKind::Undone: return Replaced(aTexts.Translate("Localization/desk_undone"), "{code}", aUndo.code);
+        case UndoResult::EKind::NothingToUndo: return aTexts.Translate("Localization/desk_nothingToUndo");
+        case UndoResult::EKind::NotRecorded: return aTexts.Translate("Localization/desk_refused_notRecorded");
+    }
+    return "";
 }
 
 bool LoadDeskTexts(const std::filesystem::path& aContentDir, eng::Localization& aTexts, std::string& aWhy) {

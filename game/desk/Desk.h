@@ -67,6 +67,8 @@ struct VerdictTexts {
     std::string detail;    // how long ago the code was made, or why it is refused
 };
 VerdictTexts DescribeVerdict(const Verdict& aVerdict, const eng::Localization& aTexts);
+// "Undone: Bear:639... can be redeemed again", "Nothing to undo", or "not recorded".
+std::string DescribeUndo(const UndoResult& aUndo, const eng::Localization& aTexts);
 std::string ConstellationTitle(EConstellation aConstellation, const eng::Localization& aTexts);
 // "2026-12-20 18:03:07"
 std::string FormatLocalTime(eng::Ticks aTicks);

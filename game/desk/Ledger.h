@@ -38,9 +38,9 @@ struct RedeemResult {
 };
 
 struct UndoResult {
-    bool undone = false;
-    std::string code;  // the code that may now be redeemed again
-    std::string why;   // not undone: the reason
+    enum class EKind { Undone, NothingToUndo, NotRecorded } kind = EKind::NothingToUndo;
+    std::string code;  // Undone: the code that may now be redeemed again
+    std::string why;   // NotRecorded: the database's reason
 };
 
 struct LedgerReport {

@@ -133,11 +133,10 @@ public:
         std::vector<SqlRow> rows;
         SqlError error;
         if (!mSession->Exec("undo", {aId, aDesk, aAt}, &rows, error)) {
+            result.kind = UndoResult::EKind::NotRecorded;
             result.why = error.message;
-        } else if (rows.empty()) {
-            result.why = "already undone";
-        } else {
-            result.undone = true;
+        } else if (!rows.empty()) {
+            result.kind = UndoResult::EKind::Undone;
             result.code = rows[0][0];
         }
         return result;
@@ -288,20 +287,28 @@ bool IsPostgresAddress(const std::string& aWhere) {
 std::string RedactAddress(const std::string& aWhere) {
     if (!IsPostgresAddress(aWhere)) return aWhere;
     std::string out = aWhere;
-    // postgresql://user:password@host/...: the password is between the first ':' after the scheme and the last '@'.
+    // postgresql://user:password@host/...: the password runs from the first ':' of the
+    // part before the host to its last '@'.
     if (const std::size_t scheme = out.find("://"); scheme != std::string::npos) {
         const std::size_t start = scheme + 3;
-        const std::size_t at = out.find('@', start);
-        const std::size_t slash = out.find('/', start);
-        if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
+        const std::size_t slash = out.find_first_of("/?", start);
+        const std::size_t at = out.rfind('@', slash == std::string::npos ? std::string::npos : slash);
+        if (at != std::string::npos && at >= start) {
             const std::size_t colon = out.find(':', start);
             if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
         }
     }
-    // password=... as a query parameter or a key=value pair.
+    // password=... as a query parameter or a key=value pair, quoted or not.
     for (std::size_t at = out.find("password="); at != std::string::npos; at = out.find("password=", at + 1)) {
         const std::size_t start = at + 9;
-        std::size_t end = out.find_first_of("& ", start);
+        std::size_t end = std::string::npos;
+        if (start < out.size() && out[start] == '\'') {
+            for (end = start + 1; end < out.size() && out[end] != '\''; end += out[end] == '\\' ? 2 : 1) {
+            }
+            end = std::min(end + 1, out.size());
+        } else {
+            end = out.find_first_of("& ", start);
+        }
         if (end == std::string::npos) end = out.size();
         out.replace(start, end - start, "***");
     }

@@ -162,12 +162,13 @@ TEST_F(DeskRule, AcceptanceSaysTheConstellationAndTheAge) {
 TEST_F(DeskRule, UndoFreesTheCodeOnceAndIsKept) {
     desk::Desk front(*ledger, {}, "front");
     const std::string code = Code("Owl", NOW);
-    EXPECT_FALSE(front.UndoLast(NOW).undone);  // nothing yet
+    using EKind = desk::UndoResult::EKind;
+    EXPECT_EQ(front.UndoLast(NOW).kind, EKind::NothingToUndo);  // nothing yet
     ASSERT_TRUE(front.Check(code, NOW).accepted);
     const desk::UndoResult undo = front.UndoLast(NOW + TICKS_PER_SECOND);
-    ASSERT_TRUE(undo.undone) << undo.why;
+    ASSERT_EQ(undo.kind, EKind::Undone) << undo.why;
     EXPECT_EQ(undo.code, code);
-    EXPECT_FALSE(front.UndoLast(NOW + 2 * TICKS_PER_SECOND).undone);  // one press, one undo
+    EXPECT_EQ(front.UndoLast(NOW + 2 * TICKS_PER_SECOND).kind, EKind::NothingToUndo);  // one press, one undo
     EXPECT_TRUE(front.Check(code, NOW + 3 * TICKS_PER_SECOND).accepted);
     EXPECT_EQ(front.Check(code, NOW + 4 * TICKS_PER_SECOND).reason, ERefusal::AlreadyRedeemed);
     std::string why;
@@ -224,6 +225,10 @@ TEST(LedgerAddress, PasswordsNeverShow) {
     EXPECT_EQ(desk::RedactAddress("postgresql://db.example/venue?user=desk&password=s3cret&sslmode=require"),
               "postgresql://db.example/venue?user=desk&password=***&sslmode=require");
     EXPECT_EQ(desk::RedactAddress("host=db.example password=s3cret dbname=venue"), "host=db.example password=*** dbname=venue");
+    EXPECT_EQ(desk::RedactAddress("host=db.example password='s3 cr\\'et' dbname=venue"),
+              "host=db.example password=*** dbname=venue");
+    EXPECT_EQ(desk::RedactAddress("postgresql://desk:p@ss@db.example/venue"), "postgresql://desk:***@db.example/venue");
+    EXPECT_EQ(desk::RedactAddress("postgresql://db.example/venue?user=a@b"), "postgresql://db.example/venue?user=a@b");
     EXPECT_EQ(desk::RedactAddress("/var/lib/skyhunt/ledger.sqlite"), "/var/lib/skyhunt/ledger.sqlite");
     std::string why;
     EXPECT_FALSE(desk::OpenLedger("postgresql://desk:s3cret@127.0.0.1:1/venue", why));
