@@ -2,7 +2,9 @@
 // one PostgreSQL server (started by this program, as the tests do), each
 // against the floor of a bare insert of the same row through the same
 // library in the same run; and a webcam picture of a code to its verdict.
-// Counters: redemptions a second (rate) and p99 latency in milliseconds.
+// Counters: redemptions a second, p50 and p99 latency in milliseconds. The
+// test server runs without fsync, so the PostgreSQL figures are the desks'
+// and the protocol's cost, not a disk's.
 #include <benchmark/benchmark.h>
 
 #include <libpq-fe.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/media/QrReader.h"
+#include "engine/media/QrScene.h"
 #include "engine/media/QrWriter.h"
 #include "game/desk/Desk.h"
 #include "tests/support/PostgresServer.h"
@@ -123,7 +126,7 @@ void BM_SqliteBareInsert(benchmark::State& aState) {
 // --- PostgreSQL: eight desks on one server --------------------------------------------
 
 testing_support::PostgresServer* gServer = nullptr;
-constexpr int PER_DESK = 250;
+constexpr int PER_DESK = 1000;
 
 void BM_PostgresEightDesksRedeem(benchmark::State& aState) {
     if (!gServer) return aState.SkipWithError("no PostgreSQL server");
@@ -165,8 +168,8 @@ void BM_PostgresEightDesksBareInsert(benchmark::State& aState) {
 
 // --- A webcam picture to the verdict ----------------------------------------------------
 
-// A 1280x720 grey frame with a code of 6-pixel modules in it, as a desk webcam
-// sees a phone held up to it; each run judges a new code.
+// A 1280x720 webcam frame of a phone's screen held up to it (glow, pixel grid,
+// moire, a slight turn); each run judges a new code.
 void BM_WebcamPictureToVerdict(benchmark::State& aState) {
     testing_support::TempDir dir;
     std::string why;
@@ -176,23 +179,29 @@ void BM_WebcamPictureToVerdict(benchmark::State& aState) {
     std::vector<eng::Bitmap> frames;
     for (int i = 0; i < 64; ++i) {
         const auto matrix = eng::EncodeQr(NextCode(), eng::SCREEN_QR_ERROR_CORRECTION, why);
-        const eng::Bitmap code = eng::RenderQr(*matrix, 6);
-        eng::Bitmap frame(1280, 720, 0x606060ff);
-        for (int y = 0; y < code.height; ++y)
-            std::copy_n(&code.pixels[static_cast<std::size_t>(y * code.width * 4)], code.width * 4,
-                        &frame.pixels[static_cast<std::size_t>(((y + 200) * frame.width + 500) * 4)]);
-        frames.push_back(std::move(frame));
+        eng::QrSceneOptions scene;
+        scene.screen = true;
+        scene.codeSize = 0.35f;
+        scene.rotation = static_cast<float>(i % 9 - 4) * 2.0f;
+        scene.noise = 4;
+        scene.seed = static_cast<std::uint32_t>(i + 1);
+        frames.push_back(eng::MakeQrScene(*matrix, scene));
     }
     std::vector<double> ms;
     std::size_t next = 0;
+    int judged = 0;
     const auto start = Clock::now();
     for (auto _ : aState) {
         const eng::Bitmap& frame = frames[next++ % frames.size()];
         Timed(ms, [&] {
-            for (const auto& found : eng::ReadQrCodes(frame)) benchmark::DoNotOptimize(front.Check(found.text, NOW));
+            for (const auto& found : eng::ReadQrCodes(frame)) {
+                benchmark::DoNotOptimize(front.Check(found.text, NOW));
+                ++judged;
+            }
         });
     }
     Report(aState, ms, std::chrono::duration<double>(Clock::now() - start).count());
+    aState.counters["judged_share"] = static_cast<double>(judged) / static_cast<double>(ms.size());
 }
 
 BENCHMARK(BM_SqliteBareInsert)->Iterations(500)->Unit(benchmark::kMillisecond);

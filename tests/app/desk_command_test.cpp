@@ -7,6 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/media/PictureFile.h"
+#include "engine/media/QrScene.h"
 #include "engine/media/QrWriter.h"
 #include "tests/support/CliSandbox.h"
 
@@ -89,6 +90,33 @@ TEST_F(DeskCommand, CheckReadsTheCodesOfPictures) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["error"], "no QR code found");
     EXPECT_FALSE(lines[1]["error"].get<std::string>().empty());
+}
+
+// A phone held up to the desk's webcam: the screen's glow, pixel grid and
+// moire, turned and tilted, the code a third of the picture or less.
+TEST_F(DeskCommand, CodesPhotographedOffAPhoneScreenAreReadAndJudged) {
+    const char* names[] = {"Bear", "SantaClaus", "CanadaGoose", "Wolf", "BighornSheep", "Salmon"};
+    std::vector<std::string> args = {"check", "--json"};
+    for (int i = 0; i < 6; ++i) {
+        std::string why;
+        const auto matrix = eng::EncodeQr(Code(names[i], 20 + i), eng::SCREEN_QR_ERROR_CORRECTION, why);
+        ASSERT_TRUE(matrix) << why;
+        eng::QrSceneOptions scene;
+        scene.screen = true;
+        scene.codeSize = 0.3f + 0.02f * static_cast<float>(i);
+        scene.rotation = -18.0f + 7.0f * static_cast<float>(i);
+        scene.perspective = 0.02f * static_cast<float>(i);
+        scene.noise = 4;
+        scene.seed = static_cast<std::uint32_t>(100 + i);
+        const std::string file = sandbox / ("phone" + std::to_string(i) + ".png");
+        ASSERT_TRUE(eng::SavePng(eng::MakeQrScene(*matrix, scene), file, why)) << why;
+        args.insert(args.end(), {"--image", file});
+    }
+    const auto run = Desk(args);
+    EXPECT_EQ(run.exit, 0) << run.out;
+    const auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]["constellation"], names[i]) << lines[static_cast<std::size_t>(i)];
 }
 
 TEST_F(DeskCommand, ALedgerThatCannotBeOpenedRecordsNothingAndShowsNoPassword) {
