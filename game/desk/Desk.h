@@ -39,10 +39,6 @@ public:
     // Undoes this desk's last acceptance (a staff mistake); the row stays, marked undone.
     UndoResult UndoLast(eng::Ticks aNow);
 
-    const std::string& Name() const { return mName; }
-    const DeskSettings& Settings() const { return mSettings; }
-    Ledger& GetLedger() { return mLedger; }
-
 private:
     Verdict Refuse(Verdict aVerdict, ERefusal aReason);
 

@@ -65,8 +65,6 @@ public:
                                std::string& aWhy) = 0;
     // Redemptions (not undone) and refusals from aSince on.
     virtual std::optional<LedgerReport> Report(eng::Ticks aSince, std::string& aWhy) = 0;
-    // Where the ledger is, safe to show (a PostgreSQL address without its password).
-    virtual std::string Where() const = 0;
 };
 
 // "postgresql://..." or "postgres://..." (or a libpq "key=value" string

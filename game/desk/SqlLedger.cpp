@@ -84,8 +84,7 @@ std::int64_t ToInt(const std::string& aText) {
 
 class SqlLedger final : public Ledger {
 public:
-    SqlLedger(std::unique_ptr<SqlSession> aSession, std::string aWhere)
-        : mSession(std::move(aSession)), mWhere(std::move(aWhere)) {}
+    explicit SqlLedger(std::unique_ptr<SqlSession> aSession) : mSession(std::move(aSession)) {}
 
     // Brings the schema to LEDGER_SCHEMA_VERSION, one transaction for all steps,
     // serialised between desks that start together.
@@ -173,8 +172,6 @@ public:
         report.undone = rows.empty() ? 0 : ToInt(rows[0][0]);
         return report;
     }
-
-    std::string Where() const override { return mWhere; }
 
 private:
     static bool Failed(const SqlError& aError, std::string& aWhy) {
@@ -274,7 +271,6 @@ private:
     }
 
     std::unique_ptr<SqlSession> mSession;
-    std::string mWhere;
 };
 
 }  // namespace
@@ -330,7 +326,7 @@ std::unique_ptr<Ledger> OpenLedger(const std::string& aWhere, std::string& aWhy)
         aWhy = error.message;
         return nullptr;
     }
-    auto ledger = std::make_unique<SqlLedger>(std::move(session), RedactAddress(aWhere));
+    auto ledger = std::make_unique<SqlLedger>(std::move(session));
     if (!ledger->Migrate(aWhy)) return nullptr;
     return ledger;
 }
