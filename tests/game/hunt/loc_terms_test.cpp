@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "game/camera/QRDecodeTest.h"
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/HUDScreen.h"
 #include "game/menus/TutorialPopupScreen.h"
@@ -39,7 +40,7 @@ TEST(LocalizationTerms, EveryLanguageHasEveryTermAndEveryTermTheGameNames) {
         for (const auto& [term, text] : *table) all.insert(term);
     std::set<std::string> named{game::DadIvuvARScreen::READY_TERM, game::HUDScreen::NEW_FOUND_TERM,
                                 game::HUDScreen::ALREADY_FOUND_TERM, game::SkyStation::ALL_FOUND_TERM,
-                                game::SkyStation::RESET_TERM};
+                                game::SkyStation::RESET_TERM, game::QRDecodeTest::INVALID_TERM};
     for (const char* term : game::TutorialPopupScreen::PAGE_TERMS) named.insert(term);
     const std::size_t codeTerms = named.size();
     for (const auto& file : std::filesystem::recursive_directory_iterator(std::string(SKYHUNT_SOURCE_CONTENT) + "/templates"))
@@ -52,7 +53,10 @@ TEST(LocalizationTerms, EveryLanguageHasEveryTermAndEveryTermTheGameNames) {
             ASSERT_NE(it, table->end()) << term << " is missing from " << language;
             EXPECT_FALSE(it->second.empty()) << term << " is blank in " << language;
         }
-        EXPECT_NE(english.at(term), french.at(term)) << term << " is not translated";
+        // The game's name is a name: it reads the same in every language.
+        if (term != "Localization/generic_gameName") {
+            EXPECT_NE(english.at(term), french.at(term)) << term << " is not translated";
+        }
     }
 }
 
