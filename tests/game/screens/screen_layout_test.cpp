@@ -246,6 +246,25 @@ TEST_F(ShippedLayouts, LabelsDoNotOverlapAndEverythingStaysOnTheCanvas) {
     });
 }
 
+// The scan screen lies over whatever the camera sees, a white printed code
+// among it: each of its labels reads on a panel of its own.
+TEST_F(ShippedLayouts, TheScanScreensLabelsSitOnPanels) {
+    ForEachLayout([&](const std::string& aName, eng::SceneObject& aRoot) {
+        if (aName != "DadIvuvQRCode") return;
+        Walk(aRoot, false, [&](eng::SceneObject& aObject, bool) {
+            if (!aObject.GetComponent<eng::Text>()) return;
+            const eng::Rect rect = eng::RectTransform::RectOf(aObject);
+            bool backed = false;
+            for (const eng::SceneObject* o = aObject.GetParent(); o && o != &aRoot && !backed; o = o->GetParent()) {
+                const auto* image = o->GetComponent<eng::Image>();
+                backed = image && !image->GetSprite().empty() && image->GetColor().a >= 0.99f &&
+                         Inside(rect, eng::RectTransform::RectOf(*o));
+            }
+            EXPECT_TRUE(backed) << aObject.GetPath() << " has no panel behind it";
+        });
+    });
+}
+
 TEST_F(ShippedLayouts, ButtonsAreBigEnoughForAFinger) {
     ForEachLayout([&](const std::string& aName, eng::SceneObject& aRoot) {
         Walk(aRoot, false, [&](eng::SceneObject& aObject, bool) {
