@@ -13,6 +13,8 @@ target_link_options(skyhunt PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 set_target_properties(skyhunt PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
-# The page around the program: its HTML, script and style sheet.
+# The page around the program: its HTML, script and style sheet, and its words from the term tables.
 add_custom_command(TARGET skyhunt POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/page)
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/page
+  COMMAND ${CMAKE_COMMAND} -DLOC_DIR=${PROJECT_SOURCE_DIR}/content/loc -DOUT=${CMAKE_BINARY_DIR}/page/skyhunt-words.js
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/PageWords.cmake)

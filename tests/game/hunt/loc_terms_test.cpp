@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 
 #include "game/camera/QRDecodeTest.h"
@@ -46,6 +48,14 @@ TEST(LocalizationTerms, EveryLanguageHasEveryTermAndEveryTermTheGameNames) {
     for (const auto& file : std::filesystem::recursive_directory_iterator(std::string(SKYHUNT_SOURCE_CONTENT) + "/templates"))
         if (file.path().extension() == ".json") CollectLabelTerms(nlohmann::json::parse(std::ifstream(file.path())), named);
     EXPECT_GT(named.size(), codeTerms);  // the screens' labels are localized too
+    // The page's own messages (web/skyhunt-page.js: word("term")) are terms as well.
+    std::ifstream page(std::string(SKYHUNT_SOURCE_CONTENT) + "/../web/skyhunt-page.js");
+    const std::string script((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    const std::regex call(R"re(word\("([A-Za-z0-9_]+)")re");
+    std::size_t pageTerms = 0;
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), call); it != std::sregex_iterator(); ++it, ++pageTerms)
+        named.insert("Localization/" + (*it)[1].str());
+    EXPECT_GE(pageTerms, 10u) << "the page's messages";
     all.insert(named.begin(), named.end());
     for (const std::string& term : all) {
         for (const auto& [language, table] : {std::pair{"en", &english}, std::pair{"fr", &french}}) {
