@@ -1,6 +1,7 @@
-// The scan screen's camera as a player meets it, through the binary: the
-// temporary picture and a notice in the player's language while there is no
-// camera, then the camera's picture upright behind the frame.
+// What a French player reads and sees from the title to the scan screen,
+// through the binary: French words on the title and in the invalid-code popup,
+// the temporary picture and a notice in French while there is no camera, then
+// the camera's picture upright behind the frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +28,7 @@ std::string WriteRedOverBlue(const CliSandbox& aBox) {
     return aBox / "red-over-blue.png";
 }
 
-TEST(ScanCamera, TheTemporaryPictureAndANoticeUntilTheCameraPlaysThenItsPictureUpright) {
+TEST(FrenchPlayer, TheTemporaryPictureAndANoticeUntilTheCameraPlaysThenItsPictureUpright) {
     CliSandbox box;
     const std::string picture = WriteRedOverBlue(box);
     const std::string script = box.Write("scan.txt", R"(clock 2027-01-10T18:00:00
@@ -65,6 +66,32 @@ screenshot )" + (box / "camera.png") + "\nquit\n");
     EXPECT_LT(top[2], 60);
     EXPECT_GT(low[2], 200) << "the picture's bottom is at the screen's bottom";
     EXPECT_LT(low[0], 60);
+}
+
+TEST(FrenchPlayer, AFrenchPlayerReadsFrenchFromTheTitleToTheInvalidCodePopup) {
+    CliSandbox box;
+    const std::string script = box.Write("words.txt", R"(clock 2027-01-10T18:00:00
+wait 0.5
+expect text TitleLoading/Panel/Subtitle Une nuit d'hiver sous les constellations
+expect text TitleLoading/Panel/Loading Chargement…
+wait 3.5
+tap TutoPopup/Panel/BtnNext
+wait 0.2
+tap TutoPopup/Panel/BtnNext
+wait 0.2
+tap TutoPopup/Panel/BtnBack
+wait 1
+back
+wait 1
+expect text MainMenu/Panel/BtnDadIvuvQRCode/Label Scanner une station
+camera qr https://other-venue.example/hunt?station3
+tap MainMenu/Panel/BtnDadIvuvQRCode
+wait 2
+expect text InvalidQRCodePopUp/Panel/ErrorText QR code non valide : scannez le QR code d'une station pour ouvrir son ciel étoilé !
+quit
+)");
+    const auto run = box.Run({"play", "--lang", "fr", "--script", script});
+    EXPECT_EQ(run.exit, 0) << run.err;
 }
 
 }  // namespace
