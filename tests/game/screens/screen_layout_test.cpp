@@ -64,6 +64,13 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
     return terms;
 }
 
+// "MainMenu/Panel/Title": the layout's name, then the object's path inside it.
+std::string LayoutPath(const std::string& aLayout, const eng::SceneObject& aObject) {
+    const std::string path = aObject.GetPath();
+    const std::size_t slash = path.find('/');
+    return slash == std::string::npos ? aLayout : aLayout + path.substr(slash);
+}
+
 // A text without words (a count, a time, "X2") reads the same in every language.
 bool HasWords(const std::string& aText) {
     std::string letters;
@@ -169,7 +176,7 @@ TEST_F(ShippedLayouts, EveryTextFitsItsBoxInEnglishAndFrench) {
             const auto* text = aObject.GetComponent<eng::Text>();
             if (!text) return;
             const eng::Rect rect = eng::RectTransform::RectOf(aObject);
-            const std::string path = aName + aObject.GetPath().substr(aObject.GetPath().find('/'));
+            const std::string path = LayoutPath(aName, aObject);
             EXPECT_GE(text->GetFontSize(), 32.0f) << path << " is too small to read on a phone";
             // What the label sits on when that is a button or a pill of its own (a badge, a bar; not a panel).
             const eng::SceneObject* parent = aObject.GetParent();
@@ -207,7 +214,7 @@ TEST_F(ShippedLayouts, EveryTextIsATermInBothLanguages) {
         Walk(aRoot, false, [&](eng::SceneObject& aObject, bool) {
             const auto* text = aObject.GetComponent<eng::Text>();
             if (!text || !HasWords(text->GetText())) return;
-            const std::string path = aName + aObject.GetPath().substr(aObject.GetPath().find('/'));
+            const std::string path = LayoutPath(aName, aObject);
             const auto* localized = aObject.GetComponent<game::LocalizedText>();
             ASSERT_TRUE(localized && !localized->m_Term.empty()) << path << ": \"" << text->GetText() << "\" is not a term";
             for (const char* language : {"en", "fr"})
