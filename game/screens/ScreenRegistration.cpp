@@ -15,6 +15,7 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenStateBehaviours.h"
 #include "game/screens/RandomInputCommands.h"
+#include "game/screens/ReachWatch.h"
 #include "game/screens/UiAutomation.h"
 
 namespace game {
@@ -66,6 +67,8 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
     RegisterUiAutomationCommands(aRunner, aWorld);
     // Random play (the soak run): tap any N, drag.
     RegisterRandomInputCommands(aRunner, aWorld);
+    // A traced script run says which widgets on screen a finger cannot reach.
+    if (eng::Trace* trace = aWorld.GetTrace()) WatchReach(aWorld, *trace);
     aRunner.AddCommand("back", 0, 0, "back", [world](const eng::ScriptCommand&) {
         world->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
         return eng::ScriptStep::Done();

@@ -11,6 +11,7 @@ tests/scenarios/README.md.
 Usage: run_scenario.py --skyhunt BIN --scenario FILE --work DIR [--content DIR] [--fixtures DIR]
 """
 import argparse
+import fnmatch
 import json
 import os
 import shutil
@@ -31,6 +32,16 @@ SHORTHANDS = {
     "web": ("web", "op"),
 }
 QUANTIFIERS = ("count", "min", "max", "after", "before", "order", "note")
+
+# The sweep of every run: the game traces each widget that is drawn, active and
+# interactable but that a tap at its centre would not reach ("reach" records,
+# game/screens/ReachWatch.h). These are the only ones covered on purpose, as
+# (widget, what covers it, why), fnmatch patterns of screen paths; any other
+# fails the scenario.
+REACH_EXCEPTIONS = [
+    ("DadIvuvAR/*", "HUDCollectionMenu/Panel/CollectionMenu*",
+     "the open collection menu lies over the hunt's buttons; its own close button closes it"),
+]
 
 
 class ScenarioFailure(Exception):
@@ -323,6 +334,7 @@ def check_run(run, status):
                 run.label(), errors[0].get("frame"), errors[0].get("text")))
     if not run.trace:
         raise ScenarioFailure("%s: the run left no trace" % run.label())
+    check_reach(run)
     for number, check in enumerate(spec.get("trace", []), 1):
         check_trace(run, number, check)
     for name, checks in spec.get("dumps", {}).items():
@@ -333,6 +345,19 @@ def check_run(run, status):
             raise ScenarioFailure("%s: expected the file %s, which was not written" % (run.label(), name))
     if "save" in spec:
         check_save(run, spec["save"])
+
+
+def check_reach(run):
+    for record in run.trace:
+        if record.get("kind") != "reach":
+            continue
+        path, by = record.get("path", ""), record.get("by", "")
+        if any(fnmatch.fnmatchcase(path, w) and fnmatch.fnmatchcase(by, c) for w, c, _ in REACH_EXCEPTIONS):
+            continue
+        steps = [r for r in run.trace if r.get("kind") == "script" and r.get("frame", 0) <= record.get("frame", 0)]
+        where = "after %s" % run.step_text(steps[-1].get("line", 0)) if steps else "before the first step"
+        raise ScenarioFailure("%s: %s is shown and interactable, but a tap at its centre does not reach it "
+                              "(frame %s, %s): %s" % (run.label(), path, record.get("frame"), where, record.get("why")))
 
 
 SCENARIO_KEYS = {"about", "passKey", "runs"}
