@@ -41,6 +41,10 @@ QUANTIFIERS = ("count", "min", "max", "after", "before", "order", "note")
 REACH_EXCEPTIONS = [
     ("DadIvuvAR/*", "HUDCollectionMenu/Panel/CollectionMenu*",
      "the open collection menu lies over the hunt's buttons; its own close button closes it"),
+    ("MainMenu/Panel/*", "MainMenu/ContestWebView*",
+     "the contest page lies over the menu until its close control or the back key closes it"),
+    ("HUDCollectionMenu/Panel/BtnOpenMenu", "HUDCollectionMenu/Panel/CollectionMenu*",
+     "the open collection menu lies over the button that opens it"),
 ]
 
 
