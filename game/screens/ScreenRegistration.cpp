@@ -60,8 +60,7 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
         std::string whyNot;
         if (!world->GetUi().CanTap(*target, whyNot)) return eng::ScriptStep::Fail("tap: " + whyNot);
         const eng::Vector2 point = world->GetUi().ScreenCentreOf(*target);
-        world->GetInput().QueuePointerPress(point);
-        world->GetInput().QueuePointerRelease(point);
+        world->GetInput().TouchTap(point);
         return eng::ScriptStep::Done();
     });
     RegisterUiAutomationCommands(aRunner, aWorld);

@@ -105,11 +105,21 @@ class Run:
             save_dir = os.path.join(self.scenario.data, "Save")
             os.makedirs(save_dir, exist_ok=True)
             shutil.copyfile(os.path.join(self.scenario.fixtures, fixture), os.path.join(save_dir, "GameData.foo"))
-        args = [self.scenario.skyhunt, "play", "--headless", "--data-dir", self.scenario.data,
+        args = [self.scenario.skyhunt, "play", "--data-dir", self.scenario.data,
                 "--content", self.scenario.content, "--script", self.script_path,
                 "--trace", self.trace_path, "--screenshot-dir", self.folder] + self.spec.get("args", [])
+        env = self.env()
+        if self.spec.get("window", False):
+            # The desktop window on a virtual display, in real time; no sound card is needed.
+            xvfb = shutil.which("xvfb-run")
+            if not xvfb:
+                raise ScenarioFailure("%s: the window run needs xvfb-run (package xvfb, scripts/setup)" % self.label())
+            args = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"] + args
+            env["SDL_AUDIODRIVER"] = "dummy"
+        else:
+            args.insert(2, "--headless")
         started = time.monotonic()
-        proc = subprocess.run(args, cwd=self.folder, env=self.env(), capture_output=True, text=True,
+        proc = subprocess.run(args, cwd=self.folder, env=env, capture_output=True, text=True,
                               errors="replace", timeout=self.spec.get("timeout", 120))
         self.seconds = time.monotonic() - started
         self.stderr = proc.stderr
@@ -365,7 +375,7 @@ def check_reach(run):
 
 
 SCENARIO_KEYS = {"about", "passKey", "runs"}
-RUN_KEYS = {"about", "script", "args", "passKey", "saveFixture", "exit", "failedSteps", "errorsAllowed", "timeout",
+RUN_KEYS = {"about", "script", "args", "window", "passKey", "saveFixture", "exit", "failedSteps", "errorsAllowed", "timeout",
             "trace", "dumps", "files", "save"}
 
 
