@@ -4,7 +4,7 @@
 // of a live screen that is drawn, active and interactable is hit-tested at its
 // centre as a tap would be. One that the tap would not reach goes to the trace
 // as a "reach" record ("path" the widget, "by" what takes the tap instead,
-// "why"), once until it is reachable again or no longer shown.
+// "why"), once while it stays so (again when something else comes to cover it).
 namespace eng {
 class Trace;
 class World;
