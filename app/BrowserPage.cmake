@@ -13,6 +13,9 @@ target_link_options(skyhunt PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 set_target_properties(skyhunt PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+# The content is packed at link time: an edited content file links the page again.
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT})
 # The page around the program: its HTML, script and style sheet.
 add_custom_command(TARGET skyhunt POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/page)
