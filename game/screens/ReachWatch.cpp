@@ -61,9 +61,10 @@ public:
         std::map<std::string, Unreachable> now;
         if (ScreenManager::IsInstantiated()) {
             const ScreenManager& manager = *ScreenManager::Instance();
+            const eng::UiSystem::HitOrder order = mWorld.GetUi().CurrentHitOrder();
             for (int i = 0; i < SCREEN_COUNT; ++i)
                 if (const BaseScreen* screen = manager.GetScreen(static_cast<EScreen>(i)))
-                    Visit(screen->GetObject(), now);
+                    Visit(screen->GetObject(), order, now);
         }
         for (const auto& [path, entry] : now) {
             const auto seen = mUnreachable.find(path);
@@ -74,18 +75,19 @@ public:
     }
 
 private:
-    void Visit(const eng::SceneObject& aObject, std::map<std::string, Unreachable>& aOut) const {
+    void Visit(const eng::SceneObject& aObject, const eng::UiSystem::HitOrder& aOrder,
+               std::map<std::string, Unreachable>& aOut) const {
         if (!aObject.IsActiveInHierarchy()) return;
         const eng::UiSystem& ui = mWorld.GetUi();
         if (const auto* widget = aObject.GetComponent<eng::Selectable>();
             widget && widget->IsInteractable() && IsDrawn(*widget, ui)) {
             std::string why;
-            if (!ui.CanTap(aObject, why)) {
-                const eng::UiHit hit = ui.HitTest(eng::RectTransform::RectOf(aObject).Center());
+            if (!ui.CanTap(aObject, why, aOrder)) {
+                const eng::UiHit hit = ui.HitTest(eng::RectTransform::RectOf(aObject).Center(), aOrder);
                 aOut[ScreenPathOf(aObject)] = {hit.graphic ? ScreenPathOf(hit.graphic->GetObject()) : "", why};
             }
         }
-        for (const eng::SceneObject* child : aObject.GetChildren()) Visit(*child, aOut);
+        for (const eng::SceneObject* child : aObject.GetChildren()) Visit(*child, aOrder, aOut);
     }
 
     eng::World& mWorld;
