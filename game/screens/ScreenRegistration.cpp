@@ -1,8 +1,10 @@
 #include "game/screens/ScreenRegistration.h"
 
 #include <any>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/StateBehaviour.h"
 #include "engine/automation/ScriptRunner.h"
@@ -66,8 +68,9 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
     RegisterUiAutomationCommands(aRunner, aWorld);
     // Random play (the soak run): tap any N, drag.
     RegisterRandomInputCommands(aRunner, aWorld);
-    // A traced script run says which widgets on screen a finger cannot reach.
-    if (eng::Trace* trace = aWorld.GetTrace()) WatchReach(aWorld, *trace);
+    // The scenario suite's sweep: the trace says which widgets on screen a finger cannot reach.
+    if (const char* watch = std::getenv("SKYHUNT_REACH_WATCH"); watch && std::string_view(watch) == "1")
+        if (eng::Trace* trace = aWorld.GetTrace()) WatchReach(aWorld, *trace);
     aRunner.AddCommand("back", 0, 0, "back", [world](const eng::ScriptCommand&) {
         world->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
         return eng::ScriptStep::Done();

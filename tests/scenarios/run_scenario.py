@@ -88,6 +88,7 @@ class Run:
         key = self.spec.get("passKey", self.scenario.spec.get("passKey"))
         if key is not None:
             env["SKYHUNT_SAVE_PASSKEY"] = key
+        env["SKYHUNT_REACH_WATCH"] = "1"  # the sweep, below
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         return env
