@@ -66,7 +66,7 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
         return eng::ScriptStep::Done();
     });
     RegisterUiAutomationCommands(aRunner, aWorld);
-    // Random play (the soak run): tap any N, drag.
+    // Random play (the soak run): tap any N, tap at X Y, drag.
     RegisterRandomInputCommands(aRunner, aWorld);
     // The scenario suite's sweep: the trace says which widgets on screen a finger cannot reach.
     if (const char* watch = std::getenv("SKYHUNT_REACH_WATCH"); watch && std::string_view(watch) == "1")
