@@ -28,6 +28,16 @@ void Input::QueuePointerRelease(Vector2 aPosition, PointerButton aButton) {
     mQueuedPointer.push_back({PointerEvent::Type::Release, aPosition, aButton});
 }
 
+void Input::Touch(PointerEvent::Type aType, Vector2 aPosition) {
+    if (mTouchRoute) {
+        mTouchRoute(aType, aPosition);
+    } else if (aType == PointerEvent::Type::Press) {
+        QueuePointerPress(aPosition);
+    } else {
+        QueuePointerRelease(aPosition);
+    }
+}
+
 void Input::QueueKeyPress(Key aKey) {
     if (Valid(aKey)) mQueuedKeys.push_back({aKey, true});
 }

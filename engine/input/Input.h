@@ -4,6 +4,7 @@
 // frame's input, which stays readable for the whole frame.
 //
 // Positions are screen pixels, origin at the top-left corner, y down.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,16 @@ public:
     void QueueKeyRelease(Key aKey);
     // A press and its release within one frame (a tap of a key).
     void QueueKeyTap(Key aKey);
+    // A finger that a script moves (taps): a backend with an event path of its own
+    // (the window) takes it through that path, so a scripted tap meets what a
+    // click meets; without one it is queued here.
+    using TouchRoute = std::function<void(PointerEvent::Type aType, Vector2 aPosition)>;
+    void SetTouchRoute(TouchRoute aRoute) { mTouchRoute = std::move(aRoute); }
+    void Touch(PointerEvent::Type aType, Vector2 aPosition);
+    void TouchTap(Vector2 aPosition) {
+        Touch(PointerEvent::Type::Press, aPosition);
+        Touch(PointerEvent::Type::Release, aPosition);
+    }
     // Makes the queued input the frame's input (the world calls it each frame).
     void BeginFrame();
 
@@ -70,6 +81,7 @@ private:
     Vector2 mPointerPosition;
     Vector2 mQueuedMove;
     bool mHasQueuedMove = false;
+    TouchRoute mTouchRoute;
 };
 
 }  // namespace eng

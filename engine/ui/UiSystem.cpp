@@ -90,19 +90,40 @@ SceneObject* HandlerAtOrAbove(SceneObject* aObject) {
 }
 }  // namespace
 
+namespace {
+bool TakesPointerAt(const Graphic& aGraphic, Vector2 aCanvasPoint) {
+    return aGraphic.m_RaycastTarget && RectTransform::RectOf(aGraphic.GetObject()).Contains(aCanvasPoint) &&
+           CanvasGroup::AllowsRaycasts(aGraphic.GetObject());
+}
+}  // namespace
+
 UiHit UiSystem::HitTest(Vector2 aCanvasPoint) const {
     const auto canvases = SortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         std::vector<Graphic*> graphics;
         CollectGraphics(it->canvas->GetObject(), *it->canvas, graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            Graphic* graphic = *g;
-            if (!graphic->m_RaycastTarget) continue;
-            if (!RectTransform::RectOf(graphic->GetObject()).Contains(aCanvasPoint)) continue;
-            if (!CanvasGroup::AllowsRaycasts(graphic->GetObject())) continue;
-            return {graphic, it->canvas, HandlerAtOrAbove(&graphic->GetObject())};
-        }
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if (TakesPointerAt(**g, aCanvasPoint)) return {*g, it->canvas, HandlerAtOrAbove(&(*g)->GetObject())};
     }
+    return {};
+}
+
+UiSystem::HitOrder UiSystem::CurrentHitOrder() const {
+    HitOrder order;
+    const auto canvases = SortedCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        std::vector<Graphic*> graphics;
+        CollectGraphics(it->canvas->GetObject(), *it->canvas, graphics);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->m_RaycastTarget && CanvasGroup::AllowsRaycasts((*g)->GetObject()))
+                order.graphics.push_back({it->canvas, *g, RectTransform::RectOf((*g)->GetObject())});
+    }
+    return order;
+}
+
+UiHit UiSystem::HitTest(Vector2 aCanvasPoint, const HitOrder& aOrder) const {
+    for (const HitOrder::Entry& e : aOrder.graphics)
+        if (e.rect.Contains(aCanvasPoint)) return {e.graphic, e.canvas, HandlerAtOrAbove(&e.graphic->GetObject())};
     return {};
 }
 
@@ -145,12 +166,20 @@ Vector2 UiSystem::ScreenCentreOf(const SceneObject& aObject) const {
 }
 
 bool UiSystem::CanTap(const SceneObject& aTarget, std::string& aWhyNot) const {
+    return CanTapWith(aTarget, aWhyNot, nullptr);
+}
+
+bool UiSystem::CanTap(const SceneObject& aTarget, std::string& aWhyNot, const HitOrder& aOrder) const {
+    return CanTapWith(aTarget, aWhyNot, &aOrder);
+}
+
+bool UiSystem::CanTapWith(const SceneObject& aTarget, std::string& aWhyNot, const HitOrder* aOrder) const {
     if (!aTarget.IsActiveInHierarchy()) {
         aWhyNot = Quoted(aTarget) + " is not active";
         return false;
     }
     const Vector2 point = RectTransform::RectOf(aTarget).Center();
-    const UiHit hit = HitTest(point);
+    const UiHit hit = aOrder ? HitTest(point, *aOrder) : HitTest(point);
     if (!hit.graphic) {
         aWhyNot = "nothing takes the pointer at the centre of " + Quoted(aTarget);
         return false;

@@ -72,6 +72,20 @@ public:
     int SortingLayerIndex(std::string_view aName) const;
 
     UiHit HitTest(Vector2 aCanvasPoint) const;
+    // The graphics that take the pointer, with their rectangles, in the order a
+    // hit test visits them (top first): one order serves many hit tests of a UI
+    // that does not change meanwhile (a sweep of every widget), where each
+    // HitTest would find and place them again.
+    struct HitOrder {
+        struct Entry {
+            Canvas* canvas;
+            Graphic* graphic;
+            Rect rect;
+        };
+        std::vector<Entry> graphics;
+    };
+    HitOrder CurrentHitOrder() const;
+    UiHit HitTest(Vector2 aCanvasPoint, const HitOrder& aOrder) const;
     // Dispatches the frame's pointer events (the world calls it after input).
     void ProcessInput();
 
@@ -79,6 +93,7 @@ public:
     // handler hit there is aTarget or lies inside it, and, for a widget, it is
     // interactable. Fills aWhyNot when not.
     bool CanTap(const SceneObject& aTarget, std::string& aWhyNot) const;
+    bool CanTap(const SceneObject& aTarget, std::string& aWhyNot, const HitOrder& aOrder) const;
     Vector2 ScreenCentreOf(const SceneObject& aObject) const;
 
     std::vector<UiDrawItem> BuildDrawList() const;
@@ -93,6 +108,7 @@ private:
     std::vector<CanvasEntry> SortedCanvases() const;  // bottom first
     void CollectGraphics(const SceneObject& aObject, const Canvas& aCanvas, std::vector<Graphic*>& aOut) const;
     void Send(SceneObject* aObject, PointerEventType aType, const PointerEventData& aData);
+    bool CanTapWith(const SceneObject& aTarget, std::string& aWhyNot, const HitOrder* aOrder) const;
 
     World& mWorld;
     Vector2 mScreen{REFERENCE_WIDTH, REFERENCE_HEIGHT};

@@ -223,6 +223,11 @@ void MainMenuScreen::OnHide(bool aBackward) {
 }
 
 bool MainMenuScreen::OnBack() {
+    // The contest page lies over the menu: back closes it as its own close control does.
+    if (ContestWebView* view = webView.Get()) {
+        view->RequestClose();
+        return false;
+    }
     ShowScreen(EScreen::QuitPopUp);
     return false;
 }

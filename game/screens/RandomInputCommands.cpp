@@ -57,8 +57,15 @@ void RegisterRandomInputCommands(eng::ScriptRunner& aRunner, eng::World& aWorld)
         const std::vector<eng::SceneObject*> widgets = TappableWidgets(world->GetUi());
         if (widgets.empty()) return eng::ScriptStep::Done();
         const eng::Vector2 point = world->GetUi().ScreenCentreOf(*widgets[pick % widgets.size()]);
-        world->GetInput().QueuePointerPress(point);
-        world->GetInput().QueuePointerRelease(point);
+        world->GetInput().TouchTap(point);
+        return eng::ScriptStep::Done();
+    });
+    aRunner.AddCommand("tap at", 2, 2, "tap at X Y", [world](const eng::ScriptCommand& c) {
+        float x = 0, y = 0;
+        if (!ParseFraction(c.args[0], x) || !ParseFraction(c.args[1], y))
+            return eng::ScriptStep::Fail("tap at needs a position from 0 to 1 of the screen");
+        const eng::Vector2 screen = world->GetUi().ScreenSize();
+        world->GetInput().TouchTap({x * screen.x, y * screen.y});
         return eng::ScriptStep::Done();
     });
     aRunner.AddCommand("drag", 4, 5, "drag X1 Y1 X2 Y2 [SECONDS]", [world](const eng::ScriptCommand& c) {

@@ -1,8 +1,10 @@
 #include "game/screens/ScreenRegistration.h"
 
 #include <any>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/StateBehaviour.h"
 #include "engine/automation/ScriptRunner.h"
@@ -15,6 +17,7 @@
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenStateBehaviours.h"
 #include "game/screens/RandomInputCommands.h"
+#include "game/screens/ReachWatch.h"
 #include "game/screens/UiAutomation.h"
 
 namespace game {
@@ -59,13 +62,15 @@ void RegisterScreenScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld
         std::string whyNot;
         if (!world->GetUi().CanTap(*target, whyNot)) return eng::ScriptStep::Fail("tap: " + whyNot);
         const eng::Vector2 point = world->GetUi().ScreenCentreOf(*target);
-        world->GetInput().QueuePointerPress(point);
-        world->GetInput().QueuePointerRelease(point);
+        world->GetInput().TouchTap(point);
         return eng::ScriptStep::Done();
     });
     RegisterUiAutomationCommands(aRunner, aWorld);
-    // Random play (the soak run): tap any N, drag.
+    // Random play (the soak run): tap any N, tap at X Y, drag.
     RegisterRandomInputCommands(aRunner, aWorld);
+    // The scenario suite's sweep: the trace says which widgets on screen a finger cannot reach.
+    if (const char* watch = std::getenv("SKYHUNT_REACH_WATCH"); watch && std::string_view(watch) == "1")
+        if (eng::Trace* trace = aWorld.GetTrace()) WatchReach(aWorld, *trace);
     aRunner.AddCommand("back", 0, 0, "back", [world](const eng::ScriptCommand&) {
         world->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
         return eng::ScriptStep::Done();

@@ -228,7 +228,14 @@ TEST_F(UiTest, CanTapSaysWhyAnElementCannotBeTapped) {
     Box(popup, "Cover", 0, 0, 1080, 1920);
     EXPECT_FALSE(world.GetUi().CanTap(button->GetObject(), why));
     EXPECT_NE(why.find("is covered by 'Popup/Cover'"), std::string::npos) << why;
+    // One hit order for many answers (a sweep) says the same, and goes stale with the UI.
+    const eng::UiSystem::HitOrder covered = world.GetUi().CurrentHitOrder();
+    std::string whyOrdered;
+    EXPECT_FALSE(world.GetUi().CanTap(button->GetObject(), whyOrdered, covered));
+    EXPECT_EQ(whyOrdered, why);
     popup->SetActive(false);
+    EXPECT_TRUE(world.GetUi().CanTap(button->GetObject(), why, world.GetUi().CurrentHitOrder())) << why;
+    EXPECT_FALSE(world.GetUi().CanTap(button->GetObject(), why, covered));
 
     button->SetInteractable(false);
     EXPECT_FALSE(world.GetUi().CanTap(button->GetObject(), why));

@@ -25,3 +25,15 @@ foreach(pair "failing_step|step 3 `expect screen QuitPopUp` failed: "
   set_tests_properties(scenario_runner_${name} PROPERTIES LABELS scenario
                        PASS_REGULAR_EXPRESSION "FAILED ${name}, run 1 \\(${name}.txt\\), ${expected}")
 endforeach()
+
+# The sweep: a content whose HUD covers the hunt's buttons fails the run, naming the button.
+set(covered_content ${CMAKE_CURRENT_BINARY_DIR}/scenarios/covered_button_content)
+add_test(NAME scenario_runner_covered_button_content
+  COMMAND ${SKYHUNT_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/selftest/cover_hunt_buttons.py ${PROJECT_SOURCE_DIR}/content ${covered_content})
+set_tests_properties(scenario_runner_covered_button_content PROPERTIES LABELS scenario FIXTURES_SETUP covered_content)
+add_test(NAME scenario_runner_covered_button
+  COMMAND ${SKYHUNT_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/run_scenario.py --skyhunt $<TARGET_FILE:skyhunt>
+          --scenario ${CMAKE_CURRENT_LIST_DIR}/selftest/covered_button.json --work ${CMAKE_CURRENT_BINARY_DIR}/scenarios/covered_button
+          --content ${covered_content})
+set_tests_properties(scenario_runner_covered_button PROPERTIES LABELS scenario FIXTURES_REQUIRED covered_content
+  PASS_REGULAR_EXPRESSION "FAILED covered_button, run 2 \\(covered_button.txt\\): DadIvuvAR/Panel/BtnBack is shown and interactable, but a tap at its centre does not reach it .*covered by '[^']*/HUDCollectionMenu'")

@@ -11,6 +11,7 @@ tests/scenarios/README.md.
 Usage: run_scenario.py --skyhunt BIN --scenario FILE --work DIR [--content DIR] [--fixtures DIR]
 """
 import argparse
+import fnmatch
 import json
 import os
 import shutil
@@ -31,6 +32,20 @@ SHORTHANDS = {
     "web": ("web", "op"),
 }
 QUANTIFIERS = ("count", "min", "max", "after", "before", "order", "note")
+
+# The sweep of every run: the game traces each widget that is drawn, active and
+# interactable but that a tap at its centre would not reach ("reach" records,
+# game/screens/ReachWatch.h). These are the only ones covered on purpose, as
+# (widget, what covers it, why), fnmatch patterns of screen paths; any other
+# fails the scenario.
+REACH_EXCEPTIONS = [
+    ("DadIvuvAR/*", "HUDCollectionMenu/Panel/CollectionMenu*",
+     "the open collection menu lies over the hunt's buttons; its own close button closes it"),
+    ("MainMenu/Panel/*", "MainMenu/ContestWebView*",
+     "the contest page lies over the menu until its close control or the back key closes it"),
+    ("HUDCollectionMenu/Panel/BtnOpenMenu", "HUDCollectionMenu/Panel/CollectionMenu*",
+     "the open collection menu lies over the button that opens it"),
+]
 
 
 class ScenarioFailure(Exception):
@@ -73,6 +88,7 @@ class Run:
         key = self.spec.get("passKey", self.scenario.spec.get("passKey"))
         if key is not None:
             env["SKYHUNT_SAVE_PASSKEY"] = key
+        env["SKYHUNT_REACH_WATCH"] = "1"  # the sweep, below
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         return env
@@ -90,11 +106,21 @@ class Run:
             save_dir = os.path.join(self.scenario.data, "Save")
             os.makedirs(save_dir, exist_ok=True)
             shutil.copyfile(os.path.join(self.scenario.fixtures, fixture), os.path.join(save_dir, "GameData.foo"))
-        args = [self.scenario.skyhunt, "play", "--headless", "--data-dir", self.scenario.data,
+        args = [self.scenario.skyhunt, "play", "--data-dir", self.scenario.data,
                 "--content", self.scenario.content, "--script", self.script_path,
                 "--trace", self.trace_path, "--screenshot-dir", self.folder] + self.spec.get("args", [])
+        env = self.env()
+        if self.spec.get("window", False):
+            # The desktop window on a virtual display, in real time; no sound card is needed.
+            xvfb = shutil.which("xvfb-run")
+            if not xvfb:
+                raise ScenarioFailure("%s: the window run needs xvfb-run (package xvfb, scripts/setup)" % self.label())
+            args = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"] + args
+            env["SDL_AUDIODRIVER"] = "dummy"
+        else:
+            args.insert(2, "--headless")
         started = time.monotonic()
-        proc = subprocess.run(args, cwd=self.folder, env=self.env(), capture_output=True, text=True,
+        proc = subprocess.run(args, cwd=self.folder, env=env, capture_output=True, text=True,
                               errors="replace", timeout=self.spec.get("timeout", 120))
         self.seconds = time.monotonic() - started
         self.stderr = proc.stderr
@@ -323,6 +349,7 @@ def check_run(run, status):
                 run.label(), errors[0].get("frame"), errors[0].get("text")))
     if not run.trace:
         raise ScenarioFailure("%s: the run left no trace" % run.label())
+    check_reach(run)
     for number, check in enumerate(spec.get("trace", []), 1):
         check_trace(run, number, check)
     for name, checks in spec.get("dumps", {}).items():
@@ -335,8 +362,21 @@ def check_run(run, status):
         check_save(run, spec["save"])
 
 
+def check_reach(run):
+    for record in run.trace:
+        if record.get("kind") != "reach":
+            continue
+        path, by = record.get("path", ""), record.get("by", "")
+        if any(fnmatch.fnmatchcase(path, w) and fnmatch.fnmatchcase(by, c) for w, c, _ in REACH_EXCEPTIONS):
+            continue
+        steps = [r for r in run.trace if r.get("kind") == "script" and r.get("frame", 0) <= record.get("frame", 0)]
+        where = "after %s" % run.step_text(steps[-1].get("line", 0)) if steps else "before the first step"
+        raise ScenarioFailure("%s: %s is shown and interactable, but a tap at its centre does not reach it "
+                              "(frame %s, %s): %s" % (run.label(), path, record.get("frame"), where, record.get("why")))
+
+
 SCENARIO_KEYS = {"about", "passKey", "runs"}
-RUN_KEYS = {"about", "script", "args", "passKey", "saveFixture", "exit", "failedSteps", "errorsAllowed", "timeout",
+RUN_KEYS = {"about", "script", "args", "window", "passKey", "saveFixture", "exit", "failedSteps", "errorsAllowed", "timeout",
             "trace", "dumps", "files", "save"}
 
 

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/backend/sdl/SdlRasterizer.h"
+#include "engine/core/Log.h"
 #include "engine/device/SimulatedPhone.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
@@ -53,6 +55,8 @@ private:
 
 void SdlWindow::Attach(World& aWorld) {
     aWorld.Add<SdlEventPump>({FramePhase::Input}, *this, aWorld);
+    // A script's taps arrive as the mouse's clicks do, through SDL's queue and this pump.
+    aWorld.GetInput().SetTouchRoute([this](PointerEvent::Type aType, Vector2 aPixels) { PushClick(aType, aPixels); });
     UpdateSize(aWorld);  // the UI takes the window's size before anything is laid out
 }
 
@@ -126,6 +130,19 @@ bool SdlWindow::HasPixelSize(int aWidth, int aHeight) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(mWindow, &w, &h);
     return w == aWidth && h == aHeight;
+}
+
+void SdlWindow::PushClick(PointerEvent::Type aType, Vector2 aPixels) const {
+    SDL_Event event{};
+    const bool press = aType == PointerEvent::Type::Press;
+    event.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(mWindow);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = static_cast<Sint32>(std::lround(aPixels.x / mPixelRatio));
+    event.button.y = static_cast<Sint32>(std::lround(aPixels.y / mPixelRatio));
+    if (SDL_PushEvent(&event) < 0) Log::Warning(std::string("window: a scripted tap was lost: ") + SDL_GetError());
 }
 
 Vector2 SdlWindow::ToPixels(float aX, float aY) const { return {aX * mPixelRatio, aY * mPixelRatio}; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/input/Input.h"
 #include "engine/media/Bitmap.h"
 #include "engine/render/RenderTarget.h"
 
@@ -74,6 +75,7 @@ private:
     void HandleEvent(const SDL_Event& aEvent, World& aWorld);
     void UpdateSize(World& aWorld);
     [[nodiscard]] Vector2 ToPixels(float aX, float aY) const;
+    void PushClick(PointerEvent::Type aType, Vector2 aPixels) const;
 
     MeasuredTime mFrames;
     SDL_Window* mWindow = nullptr;
