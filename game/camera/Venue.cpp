@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileSystem.h"
+
 namespace game {
 namespace {
 
@@ -66,11 +68,13 @@ std::string ReadWebAddress(const nlohmann::json& aJson, const std::string& aPath
 
 Venue LoadVenue(const std::filesystem::path& aContentDir) {
     const std::filesystem::path path = aContentDir / "venue.json";
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseVenue(text.str(), path.string());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = eng::FileSystem::Native().ReadAll(path.string());
+    } catch (const eng::FileError& e) {
+        throw std::runtime_error("cannot read " + path.string() + ": " + e.Code().message());
+    }
+    return ParseVenue(std::string(bytes.begin(), bytes.end()), path.string());
 }
 
 Venue ParseVenue(std::string_view aText, const std::string& aSource) {
