@@ -43,6 +43,7 @@
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"
+#include "game/flow/GameContent.h"
 #include "game/save/Build.h"
 #include "game/save/DataFolderHold.h"
 #include "game/save/SaveDump.h"
@@ -116,6 +117,7 @@ std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureL
     auto content = eng::Content::Load(aDir);
     game::art::RegisterPictures(aPictures, *content);
     game::art::CheckSpriteNames(*content, aPictures.Names());
+    game::CheckGameContent(*content);
     return content;
 }
 

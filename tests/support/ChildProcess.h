@@ -3,6 +3,7 @@
 // cannot show (a run that would hang, two instances at once, a signal).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +28,10 @@ class ChildProcess {
 public:
     // Starts `skyhunt ARGS...` with aEnv added to (or, for an empty value, removed
     // from) this process's environment; its output goes to aOutputPrefix.out/.err.
+    // With aFileSizeLimit, no file it writes may grow past that many bytes: a
+    // write beyond fails (EFBIG) as on a full disk.
     ChildProcess(const std::vector<std::string>& aArgs, const std::map<std::string, std::string>& aEnv,
-                 std::string aOutputPrefix)
+                 std::string aOutputPrefix, rlim_t aFileSizeLimit = RLIM_INFINITY)
         : mPrefix(std::move(aOutputPrefix)) {
         // Everything is made before the fork: the child only opens, duplicates and executes.
         std::vector<std::string> args{SKYHUNT_BINARY};
@@ -52,6 +55,11 @@ public:
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (aFileSizeLimit != RLIM_INFINITY) {
+            const rlimit limit{aFileSizeLimit, aFileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process ending
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -108,8 +116,9 @@ private:
 
 // Runs the binary to its end, or kills it after aSeconds.
 inline ChildResult RunChild(const std::vector<std::string>& aArgs, const std::map<std::string, std::string>& aEnv,
-                            const std::string& aOutputPrefix, double aSeconds = 60) {
-    ChildProcess child(aArgs, aEnv, aOutputPrefix);
+                            const std::string& aOutputPrefix, double aSeconds = 60,
+                            rlim_t aFileSizeLimit = RLIM_INFINITY) {
+    ChildProcess child(aArgs, aEnv, aOutputPrefix, aFileSizeLimit);
     return child.Wait(aSeconds);
 }
 
