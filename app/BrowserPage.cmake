@@ -16,3 +16,7 @@ set_target_properties(skyhunt PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 # The page around the program: its HTML, script and style sheet.
 add_custom_command(TARGET skyhunt POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/page)
+# The content is packed at link time and web/ copied after it: a change to
+# either makes the page again.
+file(GLOB_RECURSE PAGE_INPUTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/* ${PROJECT_SOURCE_DIR}/web/*)
+set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${PAGE_INPUTS})

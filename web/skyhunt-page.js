@@ -35,9 +35,29 @@
       if (syncAgain) { syncAgain = false; syncStorage(); }
     });
   }
+  // One live tab owns the storage (Web Locks, held until the tab closes): two
+  // tabs would each write their own progress over the other's. Another tab of
+  // the game finds it held, says so and reloads once it is free. A browser
+  // without Web Locks (an address that is not a secure context) plays as it is.
+  const STORAGE_LOCK = "skyhunt-storage";
+  let ownsStorage = true;
+  function holdStorage(aThen) {
+    if (!navigator.locks) { aThen(); return; }
+    navigator.locks.request(STORAGE_LOCK, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        ownsStorage = false;
+        navigator.locks.request(STORAGE_LOCK, () => { location.reload(); return new Promise(() => {}); });
+        aThen();
+        return undefined;
+      }
+      aThen();
+      return new Promise(() => {});
+    });
+  }
+
   // A tab being closed or hidden gets one more copy (each save has had its own already).
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden" && typeof FS !== "undefined") syncStorage();
+    if (document.visibilityState === "hidden" && typeof FS !== "undefined" && ownsStorage) syncStorage();
   });
 
   // ---- Motion sensors.
@@ -144,6 +164,13 @@
       return screen.orientation ? screen.orientation.angle : (typeof window.orientation === "number" ? window.orientation : 0);
     },
     get returnsToPage() { return state.returnsToPage; },
+    get ownsStorage() { return ownsStorage; },
+    showStopped(text) {
+      stopped = true;
+      ready = false;  // the start tap no longer starts anything here
+      startHint.textContent = text;
+      start.classList.remove("hidden");
+    },
     cameraOpen() {
       if (!cameraSupported()) return false;
       cameraLost = false;
@@ -191,21 +218,24 @@
       FS.mkdir(PERSIST);
       FS.mount(IDBFS, {}, PERSIST);
       addRunDependency("skyhunt-storage");
-      FS.syncfs(true, (error) => {
-        if (error) {
-          console.error("skyhunt: IndexedDB could not be read:", error);
-          showMessage("Your progress cannot be kept in this browser (private mode?).");
-        }
-        removeRunDependency("skyhunt-storage");
+      holdStorage(() => {
+        if (!ownsStorage) { removeRunDependency("skyhunt-storage"); return; }  // the game does not start here
+        FS.syncfs(true, (error) => {
+          if (error) {
+            console.error("skyhunt: IndexedDB could not be read:", error);
+            showMessage("Your progress cannot be kept in this browser (private mode?).");
+          }
+          removeRunDependency("skyhunt-storage");
+        });
       });
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized() { startHint.textContent = "Tap to start"; ready = true; },
-    setStatus(text) { if (text && !ready) startHint.textContent = text.replace(/\(.*\)/, "").trim() || "Loading…"; },
+    onRuntimeInitialized() { if (!stopped) { startHint.textContent = "Tap to start"; ready = true; } },
+    setStatus(text) { if (text && !ready && !stopped) startHint.textContent = text.replace(/\(.*\)/, "").trim() || "Loading…"; },
     onAbort(what) { startHint.textContent = "The game stopped: " + what; start.classList.remove("hidden"); },
   };
-  let ready = false;
+  let ready = false, stopped = false;
 
   // ---- The start tap: it asks for the sensors and the camera (both need a tap on phones).
   async function onStart(e) {
