@@ -16,6 +16,7 @@
 
 #include "app/CodesCommand.h"
 #include "app/DecodeCommand.h"
+#include "app/DeskCommand.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
@@ -455,6 +456,10 @@ int Run(int argc, const char* const* argv) {
     DecodeOptions decode;
     decode.contentDir = DefaultContentDir();
     auto* decodeCommand = AddDecodeCommand(cli, decode);
+    DeskOptions desk;
+    desk.dataDir = game::DefaultDataFolder();
+    desk.contentDir = DefaultContentDir();
+    const DeskCommands deskCommands = AddDeskCommand(cli, desk);
 
     try {
         cli.parse(argc, argv);
@@ -469,6 +474,7 @@ int Run(int argc, const char* const* argv) {
     if (*artCommand) return WriteArt(artContent, artOut);
     if (*codesCommand) return RunCodes(codes);
     if (*decodeCommand) return RunDecode(decode, std::cout);
+    if (*deskCommands.desk) return RunDesk(deskCommands, desk);
     return Play(play);
 }
 

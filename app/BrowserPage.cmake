@@ -6,17 +6,19 @@ set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(skyhunt PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString,lengthBytesUTF8,stringToUTF8
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_skyhunt_qr_found,_skyhunt_qr_done
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_skyhunt_qr_found,_skyhunt_qr_done,_skyhunt_back
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/engine/backend/browser/BrowserLibrary.js"
   -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${WEB_FONT}@${WEB_FONT}")
 set_target_properties(skyhunt PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+# The link packs the content into skyhunt.data: a changed file links again.
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT} ${WEB_FONT})
 # The page around the program: its HTML, script and style sheet.
 add_custom_command(TARGET skyhunt POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/page)
-# The content is packed at link time and web/ copied after it: a change to
-# either makes the page again.
-file(GLOB_RECURSE PAGE_INPUTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/* ${PROJECT_SOURCE_DIR}/web/*)
-set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${PAGE_INPUTS})
+# web/ is copied after the link: a changed file there links again too.
+file(GLOB_RECURSE WEB_PAGE CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE})

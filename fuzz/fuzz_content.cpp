@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
         case 'l': content.GetLocalization().LoadTable("xx", "loc/xx.json", text); return 0;
         case 'v':
             try {
-                if (game::ParseVenue(text, "venue.json").address.empty()) __builtin_trap();
+                // What is read is a usable address; a contest that runs has a good page address.
+                const game::Venue venue = game::ParseVenue(text, "venue.json");
+                if (venue.address.empty() || !game::WebAddressProblem(venue.address).empty()) __builtin_trap();
+                if (venue.ContestRuns() && !game::WebAddressProblem(venue.contestUrl).empty()) __builtin_trap();
             } catch (const std::runtime_error&) {
             }
             return 0;

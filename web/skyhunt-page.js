@@ -142,15 +142,16 @@
     ready.then(() => ZXingWASM.readBarcodes({ data: new Uint8ClampedArray(pixels.buffer), width, height }, QR_OPTIONS))
       .then((results) => {
         for (const r of results) {
-          if (!r.isValid || typeof r.text !== "string") continue;
+          // The code's own bytes, not the reader's text (converted from a guessed
+          // character set): the game judges them, as on the desktop.
+          if (!r.isValid || !(r.bytes instanceof Uint8Array)) continue;
           const p = r.position;
           const cx = (p.topLeft.x + p.topRight.x + p.bottomRight.x + p.bottomLeft.x) / 4 / width;
           const cy = (p.topLeft.y + p.topRight.y + p.bottomRight.y + p.bottomLeft.y) / 4 / height;
-          const bytes = lengthBytesUTF8(r.text) + 1;
-          const text = _malloc(bytes);
-          stringToUTF8(r.text, text, bytes);
-          Module._skyhunt_qr_found(text, cx, cy);
-          _free(text);
+          const bytes = _malloc(r.bytes.length + 1);
+          HEAPU8.set(r.bytes, bytes);
+          Module._skyhunt_qr_found(bytes, r.bytes.length, cx, cy);
+          _free(bytes);
         }
       }, (e) => console.error("skyhunt: the QR reader failed:", e))
       .finally(done);
@@ -199,6 +200,26 @@
     },
   };
 
+  // ---- The phone's back: a back gesture or button is the browser's history
+  // back. Once the game runs the page keeps an entry of its own on top, and a
+  // back that takes it off is the game's back key (it leaves a hunt, closes a
+  // popup, and on the main menu asks whether to quit), so the page is never
+  // left by surprise. The entry is put back at once, and again on the next
+  // touch should the browser have skipped it.
+  const BACK_ENTRY = "skyhunt-game";
+  let gameStarted = false;
+  function keepBackEntry() {
+    if (gameStarted && !(history.state && history.state.skyhunt === BACK_ENTRY)) {
+      history.pushState({ skyhunt: BACK_ENTRY }, "");
+    }
+  }
+  window.addEventListener("popstate", () => {
+    if (!gameStarted) return;
+    if (typeof Module._skyhunt_back === "function") Module._skyhunt_back();
+    keepBackEntry();
+  });
+  document.addEventListener("pointerdown", keepBackEntry, { passive: true });
+
   // ---- The module: canvas, data folder mounted and loaded before main.
   const testRun = globalThis.skyhuntTestRun && Array.isArray(globalThis.skyhuntTestRun.args)
     ? globalThis.skyhuntTestRun : null;
@@ -208,6 +229,8 @@
     // A browser test's run (set in the tab before this script, never from the address):
     // the game's --trace and --script, and the files they name.
     arguments: testRun ? testRun.args.slice() : [],
+    // main starts at the start tap, so that the title is seen rather than run behind the overlay.
+    noInitialRun: true,
     preRun: [() => {
       if (testRun) {
         for (const [path, text] of Object.entries(testRun.files || {})) {
@@ -231,7 +254,12 @@
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized() { if (!stopped) { startHint.textContent = "Tap to start"; ready = true; } },
+    onRuntimeInitialized() {
+      // Another tab plays: main only says so (in the player's language) and starts no game.
+      if (!ownsStorage) { callMain(Module.arguments); return; }
+      startHint.textContent = "Tap to start";
+      ready = true;
+    },
     setStatus(text) { if (text && !ready && !stopped) startHint.textContent = text.replace(/\(.*\)/, "").trim() || "Loading…"; },
     onAbort(what) { startHint.textContent = "The game stopped: " + what; start.classList.remove("hidden"); },
   };
@@ -243,6 +271,11 @@
     if (!ready) return;
     start.classList.add("hidden");
     canvas.focus();
+    if (!gameStarted) {
+      gameStarted = true;
+      keepBackEntry();
+      callMain(Module.arguments);
+    }
     qrReader();
     const [sensors, camera] = await Promise.all([
       askSensors(),

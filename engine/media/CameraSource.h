@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/media/Bitmap.h"
+#include "engine/media/PictureLoader.h"
 
 namespace eng {
 
@@ -24,12 +25,20 @@ public:
     // unplugged), with the reason in aError.
     virtual ReadResult Read(double aTime, Bitmap& aPicture, std::string& aError) = 0;
     virtual void Close() = 0;
+    // Deterministic runs (headless): a source that decodes pictures off the
+    // main thread waits for each one, so it lands on the same frame every run.
+    virtual void SetWaitForPictures(bool) {}
 };
 
 // A source from a command-line or script word: "v4l2:/dev/videoN", a folder
 // (its pictures in turn), or a picture file. Null with aError when the word
 // names nothing usable.
 [[nodiscard]] std::unique_ptr<CameraSource> MakeCameraSource(const std::string& aSpec, std::string& aError);
+// The pictures of a folder in name order, one every aInterval seconds, round
+// and round, decoded off the main thread by aLoad (LoadPicture when empty) and
+// kept for the next rounds as far as a memory budget allows.
+[[nodiscard]] std::unique_ptr<CameraSource> MakePictureFolderSource(const std::string& aFolder, double aInterval,
+                                                                    PictureLoader::LoadFunction aLoad = {});
 // A still picture of a QR code of aText in a camera-like scene.
 [[nodiscard]] std::unique_ptr<CameraSource> MakeSyntheticQrSource(const std::string& aText, std::uint32_t aSeed = 1);
 

@@ -2,11 +2,11 @@
 // synthetic code picture.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/media/CameraSource.h"
-#include "engine/media/PictureFile.h"
 #include "engine/media/QrScene.h"
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include "engine/media/v4l2/V4l2CameraSource.h"
@@ -18,89 +18,163 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One picture file, delivered once: a still camera.
+// One picture file, delivered once: a still camera. It is decoded off the
+// main thread; an unreadable file is lost before its first picture.
 class StillPictureSource : public CameraSource {
 public:
     explicit StillPictureSource(std::string aPath) : mPath(std::move(aPath)) {}
     std::string Name() const override { return "picture " + mPath; }
-    bool Open(int, int, std::string& aError) override {
-        auto picture = LoadPicture(mPath, aError);
-        if (!picture) return false;
-        mPicture = std::move(*picture);
-        mDelivered = false;
+    void SetWaitForPictures(bool aWait) override { mWait = aWait; }
+    bool Open(int, int, std::string&) override {
+        mLoader = std::make_unique<PictureLoader>();
+        mLoader->Request(mPath);
         return true;
     }
-    ReadResult Read(double, Bitmap& aPicture, std::string&) override {
-        if (mDelivered) return ReadResult::NoChange;
-        mDelivered = true;
-        aPicture = mPicture;
+    ReadResult Read(double, Bitmap& aPicture, std::string& aError) override {
+        if (!mLoader) return ReadResult::NoChange;
+        auto loaded = mLoader->Take(mWait);
+        if (!loaded) return ReadResult::NoChange;
+        mLoader.reset();
+        if (!loaded->picture) {
+            aError = loaded->error;
+            return ReadResult::Lost;
+        }
+        aPicture = std::move(*loaded->picture);
         return ReadResult::NewPicture;
     }
-    void Close() override { mPicture = Bitmap(); }
+    void Close() override { mLoader.reset(); }
 
 private:
     std::string mPath;
-    Bitmap mPicture;
-    bool mDelivered = false;
+    std::unique_ptr<PictureLoader> mLoader;  // while the picture is not yet delivered
+    bool mWait = false;
 };
 
 // The pictures of a folder in name order, one every interval, round and round;
-// a file that cannot be read is reported once and skipped.
+// a file that cannot be read is reported once and skipped. Each is decoded off
+// the main thread, the next one while the current one shows, and kept for the
+// next rounds while the kept pictures fit a budget (beyond it they are decoded
+// again each round). A picture that is late keeps the previous one on.
 class PictureFolderSource : public CameraSource {
 public:
-    PictureFolderSource(std::string aFolder, double aInterval) : mFolder(std::move(aFolder)), mInterval(aInterval) {}
+    static constexpr std::size_t KEPT_BYTES = 256u << 20;
+
+    PictureFolderSource(std::string aFolder, double aInterval, PictureLoader::LoadFunction aLoad)
+        : mFolder(std::move(aFolder)), mInterval(aInterval), mLoad(std::move(aLoad)) {}
     std::string Name() const override { return "folder " + mFolder; }
+    void SetWaitForPictures(bool aWait) override { mWait = aWait; }
     bool Open(int, int, std::string& aError) override {
-        mFiles.clear();
+        std::vector<std::string> files;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(mFolder, ec)) {
             std::string extension = entry.path().extension().string();
             std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             if (entry.is_regular_file() && (extension == ".png" || extension == ".jpg" || extension == ".jpeg"))
-                mFiles.push_back(entry.path().string());
+                files.push_back(entry.path().string());
         }
         if (ec) {
             aError = "cannot read the folder " + mFolder + ": " + ec.message();
             return false;
         }
-        if (mFiles.empty()) {
+        if (files.empty()) {
             aError = "the folder " + mFolder + " holds no PNG or JPEG pictures";
             return false;
         }
-        std::sort(mFiles.begin(), mFiles.end());
-        mBad.assign(mFiles.size(), false);
+        std::sort(files.begin(), files.end());
+        mFiles.assign(files.size(), {});
+        for (std::size_t i = 0; i < files.size(); ++i) mFiles[i].path = std::move(files[i]);
+        mKeptBytes = 0;
         mShown = -1;
+        mDue = false;
         mNext = 0;
+        mLoader = std::make_unique<PictureLoader>(mLoad);
         return true;
     }
     ReadResult Read(double aTime, Bitmap& aPicture, std::string& aError) override {
         const long slot = static_cast<long>(aTime / mInterval);
-        if (slot == mShown) return ReadResult::NoChange;
-        mShown = slot;
-        for (std::size_t tried = 0; tried < mFiles.size(); ++tried) {
-            const std::size_t index = mNext;
-            mNext = (mNext + 1) % mFiles.size();
-            if (mBad[index]) continue;
-            std::string error;
-            if (auto picture = LoadPicture(mFiles[index], error)) {
-                aPicture = std::move(*picture);
+        if (slot != mShown) {
+            mShown = slot;
+            mDue = true;
+        }
+        // Decodes are taken only when a picture is due, so that what they log
+        // lands on the same frame in every headless run.
+        if (!mDue) return ReadResult::NoChange;
+        for (;;) {
+            TakeLoaded(false);
+            if (!SkipBad()) {
+                aError = "no picture of the folder " + mFolder + " can be read";
+                return ReadResult::Lost;
+            }
+            File& next = mFiles[mNext];
+            if (next.picture) {
+                if (next.kept) {
+                    aPicture = *next.picture;
+                } else {
+                    aPicture = std::move(*next.picture);
+                    next.picture.reset();
+                }
+                mDue = false;
+                mNext = (mNext + 1) % mFiles.size();
+                SkipBad();
+                RequestNext();  // decoded while this one shows
                 return ReadResult::NewPicture;
             }
-            Log::Warning("Camera: skipping " + error);
-            mBad[index] = true;
+            RequestNext();
+            if (!mWait) return ReadResult::NoChange;
+            TakeLoaded(true);
         }
-        aError = "no picture of the folder " + mFolder + " can be read";
-        return ReadResult::Lost;
     }
-    void Close() override {}
+    void Close() override {
+        mLoader.reset();
+        mFiles.clear();
+    }
 
 private:
+    struct File {
+        std::string path;
+        std::optional<Bitmap> picture;  // decoded, not yet shown or kept
+        bool kept = false;              // the picture stays for the next rounds
+        bool bad = false;               // unreadable: reported and skipped
+    };
+
+    // Moves mNext past unreadable files; false when every file is unreadable.
+    bool SkipBad() {
+        for (std::size_t tried = 0; tried < mFiles.size(); ++tried, mNext = (mNext + 1) % mFiles.size())
+            if (!mFiles[mNext].bad) return true;
+        return false;
+    }
+    // Asks for the next picture to show when it is not there yet (the loader
+    // only ever works on that one).
+    void RequestNext() {
+        File& next = mFiles[mNext];
+        if (!next.bad && !next.picture && !mLoader->HasRequest() && mLoader->Request(next.path)) mLoading = mNext;
+    }
+    void TakeLoaded(bool aWait) {
+        auto loaded = mLoader->Take(aWait);
+        if (!loaded) return;
+        File& file = mFiles[mLoading];
+        if (!loaded->picture) {
+            Log::Warning("Camera: skipping " + loaded->error);
+            file.bad = true;
+            return;
+        }
+        const std::size_t bytes = loaded->picture->pixels.size();
+        file.kept = mKeptBytes + bytes <= KEPT_BYTES;
+        if (file.kept) mKeptBytes += bytes;
+        file.picture = std::move(loaded->picture);
+    }
+
     std::string mFolder;
     double mInterval;
-    std::vector<std::string> mFiles;
-    std::vector<bool> mBad;
-    long mShown = -1;
-    std::size_t mNext = 0;  // the file shown next
+    PictureLoader::LoadFunction mLoad;
+    std::vector<File> mFiles;
+    std::unique_ptr<PictureLoader> mLoader;
+    std::size_t mKeptBytes = 0;
+    long mShown = -1;          // the interval of the last picture asked for
+    bool mDue = false;         // a new picture is due: shown as soon as it is decoded
+    std::size_t mNext = 0;     // the file shown next
+    std::size_t mLoading = 0;  // the file the loader works on
+    bool mWait = false;
 };
 
 // A code held in front of the camera: the same scene every frame, at the
@@ -161,10 +235,14 @@ std::unique_ptr<CameraSource> MakeCameraSource(const std::string& aSpec, std::st
 #endif
     }
     std::error_code ec;
-    if (fs::is_directory(aSpec, ec)) return std::make_unique<PictureFolderSource>(aSpec, 1.0);
+    if (fs::is_directory(aSpec, ec)) return MakePictureFolderSource(aSpec, 1.0);
     if (fs::is_regular_file(aSpec, ec)) return std::make_unique<StillPictureSource>(aSpec);
     aError = "no such picture, folder or v4l2:DEVICE: " + aSpec;
     return nullptr;
+}
+
+std::unique_ptr<CameraSource> MakePictureFolderSource(const std::string& aFolder, double aInterval, PictureLoader::LoadFunction aLoad) {
+    return std::make_unique<PictureFolderSource>(aFolder, aInterval, std::move(aLoad));
 }
 
 std::unique_ptr<CameraSource> MakeSyntheticQrSource(const std::string& aText, std::uint32_t aSeed) {

@@ -14,7 +14,13 @@ void DeviceCamera::SetSource(std::unique_ptr<CameraSource> aSource) {
     const bool wanted = mWanted;
     Stop();
     mSource = std::move(aSource);
+    if (mSource) mSource->SetWaitForPictures(mWaitForPictures);
     if (wanted && mSource) Play();
+}
+
+void DeviceCamera::SetWaitForPictures(bool aWait) {
+    mWaitForPictures = aWait;
+    if (mSource) mSource->SetWaitForPictures(aWait);
 }
 
 void DeviceCamera::RequestSize(int aWidth, int aHeight) {
@@ -35,6 +41,7 @@ void DeviceCamera::Play() {
         return;
     }
     mPlaying = true;
+    mDelivered = false;
     mStartTime = mWorld.GetTime().realtimeSinceStartup;
     OnFrame(FramePhase::Input);  // a source that has a picture ready shows it at once
 }
@@ -52,11 +59,16 @@ void DeviceCamera::OnFrame(FramePhase) {
     switch (mSource->Read(mWorld.GetTime().realtimeSinceStartup - mStartTime, mTexture->image, error)) {
         case CameraSource::ReadResult::NewPicture:
             ++mTexture->version;
+            mDelivered = true;
             break;
         case CameraSource::ReadResult::NoChange:
             break;
         case CameraSource::ReadResult::Lost:
-            Log::Error("Camera: " + mSource->Name() + " stopped delivering pictures: " + error);
+            if (mDelivered) {
+                Log::Error("Camera: " + mSource->Name() + " stopped delivering pictures: " + error);
+            } else {
+                Log::Warning("Camera: cannot open " + mSource->Name() + ": " + error);
+            }
             mPlaying = false;  // still wanted: a new source plays again
             mSource->Close();
             break;

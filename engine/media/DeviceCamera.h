@@ -1,8 +1,9 @@
 #pragma once
 // The device camera: a source of pictures that plays and stops, with the
 // current picture kept as a texture (its version moves on every new picture).
-// A source that cannot open leaves the camera not playing, with one log line;
-// a source lost while playing (a webcam unplugged) stops it the same way.
+// A source that cannot open, or is lost before its first picture (a picture
+// file that does not decode), leaves the camera not playing, with one log
+// line; a source lost while playing (a webcam unplugged) stops it the same way.
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     [[nodiscard]] bool HasSource() const { return mSource != nullptr; }
     // The size wanted of the next opening, where the source can choose.
     void RequestSize(int aWidth, int aHeight);
+    // Deterministic runs (headless): the frame waits for a picture being
+    // decoded, so it shows on the same frame in every run.
+    void SetWaitForPictures(bool aWait);
 
     // Plays the camera; it stays wanted while a source is missing or fails to
     // open, so a source set later starts playing.
@@ -49,6 +53,8 @@ private:
     int mRequestedWidth = 0, mRequestedHeight = 0;
     bool mPlaying = false;
     bool mWanted = false;  // Play was called and Stop not since
+    bool mDelivered = false;  // the source gave a picture since it opened
+    bool mWaitForPictures = false;
     double mStartTime = 0;
 };
 

@@ -14,7 +14,7 @@ namespace eng {
 
 void AddMediaSystems(World& aWorld, bool aVirtualTime) {
     aWorld.Add<Device>({FramePhase::Input});
-    aWorld.Add<DeviceCamera>({FramePhase::Input}, aWorld);
+    aWorld.Add<DeviceCamera>({FramePhase::Input}, aWorld).SetWaitForPictures(aVirtualTime);
     aWorld.Add<QrDecoder>({FramePhase::Input}, aWorld).SetWaitForResults(aVirtualTime);
 }
 

@@ -8,8 +8,9 @@ class ScriptRunner;
 class World;
 
 // Adds Device, DeviceCamera and QrDecoder (in that order, at the input phase).
-// In virtual time (headless runs) decoding is deterministic: each result lands
-// one frame after its picture.
+// In virtual time (headless runs) decoding is deterministic: a camera picture
+// from a file shows on the frame it is due, each QR result lands one frame
+// after its picture. Otherwise neither ever holds a frame up.
 void AddMediaSystems(World& aWorld, bool aVirtualTime = true);
 // What the camera sees: "" leaves it without source, else a picture file, a
 // folder or v4l2:DEVICE. False with aError when the word names nothing.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace eng {
@@ -55,6 +56,7 @@ struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char refusal[JMSG_LENGTH_MAX];  // why a file that reads was refused (too many scans), else empty
 };
 
 extern "C" void OnJpegError(j_common_ptr aInfo) {
@@ -65,6 +67,15 @@ extern "C" void OnJpegError(j_common_ptr aInfo) {
 
 extern "C" void OnJpegMessage(j_common_ptr, int) {}  // warnings (a truncated file) are not printed
 
+// Called as the decoder takes in each row of blocks: stops a file with too many scans.
+extern "C" void OnJpegProgress(j_common_ptr aInfo) {
+    const int scan = reinterpret_cast<j_decompress_ptr>(aInfo)->input_scan_number;
+    if (scan <= MAX_JPEG_SCANS) return;
+    auto* error = reinterpret_cast<JpegError*>(aInfo->err);
+    std::snprintf(error->refusal, sizeof error->refusal, "the JPEG has more than %d scans (damaged, or made to be slow to decode)", MAX_JPEG_SCANS);
+    std::longjmp(error->jump, 1);
+}
+
 // Kept free of C++ objects with destructors between setjmp and longjmp.
 bool DecodeJpegInto(const std::uint8_t* aData, std::size_t aSize, Bitmap& aOut, char* aMessage, std::size_t aMessageSize) {
     jpeg_decompress_struct info;
@@ -73,12 +84,22 @@ bool DecodeJpegInto(const std::uint8_t* aData, std::size_t aSize, Bitmap& aOut, 
     error.manager.error_exit = OnJpegError;
     error.manager.emit_message = OnJpegMessage;
     error.message[0] = 0;
+    error.refusal[0] = 0;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = OnJpegProgress;
     if (setjmp(error.jump)) {
-        std::snprintf(aMessage, aMessageSize, "unreadable JPEG: %s", error.message);
+        if (error.refusal[0])
+            std::snprintf(aMessage, aMessageSize, "%s", error.refusal);
+        else if (error.manager.msg_code == JERR_NO_BACKING_STORE)  // what libjpeg says past max_memory_to_use
+            std::snprintf(aMessage, aMessageSize, "the JPEG needs more than %ld MiB of memory to decode", MAX_JPEG_DECODER_MEMORY >> 20);
+        else
+            std::snprintf(aMessage, aMessageSize, "unreadable JPEG: %s", error.message);
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
+    info.mem->max_memory_to_use = MAX_JPEG_DECODER_MEMORY;
     jpeg_mem_src(&info, aData, static_cast<unsigned long>(aSize));
     jpeg_read_header(&info, TRUE);
     const std::int64_t w = info.image_width, h = info.image_height;

@@ -14,6 +14,13 @@ namespace eng {
 // Largest picture read: a 50-megapixel photo, no side above 16384 pixels.
 inline constexpr std::int64_t MAX_PICTURE_PIXELS = 50'000'000;
 inline constexpr int MAX_PICTURE_SIDE = 16384;
+// A progressive (or multi-scan) JPEG is decoded scan by scan, each over the
+// whole picture, so a small file of thousands of empty scans costs minutes;
+// encoders write about ten. Files with more scans are refused.
+inline constexpr int MAX_JPEG_SCANS = 100;
+// The JPEG decoder's own working memory (a multi-scan picture's coefficients):
+// what any picture within the pixel limits needs, and no more.
+inline constexpr long MAX_JPEG_DECODER_MEMORY = 320L * 1024 * 1024;
 
 // Reads a PNG or JPEG file (told apart by content); empty with the reason in aError.
 [[nodiscard]] std::optional<Bitmap> LoadPicture(const std::string& aPath, std::string& aError);

@@ -9,7 +9,11 @@ namespace {
 void Collect(const ZXing::Results& aResults, int aWidth, int aHeight, std::vector<QrFound>& aOut) {
     for (const ZXing::Result& result : aResults) {
         if (!result.isValid()) continue;
-        std::string text = result.text();
+        // The code's own bytes, not the reader's text: that is converted from a
+        // guessed character set and, in some versions, cut at the first byte
+        // that is not UTF-8, so a code could pass the checks on a part of it.
+        const ZXing::ByteArray& bytes = result.bytes();
+        std::string text(bytes.begin(), bytes.end());
         if (text.size() > MAX_QR_TEXT * 4 || !IsValidUtf8(text)) continue;
         const auto& position = result.position();
         float x = 0, y = 0;

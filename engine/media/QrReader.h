@@ -12,7 +12,7 @@ namespace eng {
 inline constexpr std::size_t MAX_QR_TEXT = 7089;
 
 struct QrFound {
-    std::string text;    // UTF-8
+    std::string text;    // the code's bytes, UTF-8
     float centerX = 0;   // the code's centre, as a fraction of the picture's width
     float centerY = 0;   // and height
 };
@@ -22,8 +22,9 @@ struct QrReadOptions {
     bool tryHarder = false;   // slower, finds smaller and more damaged codes
 };
 
-// Every QR code found in the picture, in the reader's order. Texts that are
-// not valid UTF-8 (after the code's own character set) are left out.
+// Every QR code found in the picture, in the reader's order. A code's text is
+// its bytes as they are (a character-set mark is not followed): codes whose
+// bytes are not UTF-8 are left out whole, where the browser's reader does too.
 [[nodiscard]] std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOptions = {});
 // The picture as 8-bit luminance, one byte a pixel (what the reader works on).
 void ToLuminance(const Bitmap& aImage, std::vector<unsigned char>& aOut);

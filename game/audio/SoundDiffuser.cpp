@@ -56,6 +56,7 @@ eng::AudioSource* SoundDiffuser::Play(const SoundInfo& aSoundInfo, bool aIsSubLa
 }
 
 void SoundDiffuser::Start(const SoundInfo& aSoundInfo, eng::AudioSource& aSource) {
+    DropFade(&aSource);  // a new sound starts at its own volume
     aSource.SetClip(aSoundInfo.mClip);
     aSource.SetLoop(aSoundInfo.m_IsLooping);
     aSource.SetVolume(aSoundInfo.m_Volume);
@@ -89,6 +90,7 @@ void SoundDiffuser::Free(const eng::Ref<eng::AudioSource>& aSource) {
         if (it->second.empty()) mUsedAudioSourceMap.erase(it);
     }
     RemoveSource(mPlayingAudioSource, source);
+    DropFade(source);
     source->Stop();
     if (&source->GetObject() != &GetObject()) return;  // a PlayOn source belongs to its own object
     if (!mPlayingMainSounds.count(clip) && mPlayingSubLayerSounds.count(clip)) {
@@ -99,6 +101,12 @@ void SoundDiffuser::Free(const eng::Ref<eng::AudioSource>& aSource) {
         mAvailableAudioSource.emplace_back(source);
     }
     source->SetClip(nullptr);
+}
+
+void SoundDiffuser::DropFade(const eng::AudioSource* aSource) {
+    const auto ofSource = [&](const PlayingSoundSettings& s) { return s.mAudioSource.Get() == aSource; };
+    mPlayingSoundSettings.erase(std::remove_if(mPlayingSoundSettings.begin(), mPlayingSoundSettings.end(), ofSource),
+                                mPlayingSoundSettings.end());
 }
 
 const std::vector<eng::Ref<eng::AudioSource>>* SoundDiffuser::ListOf(const SoundInfo& aSoundInfo) const {
@@ -146,6 +154,7 @@ bool SoundDiffuser::IsPlaying(const SoundInfo& aSoundInfo) const {
 void SoundDiffuser::SetVolume(const SoundInfo& aSoundInfo, float aVolume, float aTime) {
     for (eng::AudioSource* source : SourcesOf(aSoundInfo)) {
         if (aTime <= 0.0f) {
+            DropFade(source);  // set at once: a running fade must not take it back
             source->SetVolume(aVolume);
             continue;
         }

@@ -43,7 +43,7 @@ public:
     void Stop(const SoundInfo& aSoundInfo);
     void Pause(const SoundInfo& aSoundInfo);
     void Resume(const SoundInfo& aSoundInfo);
-    // Sets at once (aTime 0) or fades the volume of the sound's sources.
+    // Sets at once (aTime 0, which ends a running fade) or fades the volume of the sound's sources.
     void SetVolume(const SoundInfo& aSoundInfo, float aVolume, float aTime);
     void SetPitch(const SoundInfo& aSoundInfo, float aPitch);
     [[nodiscard]] bool IsPlaying(const SoundInfo& aSoundInfo) const;
@@ -61,7 +61,10 @@ public:
 private:
     eng::AudioSource* AddSource(const std::string& aMixerGroup, std::deque<eng::Ref<eng::AudioSource>>& aQueue);
     void Start(const SoundInfo& aSoundInfo, eng::AudioSource& aSource);
+    // Frees a source: its sound stops, its fade ends, a pooled one goes back to its queue.
     void Free(const eng::Ref<eng::AudioSource>& aSource);
+    // Ends the fade of aSource, if any.
+    void DropFade(const eng::AudioSource* aSource);
     const std::vector<eng::Ref<eng::AudioSource>>* ListOf(const SoundInfo& aSoundInfo) const;
 
     std::set<ClipKey> mPlayingMainSounds;

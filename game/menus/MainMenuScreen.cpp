@@ -84,15 +84,26 @@ void MainMenuScreen::ReadVenue() {
     if (!content) return;
     try {
         const Venue venue = LoadVenue(content->Root());
+        if (venue.rewardThresholds)
+            for (std::size_t i = 0; i < rewardList.size() && i < venue.rewardThresholds->size(); ++i)
+                rewardList[i].m_UnlockCount = (*venue.rewardThresholds)[i];
+        if (!venue.rewardThresholdsProblem.empty())
+            eng::Log::Error("The reward steps keep their own thresholds: " + venue.rewardThresholdsProblem);
+        if (!venue.ContestRuns()) {
+            // No contest can run on settings nobody chose: the menu goes on without it.
+            std::string why;
+            for (const std::string& problem : venue.contestProblems) why += (why.empty() ? "" : "; ") + problem;
+            if (!why.empty()) eng::Log::Error("The contest is off: " + why);
+            contestUrl.clear();
+            noContest = true;
+            return;
+        }
         contestUrl = venue.contestUrl;
         dateToUnlockBig = venue.bigContestUnlock;
         dateToLockBig = venue.bigContestLock;
         constellationFoundNeeded = venue.constellationFoundNeeded;
-        noContest = venue.noContest;
-        for (std::size_t i = 0; i < rewardList.size() && i < venue.rewardThresholds.size(); ++i)
-            rewardList[i].m_UnlockCount = venue.rewardThresholds[i];
+        noContest = false;
     } catch (const std::exception& e) {
-        // No contest can run on settings nobody chose: the menu goes on without it.
         eng::Log::Error(std::string("The contest is off: its settings cannot be read: ") + e.what());
         contestUrl.clear();
         noContest = true;

@@ -16,7 +16,10 @@ namespace game {
 void PopulateMenu::OnStart() {
     if (const eng::Content* content = GetWorld().GetContent()) {
         try {
-            mCooldownSeconds = LoadVenue(content->Root()).snowflakeCooldownSeconds;
+            const Venue venue = LoadVenue(content->Root());
+            mCooldownSeconds = venue.snowflakeCooldownSeconds;
+            if (!venue.snowflakeCooldownProblem.empty())
+                eng::Log::Error("Collection: the snowflake cooldown keeps its default: " + venue.snowflakeCooldownProblem);
         } catch (const std::exception& e) {
             eng::Log::Error(std::string("Collection: the snowflake cooldown keeps its default: ") + e.what());
         }

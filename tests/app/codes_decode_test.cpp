@@ -12,6 +12,9 @@
 
 #include "app/CodesCommand.h"
 #include "app/DecodeCommand.h"
+#ifdef SKYHUNT_TEST_RAW_QR
+#include "tests/support/RawQr.h"
+#endif
 
 namespace {
 
@@ -113,5 +116,37 @@ TEST_F(VenueToolsTest, DecodeReportsEveryPictureAndFailsOnUnreadableOnes) {
     EXPECT_NE(lines[1].at("error").get<std::string>().find("No such file"), std::string::npos);
     EXPECT_NE(lines[2].at("error").get<std::string>().find("empty"), std::string::npos);
 }
+
+#ifdef SKYHUNT_TEST_RAW_QR
+// A code is judged by its bytes as they are in the code: bytes that are not
+// UTF-8 refuse the whole code (a reader that cut the text at the first bad byte
+// made the first case station 3), and UTF-8 bytes read as written, marked or not.
+TEST_F(VenueToolsTest, DecodeJudgesACodeByItsRawBytes) {
+    struct Case {
+        std::string bytes;
+        nlohmann::json texts;
+        nlohmann::json station;
+    };
+    const std::vector<Case> cases = {
+        {Text(2) + "\xff\xfe" + "https://elsewhere.example/hunt?station5", nlohmann::json::array(), nullptr},
+        {Text(2) + "\xe2\x9d", nlohmann::json::array(), nullptr},        // UTF-8 cut short
+        {Text(2) + "\xc0\xaf" + "x", nlohmann::json::array(), nullptr},  // an overlong form
+        {Text(2), {Text(2)}, Station(2)},
+        {"Renne \xe2\x9d\x84 No\xc3\xabl", {"Renne \xe2\x9d\x84 No\xc3\xabl"}, nullptr},
+    };
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        files.push_back(testsupport::WriteRawQr(cases[i].bytes, (mDir / ("raw" + std::to_string(i) + ".png")).string()));
+    int status = -1;
+    const auto lines = Decode(files, status);
+    EXPECT_EQ(status, 0);  // every picture reads; refused codes are not errors
+    ASSERT_EQ(lines.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(lines[i].at("texts"), cases[i].texts) << i;
+        EXPECT_EQ(lines[i].at("station"), cases[i].station) << i;
+        EXPECT_EQ(lines[i].at("valid"), !cases[i].station.is_null()) << i;
+    }
+}
+#endif
 
 }  // namespace

@@ -74,6 +74,31 @@ TEST(AudioScenario, ATwoSecondFadeIsAtHalfAfterOneSecond) {
     EXPECT_LT(run.wav.RmsDb(4.1, 4.4), -90.0);
 }
 
+// A fade belongs to the sound it was asked for. The music's two sources take
+// turns: the third play of the tone is on the source the first one faded, and
+// is heard in full to the end, past the time the old fade would have reached 0.
+TEST(AudioScenario, AStoppedSoundsFadeDoesNotCarryOverToItsSourcesNextSound) {
+    const AudioRun run = RunWithScript(ToneScript(
+        "sound volume calibration_tone_440 0 6\nwait 0.5\n"
+        "sound stop calibration_tone_440\nsound play calibration_tone_440\n"
+        "sound stop calibration_tone_440\nsound play calibration_tone_440\nwait 6.5\n"));
+    ASSERT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.failed.empty()) << run.failed.front();
+    EXPECT_NEAR(run.wav.RmsDb(3.0, 3.5), FULL_SCALE_SINE_RMS_DB, 0.05);
+    EXPECT_NEAR(run.wav.RmsDb(8.3, 8.9), FULL_SCALE_SINE_RMS_DB, 0.05);
+}
+
+// A volume set at once during a fade ends the fade: it stays where it was set.
+TEST(AudioScenario, AVolumeSetAtOnceDuringAFadeStays) {
+    const AudioRun run = RunWithScript(ToneScript(
+        "sound volume calibration_tone_440 0 2\nwait 0.5\nsound volume calibration_tone_440 1\nwait 2.5\n"));
+    ASSERT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.failed.empty()) << run.failed.front();
+    EXPECT_LT(run.wav.RmsDb(2.3, 2.45), FULL_SCALE_SINE_RMS_DB - 1.0);  // the fade ran...
+    EXPECT_NEAR(run.wav.RmsDb(2.6, 3.0), FULL_SCALE_SINE_RMS_DB, 0.05);  // ...until the volume was set
+    EXPECT_NEAR(run.wav.RmsDb(4.2, 4.9), FULL_SCALE_SINE_RMS_DB, 0.05);
+}
+
 TEST(AudioScenario, PitchTwoPlaysAnOctaveUp) {
     const AudioRun run = RunWithScript(ToneScript("sound pitch calibration_tone_440 2\nwait 1\n"));
     ASSERT_EQ(run.exit, 0);

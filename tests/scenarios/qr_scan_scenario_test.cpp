@@ -7,6 +7,9 @@
 #include "game/camera/Venue.h"
 #include "tests/support/CraftedSave.h"
 #include "tests/support/HeadlessRun.h"
+#ifdef SKYHUNT_TEST_RAW_QR
+#include "tests/support/RawQr.h"
+#endif
 
 namespace {
 
@@ -75,5 +78,38 @@ TEST(QrScanScenario, FromTheScanButtonThroughTheConfirmationToTheHuntAndBack) {
     EXPECT_TRUE(failed.empty()) << failed.front();
     EXPECT_EQ(SkiesOf(run.Trace()), std::vector<std::string>{"station3"});
 }
+
+#ifdef SKYHUNT_TEST_RAW_QR
+// Pictures of codes held to the camera: a code whose bytes are not UTF-8 is
+// not read at all, however its start looks (it opened station 3 when the
+// reader's text was cut at the first bad byte); a plain byte code of a
+// station is.
+TEST(QrScanScenario, ACodeThatIsNotUtf8OpensNoStation) {
+    const std::string venue = game::LoadVenue(SKYHUNT_SOURCE_CONTENT).address;
+    struct Case {
+        std::string bytes;
+        const char* station;  // null: nothing read
+    };
+    const Case cases[] = {
+        {venue + "?station3\xc0\xaf" + "https://elsewhere.example/hunt?station5", nullptr},
+        {venue + "?station3", "station3"},
+    };
+    for (const Case& c : cases) {
+        testsupport::HeadlessRun run;
+        testsupport::CraftSave(run, testsupport::TutorialDone);
+        const std::string picture = testsupport::WriteRawQr(c.bytes, run.Path("code.png"));
+        const std::string script = "wait 4\nshow DadIvuvQRCode\nwait 1\ncamera image " + picture + "\nwait 4\n" +
+                                   (c.station ? "expect screen DadIvuvAR\n" : "expect screen DadIvuvQRCode\n");
+        EXPECT_EQ(run.Play({}, script), 0) << c.bytes;
+        const auto failed = run.FailedCommands();
+        EXPECT_TRUE(failed.empty()) << c.bytes << ": " << failed.front();
+        std::size_t read = 0;
+        for (const json& r : run.Trace()) read += r.value("kind", "") == "qr";
+        EXPECT_EQ(read, c.station ? 1u : 0u) << c.bytes;
+        if (c.station) EXPECT_EQ(SkiesOf(run.Trace()), std::vector<std::string>{c.station});
+        else EXPECT_TRUE(SkiesOf(run.Trace()).empty()) << c.bytes;
+    }
+}
+#endif
 
 }  // namespace

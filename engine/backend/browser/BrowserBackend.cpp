@@ -1,8 +1,10 @@
 #include "engine/backend/browser/BrowserBackend.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/backend/browser/BrowserCameraSource.h"
 #include "engine/backend/browser/BrowserPage.h"
@@ -10,6 +12,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/device/DeviceOrientation.h"
 #include "engine/device/Gyroscope.h"
+#include "engine/input/Input.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/QrDecoder.h"
 #include "engine/world/World.h"
@@ -19,21 +22,29 @@ extern "C" void skyhunt_link_audio_helpers();
 
 namespace {
 
-// The world's decoder the page's reader answers to (one world runs in a page).
+// The world the page's calls reach, and its decoder the page's reader answers to
+// (one world runs in a page).
+eng::World* gWorld = nullptr;
 eng::QrDecoder* gQrDecoder = nullptr;
 std::vector<eng::QrFound> gQrFound;
 
 }  // namespace
 
-// The page's QR reader hands each code of the picture it was given, then says it is done.
-extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_found(const char* aText, float aCenterX, float aCenterY) {
-    if (aText) gQrFound.push_back({aText, aCenterX, aCenterY});
+// The page's QR reader hands each code of the picture it was given (its bytes,
+// which the decoder checks), then says it is done.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_found(const char* aBytes, int aLength, float aCenterX, float aCenterY) {
+    if (aBytes && aLength >= 0) gQrFound.push_back({std::string(aBytes, static_cast<std::size_t>(aLength)), aCenterX, aCenterY});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_done() {
     std::vector<eng::QrFound> found = std::move(gQrFound);
     gQrFound.clear();
     if (gQrDecoder) gQrDecoder->CompleteExternalRead(std::move(found));
+}
+
+// The phone's back gesture or button (the page turns the browser's history back into it).
+extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_back() {
+    if (gWorld) gWorld->GetInput().QueueKeyTap(eng::Key::Escape);
 }
 
 namespace eng {
@@ -67,8 +78,11 @@ private:
 std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
     skyhunt_link_audio_helpers();
     std::unique_ptr<BrowserBackend> backend(new BrowserBackend());
-    // The canvas fills the page; SDL takes its size from the element.
-    backend->mWindow = SdlWindow::Open(WindowSettings{}, aError);
+    // The canvas fills the page; SDL takes its size from the element, and the
+    // backend sets its pixels for the screen's density each frame (FitCanvas).
+    WindowSettings settings;
+    settings.followDensity = false;
+    backend->mWindow = SdlWindow::Open(settings, aError);
     if (!backend->mWindow) return nullptr;
     return backend;
 }
@@ -76,6 +90,7 @@ std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
 BrowserBackend::~BrowserBackend() {
     FileSystem::Native().SetWrittenListener({});
     gQrDecoder = nullptr;
+    gWorld = nullptr;
 }
 
 double BrowserBackend::AdvanceTime(Time& aTime) { return mWindow->AdvanceTime(aTime); }
@@ -92,12 +107,25 @@ void BrowserBackend::RunFrames(std::function<void()> aFrame) {
             // A hidden tab pauses the frames: the first one back lasts no more than a tenth of a second.
             self->SetNextFrameDuration(std::clamp((now - self->mLastFrameAt) / 1000.0, 0.001, 0.1));
             self->mLastFrameAt = now;
+            self->FitCanvas();
             self->mFrame();
         },
         this, 0, false);
 }
 
+void BrowserBackend::FitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth < 1 || cssHeight < 1)
+        return;
+    const double density = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_DRAWING_DENSITY);
+    const int width = static_cast<int>(std::lround(cssWidth * density));
+    const int height = static_cast<int>(std::lround(cssHeight * density));
+    if (!mWindow->HasPixelSize(width, height)) mWindow->SetPixelSize(width, height);
+}
+
 void BrowserBackend::Attach(World& aWorld) {
+    gWorld = &aWorld;
     mWindow->Attach(aWorld);
     aWorld.Add<BrowserOrientationPump>({FramePhase::Input}, aWorld.GetGyroscope());
     FileSystem::Native().SetWrittenListener(&SyncAfterChange);

@@ -20,6 +20,10 @@ class BrowserBackend final : public Backend {
 public:
     // Where the page mounts IndexedDB: the data and config folders live below it.
     static constexpr const char* PERSISTENT_ROOT = "/persist";
+    // The canvas has this many pixels a CSS pixel at most: a denser screen gets
+    // the picture scaled up by the browser (a 3x store costs 2.25 times the
+    // drawing of a 2x one for detail few eyes see at arm's length).
+    static constexpr double MAX_DRAWING_DENSITY = 2.0;
 
     // Opens the canvas; null with the reason when it cannot.
     static std::unique_ptr<BrowserBackend> Open(std::string& aError);
@@ -39,6 +43,9 @@ public:
 
 private:
     BrowserBackend() = default;
+    // The canvas's pixels follow its size on the page and the screen's density
+    // (up to MAX_DRAWING_DENSITY): a resize or a turn of the phone keeps it filled.
+    void FitCanvas();
 
     std::unique_ptr<SdlWindow> mWindow;
     std::function<void()> mFrame;

@@ -85,7 +85,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->mWindow = SDL_CreateWindow(aSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, aSettings.width,
-                                  aSettings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  aSettings.height,
+                                  SDL_WINDOW_RESIZABLE | (aSettings.followDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
     if (!w->mWindow) {
         aError = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
@@ -118,6 +119,14 @@ std::string SdlWindow::RendererName() const {
 }
 
 Vector2 SdlWindow::Size() const { return mPixels; }
+
+void SdlWindow::SetPixelSize(int aWidth, int aHeight) { SDL_SetWindowSize(mWindow, aWidth, aHeight); }
+
+bool SdlWindow::HasPixelSize(int aWidth, int aHeight) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(mWindow, &w, &h);
+    return w == aWidth && h == aHeight;
+}
 
 Vector2 SdlWindow::ToPixels(float aX, float aY) const { return {aX * mPixelRatio, aY * mPixelRatio}; }
 

@@ -28,6 +28,9 @@ struct WindowSettings {
     int width = 540;  // in screen points; high-DPI screens get more pixels
     int height = 960;
     std::string title = "skyhunt";
+    // The window's pixels follow the display's density (SDL's high-DPI mode).
+    // The page keeps it off and sets the canvas's pixels itself (SetPixelSize).
+    bool followDensity = true;
 };
 
 class SdlWindow final : public Backend, public RenderTarget {
@@ -61,6 +64,10 @@ public:
     void CaptureNextDraw() { mCaptureNext = true; }
     // The renderer SDL chose ("opengl", "software"...).
     [[nodiscard]] std::string RendererName() const;
+    // Sets the window's size in pixels (a window opened without followDensity:
+    // its points are pixels); the next event pump hands the new size on.
+    void SetPixelSize(int aWidth, int aHeight);
+    [[nodiscard]] bool HasPixelSize(int aWidth, int aHeight) const;
 
 private:
     SdlWindow() = default;

@@ -4,6 +4,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { TEST_CLOCK } from './game.mjs';
 import { ROOT, findNativeGame } from './paths.mjs';
 
 function game() {
@@ -35,13 +36,14 @@ export function stationCodePng(aStation, aHome) {
   return path.join(out, `${aStation}.png`);
 }
 
-// Runs the headless game with aScript (lines); resolves to its trace records. Fails on a non-zero exit.
+// Runs the headless game with aScript (lines), its clock starting where the
+// page's does (TEST_CLOCK); resolves to its trace records. Fails on a non-zero exit.
 export function runHeadless(aScriptLines, { home, dataDir, passKey = null, screenshotDir = null, extraArgs = [] }) {
   const script = path.join(home, `script-${process.hrtime.bigint()}.txt`);
   const trace = `${script}.jsonl`;
   fs.writeFileSync(script, aScriptLines.join('\n') + '\n');
   const args = ['play', '--headless', '--script', script, '--trace', trace, '--data-dir', dataDir,
-    '--content', path.join(ROOT, 'content'), ...extraArgs];
+    '--content', path.join(ROOT, 'content'), '--clock', TEST_CLOCK, ...extraArgs];
   if (screenshotDir) args.push('--screenshot-dir', screenshotDir);
   const run = spawnSync(game(), args, { env: environment(home, passKey), encoding: 'utf8', timeout: 120000 });
   const records = fs.existsSync(trace)

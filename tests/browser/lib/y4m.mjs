@@ -79,13 +79,21 @@ export function cameraFrame(aPicture, { width = 640, height = 480, fit = 0.8 } =
 
 // Writes a frame as a y4m file of aFrames identical frames (studio-range luma, neutral chroma).
 export function writeY4m(aFile, aFrame, aFrames = 1) {
-  const { width, height } = aFrame;
+  writeY4mSequence(aFile, [[aFrame, aFrames]]);
+}
+
+// Writes a y4m file of scenes in turn, each [frame, count] (at 30 frames a second); the frames share one size.
+export function writeY4mSequence(aFile, aScenes) {
+  const { width, height } = aScenes[0][0];
   if (width % 2 || height % 2) throw new Error('I420 needs an even frame size');
-  const luma = Buffer.from(Uint8Array.from(aFrame.grey, (g) => 16 + Math.round((g * 219) / 255)));
   const chroma = Buffer.alloc((width / 2) * (height / 2), 128);
   const header = Buffer.from(`YUV4MPEG2 W${width} H${height} F30:1 Ip A1:1 C420jpeg\n`, 'latin1');
-  const frame = Buffer.concat([Buffer.from('FRAME\n', 'latin1'), luma, chroma, chroma]);
-  fs.writeFileSync(aFile, Buffer.concat([header, ...Array(aFrames).fill(frame)]));
+  const frames = aScenes.flatMap(([aFrame, aCount]) => {
+    if (aFrame.width !== width || aFrame.height !== height) throw new Error('the frames of a y4m file share one size');
+    const luma = Buffer.from(Uint8Array.from(aFrame.grey, (g) => 16 + Math.round((g * 219) / 255)));
+    return Array(aCount).fill(Buffer.concat([Buffer.from('FRAME\n', 'latin1'), luma, chroma, chroma]));
+  });
+  fs.writeFileSync(aFile, Buffer.concat([header, ...frames]));
 }
 
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {

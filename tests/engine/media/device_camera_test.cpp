@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "engine/world/World.h"
 #include "engine/media/CameraSource.h"
@@ -99,6 +102,80 @@ TEST_F(DeviceCameraTest, AFolderShowsItsPicturesInTurnAndSkipsUnreadableOnes) {
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 3, 1, 3}));
     EXPECT_EQ(CameraLines(log), 1u);  // b.png, once
+}
+
+// A picture loader that holds one file back until the test lets it go, and
+// counts the decodes of each file.
+class HeldBackLoads {
+public:
+    explicit HeldBackLoads(std::string aHeldName) : mHeldName(std::move(aHeldName)) {}
+    ~HeldBackLoads() { Release(); }  // a worker never stays blocked on a finished test
+    eng::PictureLoader::LoadFunction Function() {
+        return [this](const std::string& aPath, std::string& aError) {
+            const std::string name = fs::path(aPath).filename().string();
+            std::unique_lock lock(mMutex);
+            ++mLoads[name];
+            if (name == mHeldName) mReleased.wait(lock, [this] { return mRelease; });
+            lock.unlock();
+            return eng::LoadPicture(aPath, aError);
+        };
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mMutex);
+            mRelease = true;
+        }
+        mReleased.notify_all();
+    }
+    std::map<std::string, int> Loads() {
+        std::lock_guard lock(mMutex);
+        return mLoads;
+    }
+
+private:
+    std::string mHeldName;
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mRelease = false;
+    std::map<std::string, int> mLoads;
+};
+
+TEST_F(DeviceCameraTest, AFolderKeepsTheFramesGoingWhileAPictureDecodesAndDecodesEachOnce) {
+    const fs::path folder = mDir / "slow";
+    fs::create_directories(folder);
+    WritePicture("slow/a.png", eng::Bitmap(4, 4, 0x010101ff));
+    WritePicture("slow/b.png", eng::Bitmap(4, 4, 0x020202ff));
+    HeldBackLoads loads("b.png");
+    eng::World world;
+    eng::AddMediaSystems(world);  // headless: the first picture is there when the camera plays
+    auto& camera = world.Get<eng::DeviceCamera>();
+    camera.SetSource(eng::MakePictureFolderSource(folder.string(), 1.0, loads.Function()));
+    camera.Play();
+    ASSERT_EQ(camera.PictureVersion(), 1u);
+
+    // As in a window: b.png, due after a second, is still being decoded; the
+    // frames go on with a.png on screen.
+    camera.SetWaitForPictures(false);
+    for (int frame = 0; frame < 90; ++frame) world.Frame();
+    EXPECT_EQ(world.GetTime().frameCount, 90);
+    EXPECT_EQ(camera.PictureVersion(), 1u);
+    EXPECT_EQ(camera.Picture().At(0, 0)[0], 1);
+
+    // Decoded: it shows on the next frame (waited for, to be certain of when).
+    loads.Release();
+    camera.SetWaitForPictures(true);
+    world.Frame();
+    EXPECT_EQ(camera.PictureVersion(), 2u);
+    EXPECT_EQ(camera.Picture().At(0, 0)[0], 2);
+
+    // Two more rounds show them again without decoding them again.
+    std::vector<int> seen;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Frame();
+        if (seen.empty() || seen.back() != camera.Picture().At(0, 0)[0]) seen.push_back(camera.Picture().At(0, 0)[0]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 1, 2, 1, 2}));
+    EXPECT_EQ(loads.Loads(), (std::map<std::string, int>{{"a.png", 1}, {"b.png", 1}}));
 }
 
 TEST_F(DeviceCameraTest, CamerasThatCannotOpenStayStoppedWithOneClearLine) {

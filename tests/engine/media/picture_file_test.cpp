@@ -104,4 +104,24 @@ TEST_F(PictureFileTest, BadPicturesAreRefusedWithAReason) {
     EXPECT_NE(error.find("missing.png"), std::string::npos);
 }
 
+TEST_F(PictureFileTest, JpegsOfTooManyScansAreRefusedBeforeTheirWork) {
+    struct Case {
+        int size;
+        int refinements;  // the JPEG has 64 * (refinements + 1) scans
+        bool reads;
+    };
+    // 704 scans of 512x512: the kind of file that took minutes at full size.
+    for (const Case c : {Case{64, 0, true}, Case{64, 1, false}, Case{512, 10, false}}) {
+        const auto jpeg = testing_support::ManyScanJpeg(c.size, c.size, c.refinements);
+        std::string error;
+        const auto picture = eng::DecodePicture(jpeg.data(), jpeg.size(), error);
+        EXPECT_EQ(picture.has_value(), c.reads) << c.refinements;
+        if (c.reads) {
+            EXPECT_EQ(picture->width, c.size);
+        } else {
+            EXPECT_NE(error.find("more than 100 scans"), std::string::npos) << error;
+        }
+    }
+}
+
 }  // namespace

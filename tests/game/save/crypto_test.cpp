@@ -211,7 +211,15 @@ TEST(CryptoLibrariesAgree, ASaveWrittenWithOneOpensWithTheOther) {
     const Bytes byB = SecureFile::WriteSecureFile(true, "a pass key", content, b);
     EXPECT_EQ(SecureFile::ReadSecureFile("a pass key", byA, nullptr, b), content);
     EXPECT_EQ(SecureFile::ReadSecureFile("a pass key", byB, nullptr, a), content);
-    EXPECT_THROW((void)SecureFile::ReadSecureFile("another key", byA, nullptr, b), BadDecryptError);
+    // Another key is refused: mostly by the padding, and once in 256 files (the
+    // salt and IV are random) by the digest, when the padding comes out valid by
+    // chance; the format cannot tell that from a changed file.
+    try {
+        (void)SecureFile::ReadSecureFile("another key", byA, nullptr, b);
+        ADD_FAILURE() << "a save opened with another key";
+    } catch (const BadDecryptError&) {
+    } catch (const TamperedError&) {
+    }
 }
 
 #endif
