@@ -9,14 +9,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/browser/BrowserBackend.h"
-#include "engine/backend/browser/BrowserPage.h"
 #include "engine/backend/browser/BrowserWebView.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/loc/Localization.h"
 #include "engine/log/Trace.h"
 #include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
@@ -93,14 +91,6 @@ int Start(Page& aPage, const TestRun& aRun) {
     } catch (const eng::ContentError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
-    }
-
-    if (!eng::page::OwnsStorage()) {
-        // Another tab plays: this one says so in the player's language, and the page reloads it once that tab closes.
-        eng::Localization& texts = aPage.content->GetLocalization();
-        texts.SetCurrentLanguage(eng::Localization::SystemLanguageCode());
-        eng::page::ShowStopped(texts.Translate("Localization/page_openElsewhere").c_str());
-        return 0;
     }
 
     if (!aRun.trace.empty()) {

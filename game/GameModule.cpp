@@ -22,6 +22,7 @@
 #include "game/sky/CamConstellationDetection.h"
 #include "game/sky/ClickParticlesManager.h"
 #include "game/sky/EdgeDetectEffect.h"
+#include "game/sky/Lines.h"
 #include "game/sky/SkyDomeColor.h"
 #include "game/sky/SkyDomeParallaxeEffect.h"
 #include "game/sky/contourline.h"
@@ -86,6 +87,7 @@ void RegisterGameTypes() {
     registry.Register<stars>("stars");
     registry.Register<contourline>("contourline");
     registry.Register<EdgeDetectEffect>("EdgeDetectEffect");
+    registry.Register<Lines>("Lines");
     registry.Register<ClickParticlesManager>("ClickParticlesManager");
     registry.RegisterDataAsset<StationMap>("StationMap");
     registry.RegisterDataAsset<SpriteFoundMap>("SpriteFoundMap");

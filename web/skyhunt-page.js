@@ -10,6 +10,28 @@
   const start = document.getElementById("start");
   const startHint = document.getElementById("start-hint");
   const message = document.getElementById("message");
+  const testRun = globalThis.skyhuntTestRun && Array.isArray(globalThis.skyhuntTestRun.args)
+    ? globalThis.skyhuntTestRun : null;
+
+  // ---- Words: the page's own messages are terms of the game's tables (skyhunt-words.js, made from
+  // content/loc/), in the game's language: the run's --lang when given, else the browser's, as the
+  // game reads it (French for fr*), English otherwise.
+  const WORDS = window.skyhuntWords || {};
+  const LANGUAGE = (() => {
+    const args = testRun ? testRun.args : [];
+    const given = args.indexOf("--lang") >= 0 ? args[args.indexOf("--lang") + 1] : "";
+    const code = String(given || (navigator.languages && navigator.languages[0]) || navigator.language || "en")
+      .slice(0, 2).toLowerCase();
+    return WORDS[code] ? code : "en";
+  })();
+  function word(term, ...values) {
+    const key = "Localization/" + term;
+    const text = (WORDS[LANGUAGE] && WORDS[LANGUAGE][key]) || (WORDS.en && WORDS.en[key]) || term;
+    return text.replace(/\{(\d)\}/g, (all, i) => (i < values.length ? values[i] : all));
+  }
+  document.documentElement.lang = LANGUAGE;
+  document.getElementById("start-title").textContent = word("generic_gameName");
+  startHint.textContent = word("generic_loading");
 
   let messageTimer = 0;
   function showMessage(text) {
@@ -37,8 +59,8 @@
   }
   // One live tab owns the storage (Web Locks, held until the tab closes): two
   // tabs would each write their own progress over the other's. Another tab of
-  // the game finds it held, says so and reloads once it is free. A browser
-  // without Web Locks (an address that is not a secure context) plays as it is.
+  // the game finds it held, says so, starts nothing and reloads once it is free.
+  // A browser without Web Locks (an address that is not a secure context) plays as it is.
   const STORAGE_LOCK = "skyhunt-storage";
   let ownsStorage = true;
   function holdStorage(aThen) {
@@ -46,8 +68,8 @@
     navigator.locks.request(STORAGE_LOCK, { ifAvailable: true }, (lock) => {
       if (!lock) {
         ownsStorage = false;
+        startHint.textContent = word("page_openElsewhere");
         navigator.locks.request(STORAGE_LOCK, () => { location.reload(); return new Promise(() => {}); });
-        aThen();
         return undefined;
       }
       aThen();
@@ -73,18 +95,18 @@
   }
   async function askSensors() {
     const D = window.DeviceOrientationEvent;
-    if (!D) return "This browser has no motion sensors: drag the sky to turn it.";
+    if (!D) return word("page_noMotionSensors");
     if (typeof D.requestPermission === "function") {  // iOS asks, from a tap
       try {
         if ((await D.requestPermission()) !== "granted")
-          return "Motion sensors were refused: drag the sky to turn it.";
+          return word("page_motionSensorsRefused");
       } catch (e) {
-        return "Motion sensors are not available: drag the sky to turn it.";
+        return word("page_motionSensorsUnavailable");
       }
     }
     window.addEventListener("deviceorientation", onOrientation);
     await new Promise((r) => setTimeout(r, SENSOR_WAIT_MS));
-    return state.orientation ? "" : "No motion sensors found: drag the sky to turn it.";
+    return state.orientation ? "" : word("page_motionSensorsNotFound");
   }
 
   // ---- Camera: the back camera's stream in a hidden video element.
@@ -99,7 +121,7 @@
   function cameraSupported() { return !!(navigator.mediaDevices && navigator.mediaDevices.getUserMedia); }
   function startCamera() {
     if (stream || cameraAsking) return cameraAsking || Promise.resolve("");
-    if (!cameraSupported()) return Promise.resolve("This browser gives the page no camera: station codes cannot be scanned.");
+    if (!cameraSupported()) return Promise.resolve(word("page_noCameraInBrowser"));
     cameraAsking = navigator.mediaDevices.getUserMedia({
       audio: false, video: { facingMode: "environment", width: { ideal: 640 }, height: { ideal: 480 } },
     }).then((s) => {
@@ -111,8 +133,8 @@
     }, (e) => {
       cameraLost = true;
       return e && e.name === "NotAllowedError"
-        ? "The camera was refused: station codes cannot be scanned."
-        : "No camera could be opened: station codes cannot be scanned.";
+        ? word("page_cameraRefused")
+        : word("page_cameraNotOpened");
     }).finally(() => { cameraAsking = null; });
     return cameraAsking;
   }
@@ -165,13 +187,6 @@
       return screen.orientation ? screen.orientation.angle : (typeof window.orientation === "number" ? window.orientation : 0);
     },
     get returnsToPage() { return state.returnsToPage; },
-    get ownsStorage() { return ownsStorage; },
-    showStopped(text) {
-      stopped = true;
-      ready = false;  // the start tap no longer starts anything here
-      startHint.textContent = text;
-      start.classList.remove("hidden");
-    },
     cameraOpen() {
       if (!cameraSupported()) return false;
       cameraLost = false;
@@ -221,8 +236,6 @@
   document.addEventListener("pointerdown", keepBackEntry, { passive: true });
 
   // ---- The module: canvas, data folder mounted and loaded before main.
-  const testRun = globalThis.skyhuntTestRun && Array.isArray(globalThis.skyhuntTestRun.args)
-    ? globalThis.skyhuntTestRun : null;
   window.Module = {
     canvas,
     skyhunt,
@@ -240,30 +253,23 @@
       }
       FS.mkdir(PERSIST);
       FS.mount(IDBFS, {}, PERSIST);
-      addRunDependency("skyhunt-storage");
-      holdStorage(() => {
-        if (!ownsStorage) { removeRunDependency("skyhunt-storage"); return; }  // the game does not start here
-        FS.syncfs(true, (error) => {
-          if (error) {
-            console.error("skyhunt: IndexedDB could not be read:", error);
-            showMessage("Your progress cannot be kept in this browser (private mode?).");
-          }
-          removeRunDependency("skyhunt-storage");
-        });
-      });
+      addRunDependency("skyhunt-storage");  // kept for good in a tab that does not own the storage
+      holdStorage(() => FS.syncfs(true, (error) => {
+        if (error) {
+          console.error("skyhunt: IndexedDB could not be read:", error);
+          showMessage(word("page_noStorage"));
+        }
+        removeRunDependency("skyhunt-storage");
+      }));
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized() {
-      // Another tab plays: main only says so (in the player's language) and starts no game.
-      if (!ownsStorage) { callMain(Module.arguments); return; }
-      startHint.textContent = "Tap to start";
-      ready = true;
-    },
-    setStatus(text) { if (text && !ready && !stopped) startHint.textContent = text.replace(/\(.*\)/, "").trim() || "Loading…"; },
-    onAbort(what) { startHint.textContent = "The game stopped: " + what; start.classList.remove("hidden"); },
+    onRuntimeInitialized() { startHint.textContent = word("page_tapToStart"); ready = true; },
+    // Emscripten's own progress words ("Downloading data...") stay out: the page says it is loading.
+    setStatus(text) { if (text && !ready && ownsStorage) startHint.textContent = word("generic_loading"); },
+    onAbort(what) { startHint.textContent = word("page_gameStopped", what); start.classList.remove("hidden"); },
   };
-  let ready = false, stopped = false;
+  let ready = false;
 
   // ---- The start tap: it asks for the sensors and the camera (both need a tap on phones).
   async function onStart(e) {

@@ -34,6 +34,8 @@ public:
     void Play();
     void Stop();
     [[nodiscard]] bool IsPlaying() const { return mPlaying; }
+    // Play was called and Stop not since, whether or not a picture can come.
+    [[nodiscard]] bool IsWanted() const { return mWanted; }
     // The current picture's size; 0 before the first picture.
     [[nodiscard]] int Width() const { return mTexture->image.width; }
     [[nodiscard]] int Height() const { return mTexture->image.height; }

@@ -74,7 +74,11 @@ void RenderContext::AddLine(Vector3 aFrom, Vector3 aTo, float aWidth, Color aCol
     Vector2 a, b;
     float da = 0, db = 0;
     if (!mView.Project(aFrom, a, da) || !mView.Project(aTo, b, db)) return;
-    const Vector2 along = b - a;
+    AddScreenLine(a, b, aWidth, aColor, aBlend);
+}
+
+void RenderContext::AddScreenLine(Vector2 aFrom, Vector2 aTo, float aWidth, Color aColor, BlendMode aBlend) {
+    const Vector2 along = aTo - aFrom;
     const float length = along.Magnitude();
     if (length < 1e-3f) return;
     const Vector2 n = Vector2{-along.y, along.x} / length;
@@ -87,8 +91,8 @@ void RenderContext::AddLine(Vector3 aFrom, Vector3 aTo, float aWidth, Color aCol
     const float offsets[4] = {-fringe, -core, core, fringe};
     for (int side = 0; side < 4; ++side) {
         const Color color = (side == 0 || side == 3) ? clear : aColor;
-        c.vertices.push_back({a + n * offsets[side], color, {}});
-        c.vertices.push_back({b + n * offsets[side], color, {}});
+        c.vertices.push_back({aFrom + n * offsets[side], color, {}});
+        c.vertices.push_back({aTo + n * offsets[side], color, {}});
     }
     for (int strip = 0; strip < 3; ++strip) {
         const int p = base + strip * 2;

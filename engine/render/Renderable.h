@@ -28,6 +28,8 @@ public:
                  const std::string& aTexture = {}, const Bitmap* aImage = nullptr, std::uint64_t aRevision = 0);
     // A line of aWidth pixels between two scene points, soft at its edges.
     void AddLine(Vector3 aFrom, Vector3 aTo, float aWidth, Color aColor, BlendMode aBlend = BlendMode::Alpha);
+    // The same between two points of the screen, in pixels.
+    void AddScreenLine(Vector2 aFrom, Vector2 aTo, float aWidth, Color aColor, BlendMode aBlend = BlendMode::Alpha);
     // A round glow of aRadius pixels at a scene point: bright core, fading rim.
     void AddGlow(Vector3 aAt, float aRadius, Color aColor, BlendMode aBlend = BlendMode::Additive);
     // Same, with the radius in scene units (it shrinks with distance).

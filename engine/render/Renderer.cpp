@@ -32,16 +32,31 @@ void DrawRenderables(std::vector<Renderable*>& aItems, const CameraView& aView, 
     for (Renderable* r : aItems) r->Render(context);
 }
 
-// A picture plane: 10 units a side in its X and Z axes, the picture's top at +Z.
+// A picture plane: 10 units a side in its X and Z axes, the picture's top at +Z (on its side: at +X, its left
+// at +Z). It is a grid of small cells: a plane scaled past the screen (a picture cropped to cover it) then
+// leaves its cells off the screen out, and the rasteriser maps the picture without seams on the rest.
+Mesh PlaneMesh(bool aOnItsSide) {
+    constexpr int CELLS = 8;
+    Mesh m;
+    for (int row = 0; row <= CELLS; ++row)
+        for (int col = 0; col <= CELLS; ++col) {
+            const float a = static_cast<float>(col) / CELLS, b = static_cast<float>(row) / CELLS;
+            m.vertices.push_back({-5 + 10 * a, 0, 5 - 10 * b});         // from the +Z edge down to -Z
+            m.uvs.push_back(aOnItsSide ? Vector2{b, 1 - a} : Vector2{a, b});  // on its side: u along -Z, v along -X
+        }
+    for (int row = 0; row < CELLS; ++row)
+        for (int col = 0; col < CELLS; ++col) {
+            const int i = row * (CELLS + 1) + col;
+            m.triangles.insert(m.triangles.end(), {i, i + 1, i + CELLS + 2, i, i + CELLS + 2, i + CELLS + 1});
+        }
+    return m;
+}
+
 void DrawPlane(RenderContext& aContext, const PlaneRenderer& aPlane) {
-    static const Mesh quad = [] {
-        Mesh m;
-        m.vertices = {{-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {-5, 0, -5}};
-        m.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        m.triangles = {0, 1, 2, 0, 2, 3};
-        return m;
-    }();
-    static const std::vector<Color> white(4, Color::White());
+    static const Mesh upright = PlaneMesh(false);
+    static const Mesh onItsSide = PlaneMesh(true);
+    const Mesh& quad = aPlane.m_PictureOnItsSide ? onItsSide : upright;
+    static const std::vector<Color> white(quad.vertices.size(), Color::White());
     const std::shared_ptr<const Texture>& live = aPlane.MainTexture();
     if (live && live->version > 0 && !live->image.Empty())
         aContext.AddMesh(quad, aPlane.GetObject(), white, BlendMode::Alpha, {}, &live->image, live->version);
@@ -99,11 +114,11 @@ DrawList Renderer::BuildFrame(Vector2 aScreen) const {
         DrawRenderables(rest, CameraView(*sky, aScreen), list, list.time);
         list.edgeDetect = mEdgeDetect && mImageEffects;
     }
-    // Picture planes (the device camera's) draw behind the UI, through the camera they hang under, else the sky's.
+    // Picture planes (the device camera's) draw behind the UI, through the camera they hang under, else the
+    // camera of the canvas they hang under (a screen's), else the sky's.
     for (PlaneRenderer* plane : mWorld.FindObjectsOfType<PlaneRenderer>(false)) {
         if (!plane->IsEnabled()) continue;
-        const SceneObject* parent = plane->GetObject().GetParent();
-        const Camera* camera = parent ? parent->GetComponentInParent<Camera>() : nullptr;
+        const Camera* camera = PlaneRenderer::ViewCamera(plane->GetObject());
         if (!camera) camera = SkyCamera();
         if (!camera) continue;
         const CameraView view(*camera, aScreen);

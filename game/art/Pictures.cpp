@@ -398,6 +398,20 @@ eng::Picture RewardStep(int aState) {
     return Whole(r);
 }
 
+// What the camera's place shows until the camera delivers, or when there is
+// none: a dim night with a camera outlined in frost at the scan frame's height.
+eng::Picture CameraWait() {
+    const int w = 270, h = 480;
+    Raster r(w, h);
+    r.VerticalGradient(Hex(0x070C22FF), Hex(0x121F4AFF));
+    const Vec c{135, 250};
+    r.Glow(c, 120, ICE.Fade(0.12f));
+    r.RoundRectStroke({c.x - 48, c.y - 30}, {c.x + 48, c.y + 34}, 12, 5, FROST.Fade(0.5f));
+    r.RoundRect({c.x - 20, c.y - 42}, {c.x + 20, c.y - 28}, 5, FROST.Fade(0.5f));
+    r.Ring({c.x, c.y + 2}, 19, 5, FROST.Fade(0.5f));
+    return Whole(r);
+}
+
 // The night sky behind the menus: gradient, a faint aurora, stars and snowy hills.
 eng::Picture Background(std::uint32_t aSeed, bool aHills) {
     const int w = 540, h = 960;
@@ -630,6 +644,7 @@ std::map<std::string, eng::PictureLibrary::Maker> InterfacePictures() {
     m["ui/background_sky"] = [] { return Background(1225, false); };
     m["ui/logo"] = [] { return Logo(); };
     m["ui/scan_frame"] = [] { return ScanFrame(); };
+    m["ui/camera_wait"] = [] { return CameraWait(); };
     m["ui/arrow_up"] = [] { return ArrowUp(); };
     m["ui/glow"] = [] { return Glow(); };
     m["ui/snowflake"] = [] { return PlainSnowflake(); };

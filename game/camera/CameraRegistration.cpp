@@ -7,8 +7,8 @@
 #include "engine/render/PlaneRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/camera/CamTexture.h"
-#include "game/camera/CameraFeedImage.h"
 #include "game/camera/DeviceCameraController.h"
+#include "game/camera/NoCameraNotice.h"
 #include "game/camera/PlaneResizer.h"
 
 namespace game {
@@ -19,7 +19,7 @@ void RegisterCameraTypes() {
     registry.Register<eng::QrEncoder>("QrEncoder");
     registry.Register<DeviceCameraController>("DeviceCameraController");
     registry.Register<CamTexture>("CamTexture");
-    registry.Register<CameraFeedImage>("CameraFeedImage");
+    registry.Register<NoCameraNotice>("NoCameraNotice");
     registry.Register<PlaneResizer>("PlaneResizer");
 }
 

@@ -1,6 +1,7 @@
 #include "game/camera/DeviceCameraController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/world/World.h"
@@ -35,16 +36,18 @@ eng::Routine DeviceCameraController::HideBackgroundWhenPlaying() {
 void DeviceCameraController::OnUpdate() {
     if (!isPlaying()) return;
     eng::SceneObject* plane = e_CameraPlaneObj.Get();
+    auto* renderer = plane ? plane->GetComponent<eng::PlaneRenderer>() : nullptr;
     if (webcam->Width() > MIN_CORRECTED_WIDTH && !isCorrected) {
         const eng::Device* device = GetWorld().TryGet<eng::Device>();
-        const int pictureWidth = webcam ? webcam->Width() : 640, pictureHeight = webcam ? webcam->Height() : 480;
+        int pictureWidth = webcam ? webcam->Width() : 640, pictureHeight = webcam ? webcam->Height() : 480;
+        // The ratio is the picture's as the plane lays it: a plane that shows upright pictures on their side swaps its sides.
+        if (renderer && renderer->m_PictureOnItsSide) std::swap(pictureWidth, pictureHeight);
         isCorrected = true;
         screenVideoRatio = device ? VideoRatio(device->ScreenWidth(), device->ScreenHeight(), pictureWidth, pictureHeight) : 1;
         if (OrientedPlane* controller = plane ? plane->GetComponent<OrientedPlane>() : nullptr)
             controller->ScaleCorrection(screenVideoRatio);
     }
-    if (plane && plane->IsActiveInHierarchy())
-        if (auto* renderer = plane->GetComponent<eng::PlaneRenderer>()) renderer->SetMainTexture(webcam->GetTexture());
+    if (renderer && plane->IsActiveInHierarchy()) renderer->SetMainTexture(webcam->GetTexture());
 }
 
 void DeviceCameraController::StartWork() {

@@ -7,13 +7,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/world/World.h"
 #include "engine/device/Device.h"
+#include "engine/render/PlaneRenderer.h"
 
 namespace game {
 
 eng::Device* OrientedPlane::FindDevice() const { return GetWorld().TryGet<eng::Device>(); }
 
 float OrientedPlane::OrthographicSize() const {
-    const eng::Camera* camera = cam.Get();
+    // Unset, it is the camera the plane is drawn through (a screen's plane: the screen camera).
+    const eng::Camera* camera = cam.Get() ? cam.Get() : eng::PlaneRenderer::ViewCamera(GetObject());
     return camera ? camera->m_OrthographicSize : 5.0f;
 }
 
@@ -82,6 +84,8 @@ void OrientedPlane::OnUpdate() {
     if (timer >= TRACKING_SECONDS) return;
     timer += GetWorld().GetTime().deltaTime;
     ApplyOrientation();
+    // A picture's aspect corrected meanwhile (a camera that delivers at once) stays corrected.
+    ScaleCorrection(screenRatio);
 }
 
 }  // namespace game

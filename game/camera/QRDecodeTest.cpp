@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/loc/Localization.h"
 #include "engine/media/QrDecoder.h"
 #include "engine/scene/Content.h"
 #include "engine/world/World.h"
@@ -76,9 +77,11 @@ void QRDecodeTest::OnDecoded(const std::string& aText, const eng::Vector3& /*aDi
             return;
         }
     }
-    if (!IsScreenShown(EScreen::InvalidQRCodePopUp) && ScreenManager::IsInstantiated())
-        ScreenManager::Instance()->ShowWithParameter(EScreen::InvalidQRCodePopUp, std::string(INVALID_MESSAGE),
-                                                     EScreenHistory::Register);
+    if (!IsScreenShown(EScreen::InvalidQRCodePopUp) && ScreenManager::IsInstantiated()) {
+        std::string message = GetWorld().GetLocalization().Translate(INVALID_TERM);
+        if (message.empty()) message = INVALID_MESSAGE;
+        ScreenManager::Instance()->ShowWithParameter(EScreen::InvalidQRCodePopUp, std::move(message), EScreenHistory::Register);
+    }
 }
 
 eng::Routine QRDecodeTest::GoToAR() {

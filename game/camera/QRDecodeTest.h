@@ -18,6 +18,8 @@ namespace game {
 
 class QRDecodeTest : public eng::Component {
 public:
+    // The invalid-code popup's message: the term's translation, this English text where there is none.
+    static constexpr const char* INVALID_TERM = "Localization/scanScreen_invalidCode";
     static constexpr const char* INVALID_MESSAGE = "Invalid QR Code, Scan valid QRCode to spawn a specific Night Sky!";
     static constexpr float HAND_OVER_DELAY = 1.0f;
 

@@ -64,7 +64,7 @@ test('a second tab says the game is open in another and plays once that one has 
   let player = null;
   while (!player && Date.now() < until) {
     for (const tab of tabs) {
-      const waiting = await tab.page.evaluate(() => /Tap to start/.test(document.getElementById('start-hint').textContent))
+      const waiting = await tab.page.evaluate(() => /Tap to start|Touchez pour commencer/.test(document.getElementById('start-hint').textContent))
         .catch(() => false);  // a tab in the middle of its reload
       if (waiting) player = tab;
     }

@@ -31,8 +31,6 @@ EM_JS(void, skyhunt_js_read_qr, (const unsigned char* aPixels, int aWidth, int a
 });
 EM_JS(int, skyhunt_js_open_tab, (const char* aUrl), { return Module.skyhunt.openTab(UTF8ToString(aUrl)) ? 1 : 0; });
 EM_JS(int, skyhunt_js_returns_to_page, (), { return Module.skyhunt.returnsToPage; });
-EM_JS(int, skyhunt_js_owns_storage, (), { return Module.skyhunt.ownsStorage ? 1 : 0; });
-EM_JS(void, skyhunt_js_show_stopped, (const char* aText), { Module.skyhunt.showStopped(UTF8ToString(aText)); });
 
 namespace eng::page {
 
@@ -64,7 +62,5 @@ void CameraClose() { skyhunt_js_camera_close(); }
 void ReadQr(const std::uint8_t* aPixels, int aWidth, int aHeight) { skyhunt_js_read_qr(aPixels, aWidth, aHeight); }
 bool OpenTab(const char* aUrl) { return skyhunt_js_open_tab(aUrl) != 0; }
 int ReturnsToPage() { return skyhunt_js_returns_to_page(); }
-bool OwnsStorage() { return skyhunt_js_owns_storage() != 0; }
-void ShowStopped(const char* aText) { skyhunt_js_show_stopped(aText); }
 
 }  // namespace eng::page

@@ -26,10 +26,5 @@ void ReadQr(const std::uint8_t* aPixels, int aWidth, int aHeight);
 bool OpenTab(const char* aUrl);
 // How many times the player came back to the game's tab after leaving it.
 int ReturnsToPage();
-// Whether this tab holds the game's storage: one tab of the game plays at a
-// time, or each would write over the other's progress.
-bool OwnsStorage();
-// Shows aText on the page's start panel in place of the game (this tab does not play).
-void ShowStopped(const char* aText);
 
 }  // namespace eng::page

@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlRasterizer.h"
+#include "engine/backend/sdl/TextMeasure.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -340,7 +341,7 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
     int pixels = std::max(MIN_FONT_PIXELS, static_cast<int>(std::lround(aCommand.fontSize)));
     const TextTexture* text = TextFor(aCommand.text, pixels, wrap, horizontal);
     // A label too tall for its box shrinks (down to 70 %) before it overflows.
-    for (int step = 0; text && step < 4 && text->height > aCommand.rect.height * 1.02f && pixels > MIN_FONT_PIXELS; ++step) {
+    for (int step = 0; text && step < 4 && text->height > aCommand.rect.height * TextMeasure::HEIGHT_TOLERANCE && pixels > MIN_FONT_PIXELS; ++step) {
         pixels = std::max(MIN_FONT_PIXELS, static_cast<int>(pixels * 0.9f));
         text = TextFor(aCommand.text, pixels, wrap, horizontal);
     }

@@ -340,7 +340,7 @@ TEST(Renderer, APicturePlaneShowsItsPictureThenTheLiveTexture) {
     EXPECT_GT(out.At(20, 20)[0], 240);
     EXPECT_GT(out.At(2, 2)[0], 240);  // the plane fills the orthographic view
     auto live = std::make_shared<eng::Texture>();
-    live->image = eng::Bitmap(4, 4, 0x0000FFFF);
+    live->image = eng::Bitmap(64, 48, 0x0000FFFF);  // a small camera picture
     live->version = 1;
     plane->SetMainTexture(live);
     draw();

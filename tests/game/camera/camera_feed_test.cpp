@@ -141,6 +141,8 @@ TEST_F(CameraFeedTest, TheControllerCorrectsTheAspectOnceAndFeedsItsPlane) {
     EXPECT_NEAR(plane->screenRatio, 1.5f, 1e-5f);
     auto* renderer = plane->GetObject().GetComponent<eng::PlaneRenderer>();
     EXPECT_EQ(renderer->MainTexture(), mCamera->GetTexture());
+    Frames(30);  // the plane follows the screen for its first second and keeps the correction meanwhile
+    ExpectVector(plane->GetObject().GetLocalScale(), {1, 1, 0.75f}, "corrected during the first second");
 
     controller->StopWork();
     EXPECT_FALSE(controller->isPlaying());
@@ -149,6 +151,22 @@ TEST_F(CameraFeedTest, TheControllerCorrectsTheAspectOnceAndFeedsItsPlane) {
     Frames(1);
     EXPECT_TRUE(controller->isPlaying());
     EXPECT_NEAR(plane->screenRatio, 1.5f, 1e-5f);  // corrected once only
+}
+
+// Our camera sources deliver upright pictures: a plane that shows them on
+// their side (turned back by its angles) corrects for the picture as it lies.
+TEST_F(CameraFeedTest, APlaneShowingPicturesOnTheirSideCorrectsForThePictureAsItLies) {
+    mDevice->SetScreenSize(1080, 1920);
+    mCamera->SetSource(eng::MakeSyntheticQrSource("upright"));
+    mCamera->RequestSize(640, 480);
+    eng::SceneObject* root = mWorld.CreateObject("Feed");
+    auto* controller = root->AddComponent<game::DeviceCameraController>();
+    auto* plane = MakePlane<game::PlaneResizer>(game::DeviceCameraController::CAMERA_PLANE, root);
+    plane->GetObject().GetComponent<eng::PlaneRenderer>()->m_PictureOnItsSide = true;
+    Frames(2);
+    ASSERT_TRUE(controller->isCorrected);
+    // A 640 x 480 picture shown 480 wide and 640 tall on a 1080 x 1920 screen: widened to cover it.
+    EXPECT_NEAR(controller->screenVideoRatio, (1920.0f / 1080) / (480.0f / 640), 1e-4f);
 }
 
 }  // namespace

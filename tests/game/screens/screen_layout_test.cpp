@@ -1,9 +1,11 @@
 // The shipped screen layouts at the 1080 x 1920 reference canvas: every text
-// fits its rectangle at its font size (in each language when it is a
-// translated term), labels never overlap, everything stays on the canvas and
-// buttons are big enough for a finger.
+// is a term and fits its box in English and in French as the text system lays
+// it out, labels never overlap, everything stays on the canvas and buttons are
+// big enough for a finger.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/backend/sdl/SdlRasterizer.h"
+#include "engine/backend/sdl/TextMeasure.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Content.h"
 #include "engine/ui/Image.h"
@@ -22,62 +26,57 @@
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/events/EventManager.h"
+#include "game/camera/QRDecodeTest.h"
+#include "game/hunt/DadIvuvARScreen.h"
+#include "game/hunt/HUDScreen.h"
+#include "game/menus/Collectable.h"
+#include "game/menus/ContestPopups.h"
+#include "game/menus/GenerateQRCodeScreen.h"
+#include "game/menus/MainMenuScreen.h"
+#include "game/menus/TutorialPopupScreen.h"
+#include "game/sky/SkyStation.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SmartButton.h"
 
 namespace {
 
-// Rough advance widths of DejaVu Sans, in ems.
-float GlyphWidth(char32_t aChar) {
-    if (aChar == ' ') return 0.32f;
-    if (aChar >= 'A' && aChar <= 'Z') return aChar == 'I' ? 0.3f : (aChar == 'M' || aChar == 'W' ? 0.86f : 0.7f);
-    if (aChar >= '0' && aChar <= '9') return 0.64f;
-    if (aChar == 'i' || aChar == 'l' || aChar == 'j' || aChar == 't' || aChar == 'f' || aChar == 'r') return 0.38f;
-    if (aChar == 'm' || aChar == 'w') return 0.9f;
-    if (aChar >= 'a' && aChar <= 'z') return 0.6f;
-    if (aChar == '.' || aChar == ',' || aChar == ':' || aChar == ';' || aChar == '\'' || aChar == '!') return 0.34f;
-    return 0.62f;  // accented letters, symbols
+// Labels whose text the game sets as it plays, and the terms it may put there
+// (their authored text, a placeholder, is localized like any other).
+const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
+    static const std::map<std::string, std::vector<std::string>> terms = [] {
+        std::map<std::string, std::vector<std::string>> t;
+        t["DadIvuvAR/Panel/MessagePanel/MessagingText"] = {game::DadIvuvARScreen::READY_TERM, game::SkyStation::ALL_FOUND_TERM,
+                                                           game::SkyStation::RESET_TERM};
+        t["HUDCollectionMenu/Panel/Notification/NotificationText"] = {game::HUDScreen::NEW_FOUND_TERM,
+                                                                      game::HUDScreen::ALREADY_FOUND_TERM};
+        t["TutoPopup/Panel/TutoText"].assign(game::TutorialPopupScreen::PAGE_TERMS.begin(),
+                                             game::TutorialPopupScreen::PAGE_TERMS.end());
+        t["GenerateQRCode/Panel/Header/TitleText"] = {game::GenerateQRCodeScreen::TITLE_TERM,
+                                                      game::GenerateQRCodeScreen::CODE_SHOWN_TERM};
+        t["MainMenu/Panel/RewardText"] = {"Localization/mainMenu_rewardHint"};
+        for (int step = 1; step <= game::MainMenuScreen::REWARD_TEXT_COUNT; ++step)
+            t["MainMenu/Panel/RewardText"].push_back("Localization/rewardsText_step" + std::to_string(step));
+        t["BigContestRulesPopUp/Panel/RulesText"] = {game::RulesPopUp::RULES_TERM};
+        t["CollectableBox/SantaClausLockPanel/LockedDateText"] = {game::Collectable::SANTA_LOCK_TERM};
+        t["InvalidQRCodePopUp/Panel/ErrorText"] = {game::QRDecodeTest::INVALID_TERM};
+        return t;
+    }();
+    return terms;
 }
 
-// Width of a UTF-8 word in pixels at aSize (continuation bytes do not count).
-float WordWidth(const std::string& aWord, float aSize) {
-    float width = 0;
-    for (unsigned char c : aWord)
-        if ((c & 0xC0) != 0x80) width += GlyphWidth(c < 0x80 ? static_cast<char32_t>(c) : U'\u00e9') * aSize;
-    return width;
+// "MainMenu/Panel/Title": the layout's name, then the object's path inside it.
+std::string LayoutPath(const std::string& aLayout, const eng::SceneObject& aObject) {
+    const std::string path = aObject.GetPath();
+    const std::size_t slash = path.find('/');
+    return slash == std::string::npos ? aLayout : aLayout + path.substr(slash);
 }
 
-// The lines a label needs when words wrap at its width; 0 when one word alone is too wide.
-int LinesNeeded(const std::string& aText, float aSize, float aWidth) {
-    int lines = 1;
-    float line = 0;
-    const float space = GlyphWidth(' ') * aSize;
-    std::string word;
-    std::vector<std::string> words;
-    for (char c : aText + " ") {
-        if (c == ' ' || c == '\n') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            if (c == '\n') words.push_back("\n");
-        } else {
-            word += c;
-        }
-    }
-    for (const std::string& w : words) {
-        if (w == "\n") {
-            ++lines;
-            line = 0;
-            continue;
-        }
-        const float ww = WordWidth(w, aSize);
-        if (ww > aWidth) return 0;
-        if (line > 0 && line + space + ww > aWidth) {
-            ++lines;
-            line = ww;
-        } else {
-            line += (line > 0 ? space : 0) + ww;
-        }
-    }
-    return lines;
+// A text without words (a count, a time, "X2") reads the same in every language.
+bool HasWords(const std::string& aText) {
+    std::string letters;
+    for (unsigned char c : aText)
+        if (std::isalpha(c) || c >= 0x80) letters += static_cast<char>(c);
+    return !letters.empty() && letters != "X";
 }
 
 bool Overlap(const eng::Rect& aA, const eng::Rect& aB) {
@@ -120,13 +119,19 @@ protected:
             for (const auto& [key, value] : table["terms"].items()) terms[code][key] = value.get<std::string>();
         }
     }
-    // The texts a label may show: its own, and every translation of a term whose English text it carries.
-    std::vector<std::string> TextsOf(const std::string& aText) const {
-        std::vector<std::string> out{aText};
-        for (const auto& [key, english] : terms.at("en"))
-            if (english == aText)
-                for (const auto& [code, table] : terms)
-                    if (auto it = table.find(key); it != table.end()) out.push_back(it->second);
+    // The texts a label may show in aLanguage: its term's (or the terms the game
+    // puts there), else its own.
+    std::vector<std::string> TextsOf(const std::string& aPath, const eng::SceneObject& aLabel,
+                                     const std::string& aLanguage) const {
+        std::vector<std::string> keys;
+        if (const auto it = TermsSetByTheGame().find(aPath); it != TermsSetByTheGame().end()) keys = it->second;
+        if (const auto* localized = aLabel.GetComponent<game::LocalizedText>(); localized && !localized->m_Term.empty())
+            keys.push_back(localized->m_Term);
+        if (keys.empty()) return {aLabel.GetComponent<eng::Text>()->GetText()};
+        std::vector<std::string> out;
+        const auto& table = terms.at(aLanguage);
+        for (const std::string& key : keys)
+            if (const auto it = table.find(key); it != table.end()) out.push_back(it->second);
         return out;
     }
     // Calls aVisit for each template a layout belongs to: the screens and the UI pieces.
@@ -157,20 +162,64 @@ void Walk(eng::SceneObject& aObject, bool aScrolled, const std::function<void(en
         Walk(*child, aScrolled || aObject.GetName() == "Viewport", aVisit);
 }
 
-TEST_F(ShippedLayouts, EveryTextFitsItsRectangleInEveryLanguage) {
+// Each label laid out by the text system itself (the drawn labels' font and
+// wrapping) in English and in French, at its authored size: it must fit its
+// box without the shrinking a drawn label falls back on; a label on a button,
+// badge or bar keeps clear of the rounded ends of what it sits on, and a
+// button's reads on one line.
+TEST_F(ShippedLayouts, EveryTextFitsItsBoxInEnglishAndFrench) {
+    std::string error;
+    const auto measure = eng::TextMeasure::Open(eng::SdlRasterizer::FindFontFile(), error);
+    ASSERT_NE(measure, nullptr) << error;
     ForEachLayout([&](const std::string& aName, eng::SceneObject& aRoot) {
         Walk(aRoot, false, [&](eng::SceneObject& aObject, bool) {
             const auto* text = aObject.GetComponent<eng::Text>();
             if (!text) return;
             const eng::Rect rect = eng::RectTransform::RectOf(aObject);
-            const std::string where = aName + ": " + aObject.GetPath();
-            EXPECT_GE(text->GetFontSize(), 32.0f) << where << " is too small to read on a phone";
-            for (const std::string& shown : TextsOf(text->GetText())) {
-                const int lines = LinesNeeded(shown, text->GetFontSize(), rect.width);
-                EXPECT_GT(lines, 0) << where << ": a word of \"" << shown << "\" is wider than " << rect.width;
-                EXPECT_LE(static_cast<float>(lines) * 1.17f * text->GetFontSize(), rect.height + 0.5f)
-                    << where << ": \"" << shown << "\" needs " << lines << " lines in " << rect.width << "x" << rect.height;
-            }
+            const std::string path = LayoutPath(aName, aObject);
+            EXPECT_GE(text->GetFontSize(), 32.0f) << path << " is too small to read on a phone";
+            // What the label sits on when that is a button or a pill of its own (a badge, a bar; not a panel).
+            const eng::SceneObject* parent = aObject.GetParent();
+            const auto* backing = parent ? parent->GetComponent<eng::Image>() : nullptr;
+            const eng::Rect shape = parent ? eng::RectTransform::RectOf(*parent) : rect;
+            const bool onButton = parent && parent->GetComponent<game::SmartButton>() && Inside(rect, shape);
+            const bool onShape = onButton || (backing && !backing->GetSprite().empty() && shape.height <= 120 && Inside(rect, shape));
+            // At the reference canvas and at half its size (the desktop's window), where hinting widens glyphs.
+            for (const float scale : {1.0f, 0.5f})
+                for (const char* language : {"en", "fr"})
+                    for (const std::string& shown : TextsOf(path, aObject, language)) {
+                        const int pixels = static_cast<int>(std::lround(text->GetFontSize() * scale));
+                        const int width = static_cast<int>(rect.width * scale), height = static_cast<int>(rect.height * scale);
+                        const std::string where = path + " (" + language + ", x" + std::to_string(scale).substr(0, 3) + "): \"" + shown + "\"";
+                        const eng::TextExtent extent = measure->Measure(shown, pixels, width);
+                        EXPECT_TRUE(measure->Fits(shown, pixels, width, height))
+                            << where << " takes " << std::max(extent.width, extent.widestWord) << "x" << extent.height
+                            << " in " << width << "x" << height;
+                        if (onShape) {
+                            EXPECT_LE(static_cast<float>(extent.width), (shape.width - shape.height / 2) * scale)
+                                << where << " runs into the rounded ends of its " << shape.width << "x" << shape.height << " shape";
+                        }
+                        if (onButton) {
+                            EXPECT_LE(extent.height, measure->Measure(shown, pixels, 100000).height)
+                                << where << " takes more than one line on its button";
+                        }
+                    }
+        });
+    });
+}
+
+// Every text a player reads is a term with both languages, but counts and times.
+TEST_F(ShippedLayouts, EveryTextIsATermInBothLanguages) {
+    ForEachLayout([&](const std::string& aName, eng::SceneObject& aRoot) {
+        Walk(aRoot, false, [&](eng::SceneObject& aObject, bool) {
+            const auto* text = aObject.GetComponent<eng::Text>();
+            if (!text || !HasWords(text->GetText())) return;
+            const std::string path = LayoutPath(aName, aObject);
+            const auto* localized = aObject.GetComponent<game::LocalizedText>();
+            ASSERT_TRUE(localized && !localized->m_Term.empty()) << path << ": \"" << text->GetText() << "\" is not a term";
+            for (const char* language : {"en", "fr"})
+                EXPECT_TRUE(terms.at(language).count(localized->m_Term)) << localized->m_Term << " is missing from " << language;
+            EXPECT_EQ(terms.at("en").at(localized->m_Term), text->GetText()) << path << ": the placeholder is not its term's English";
         });
     });
 }
@@ -204,6 +253,25 @@ TEST_F(ShippedLayouts, LabelsDoNotOverlapAndEverythingStaysOnTheCanvas) {
     });
 }
 
+// The scan screen lies over whatever the camera sees, a white printed code
+// among it: each of its labels reads on a panel of its own.
+TEST_F(ShippedLayouts, TheScanScreensLabelsSitOnPanels) {
+    ForEachLayout([&](const std::string& aName, eng::SceneObject& aRoot) {
+        if (aName != "DadIvuvQRCode") return;
+        Walk(aRoot, false, [&](eng::SceneObject& aObject, bool) {
+            if (!aObject.GetComponent<eng::Text>()) return;
+            const eng::Rect rect = eng::RectTransform::RectOf(aObject);
+            bool backed = false;
+            for (const eng::SceneObject* o = aObject.GetParent(); o && o != &aRoot && !backed; o = o->GetParent()) {
+                const auto* image = o->GetComponent<eng::Image>();
+                backed = image && !image->GetSprite().empty() && image->GetColor().a >= 0.99f &&
+                         Inside(rect, eng::RectTransform::RectOf(*o));
+            }
+            EXPECT_TRUE(backed) << aObject.GetPath() << " has no panel behind it";
+        });
+    });
+}
+
 TEST_F(ShippedLayouts, ButtonsAreBigEnoughForAFinger) {
     ForEachLayout([&](const std::string& aName, eng::SceneObject& aRoot) {
         Walk(aRoot, false, [&](eng::SceneObject& aObject, bool) {
@@ -214,11 +282,20 @@ TEST_F(ShippedLayouts, ButtonsAreBigEnoughForAFinger) {
     });
 }
 
-TEST(LayoutMeasure, WrapsWordsAndRefusesAWordWiderThanTheLabel) {
-    EXPECT_EQ(LinesNeeded("Sky Hunt", 100, 1000), 1);
-    EXPECT_EQ(LinesNeeded("one two three four five six", 50, 300), 3);
-    EXPECT_EQ(LinesNeeded("Unbelievably", 100, 300), 0);
-    EXPECT_EQ(LinesNeeded("a\nb", 40, 500), 2);
+TEST(TextMeasure, WrapsAtTheBoxAndRefusesAWordWiderThanIt) {
+    std::string error;
+    const auto measure = eng::TextMeasure::Open(eng::SdlRasterizer::FindFontFile(), error);
+    ASSERT_NE(measure, nullptr) << error;
+    const eng::TextExtent oneLine = measure->Measure("Sky Hunt", 100, 1000);
+    EXPECT_GT(oneLine.width, 300);
+    EXPECT_LT(oneLine.height, 150);
+    const eng::TextExtent threeLines = measure->Measure("one two three four five six", 50, 300);
+    EXPECT_LE(threeLines.width, 300);
+    EXPECT_GE(threeLines.height, 3 * 50);
+    EXPECT_TRUE(measure->Fits("one two three four five six", 50, 300, threeLines.height));
+    EXPECT_FALSE(measure->Fits("one two three four five six", 50, 300, 2 * 60));
+    EXPECT_FALSE(measure->Fits("Unbelievably", 100, 300, 1000));
+    EXPECT_GT(measure->Measure("a\nb", 40, 500).height, measure->Measure("a b", 40, 500).height);
 }
 
 }  // namespace
