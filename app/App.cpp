@@ -44,7 +44,9 @@
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"
+#include "game/flow/GameContent.h"
 #include "game/save/Build.h"
+#include "game/save/DataFolderHold.h"
 #include "game/save/SaveDump.h"
 #include "game/save/SaveRestore.h"
 #include "game/save/SavePassKey.h"
@@ -116,6 +118,7 @@ std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureL
     auto content = eng::Content::Load(aDir);
     game::art::RegisterPictures(aPictures, *content);
     game::art::CheckSpriteNames(*content, aPictures.Names());
+    game::CheckGameContent(*content);
     return content;
 }
 
@@ -159,6 +162,8 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
 
 
 int Play(const PlayOptions& aOptions) {
+    std::unique_ptr<eng::FolderLock> dataHold;  // this run's, until it returns
+    if (!game::HoldDataFolder(aOptions.dataDir, dataHold)) return game::DATA_FOLDER_IN_USE_EXIT;
     // The platform, chosen once: the desktop window, or headless.
     std::unique_ptr<eng::SdlWindow> window;
     std::unique_ptr<eng::HeadlessBackend> headless;
@@ -390,6 +395,8 @@ int DumpSave(const std::string& aFile, const std::string& aDataDir) {
 int RestoreSave(const std::string& aFile, const std::string& aDataDir) {
     std::optional<std::string> key;
     if (!FindPassKey(key)) return game::RESTORE_UNREADABLE;
+    std::unique_ptr<eng::FolderLock> dataHold;  // a running game would write over the restored save
+    if (!game::HoldDataFolder(aDataDir, dataHold)) return game::RESTORE_NOT_WRITTEN;
     return game::RestoreSaveFile(aFile, SaveFileOf(aDataDir), key, std::cout, std::cerr);
 }
 

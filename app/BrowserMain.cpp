@@ -26,6 +26,7 @@
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"
+#include "game/flow/GameContent.h"
 #include "game/save/DeviceIdentifier.h"
 
 namespace {
@@ -86,6 +87,7 @@ int Start(Page& aPage, const TestRun& aRun) {
         aPage.content = eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
         game::art::RegisterPictures(aPage.pictures, *aPage.content);
         game::art::CheckSpriteNames(*aPage.content, aPage.pictures.Names());
+        game::CheckGameContent(*aPage.content);
     } catch (const eng::ContentError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;

@@ -21,3 +21,6 @@ add_custom_command(TARGET skyhunt POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/page
   COMMAND ${CMAKE_COMMAND} -DLOC_DIR=${PROJECT_SOURCE_DIR}/content/loc -DOUT=${CMAKE_BINARY_DIR}/page/skyhunt-words.js
           -P ${CMAKE_CURRENT_SOURCE_DIR}/PageWords.cmake)
+# web/ is copied after the link: a changed file there links again too.
+file(GLOB_RECURSE WEB_PAGE CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE})

@@ -57,13 +57,19 @@ bool Check(cairo_surface_t* aSurface, const std::string& aPath) {
     return false;
 }
 
+// A write that failed leaves nothing behind.
+void Discard(const std::string& aTemporary) {
+    std::error_code ec;
+    fs::remove(aTemporary, ec);
+}
+
 // The final file appears only once complete.
 bool Publish(const std::string& aTemporary, const std::string& aPath) {
     std::error_code ec;
     fs::rename(aTemporary, aPath, ec);
     if (ec) {
         std::cerr << "error: cannot write " << aPath << ": " << ec.message() << "\n";
-        fs::remove(aTemporary, ec);
+        Discard(aTemporary);
         return false;
     }
     std::cout << aPath << "\n";
@@ -80,10 +86,11 @@ bool WritePng(const eng::QrMatrix& aCode, const std::string& aLabel, const std::
     DrawCode(cr, aCode, 0, 0, side, aLabel, font);
     cairo_destroy(cr);
     const std::string temporary = aPath + ".tmp";
-    const bool ok = cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t status = cairo_surface_write_to_png(surface, temporary.c_str());
     cairo_surface_destroy(surface);
-    if (!ok) {
-        std::cerr << "error: cannot write " << aPath << "\n";
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::cerr << "error: cannot write " << aPath << ": " << cairo_status_to_string(status) << "\n";
+        Discard(temporary);
         return false;
     }
     return Publish(temporary, aPath);
@@ -101,6 +108,7 @@ bool WriteSvg(const eng::QrMatrix& aCode, const std::string& aLabel, const std::
     cairo_surface_finish(surface);
     const bool ok = Check(surface, aPath);
     cairo_surface_destroy(surface);
+    if (!ok) Discard(temporary);
     return ok && Publish(temporary, aPath);
 }
 
@@ -167,7 +175,7 @@ int RunCodes(const CodesOptions& aOptions) {
         const bool ok = Check(surface, path);
         cairo_surface_destroy(surface);
         if (!ok) {
-            fs::remove(temporary, ec);
+            Discard(temporary);
             return 1;
         }
         return Publish(temporary, path) ? 0 : 1;

@@ -57,9 +57,29 @@
       if (syncAgain) { syncAgain = false; syncStorage(); }
     });
   }
+  // One live tab owns the storage (Web Locks, held until the tab closes): two
+  // tabs would each write their own progress over the other's. Another tab of
+  // the game finds it held, says so, starts nothing and reloads once it is free.
+  // A browser without Web Locks (an address that is not a secure context) plays as it is.
+  const STORAGE_LOCK = "skyhunt-storage";
+  let ownsStorage = true;
+  function holdStorage(aThen) {
+    if (!navigator.locks) { aThen(); return; }
+    navigator.locks.request(STORAGE_LOCK, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        ownsStorage = false;
+        startHint.textContent = word("page_openElsewhere");
+        navigator.locks.request(STORAGE_LOCK, () => { location.reload(); return new Promise(() => {}); });
+        return undefined;
+      }
+      aThen();
+      return new Promise(() => {});
+    });
+  }
+
   // A tab being closed or hidden gets one more copy (each save has had its own already).
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState === "hidden" && typeof FS !== "undefined") syncStorage();
+    if (document.visibilityState === "hidden" && typeof FS !== "undefined" && ownsStorage) syncStorage();
   });
 
   // ---- Motion sensors.
@@ -233,20 +253,20 @@
       }
       FS.mkdir(PERSIST);
       FS.mount(IDBFS, {}, PERSIST);
-      addRunDependency("skyhunt-storage");
-      FS.syncfs(true, (error) => {
+      addRunDependency("skyhunt-storage");  // kept for good in a tab that does not own the storage
+      holdStorage(() => FS.syncfs(true, (error) => {
         if (error) {
           console.error("skyhunt: IndexedDB could not be read:", error);
           showMessage(word("page_noStorage"));
         }
         removeRunDependency("skyhunt-storage");
-      });
+      }));
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized() { startHint.textContent = word("page_tapToStart"); ready = true; },
     // Emscripten's own progress words ("Downloading data...") stay out: the page says it is loading.
-    setStatus(text) { if (text && !ready) startHint.textContent = word("generic_loading"); },
+    setStatus(text) { if (text && !ready && ownsStorage) startHint.textContent = word("generic_loading"); },
     onAbort(what) { startHint.textContent = word("page_gameStopped", what); start.classList.remove("hidden"); },
   };
   let ready = false;

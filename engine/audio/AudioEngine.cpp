@@ -22,7 +22,7 @@ AudioEngine::AudioEngine(World& aWorld, std::unique_ptr<AudioOutput> aOutput)
         if (auto text = content->ReadText("audio/mixer.json")) {
             std::string error;
             if (auto mixer = AudioMixer::FromJson(*text, error)) mMixer = std::move(*mixer);
-            else Log::Error("content/audio/mixer.json" + error + "; the default mixer is used");
+            else Log::Error("content/audio/mixer.json: " + error + "; the default mixer is used");
         }
         if (auto text = content->ReadText("audio/sounds.json")) {
             std::string error;

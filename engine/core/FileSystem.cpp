@@ -17,6 +17,13 @@ namespace {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
+// The reason for refusing a FIFO, a socket or a device where a file is read.
+class FileCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file"; }
+    std::string message(int) const override { return "not a regular file"; }
+};
+
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
@@ -44,6 +51,13 @@ FileError::FileError(std::string aOperation, std::string aPath, std::error_code 
       mCode(aCode) {}
 
 bool FileError::IsNotFound() const { return mCode == std::errc::no_such_file_or_directory; }
+
+bool FileError::IsNotARegularFile() const { return mCode == std::errc::is_a_directory || mCode == NotARegularFile(); }
+
+std::error_code NotARegularFile() {
+    static const FileCategory category;
+    return {1, category};
+}
 
 FileSystem& FileSystem::Native() {
     static FileSystem native;
@@ -78,13 +92,21 @@ void FileSystem::CreateDirectories(const std::string& aPath, mode_t aMode) {
 }
 
 std::vector<std::uint8_t> FileSystem::ReadAll(const std::string& aPath, std::size_t aMaxBytes) {
-    const int fd = ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would block the open until a writer came, and
+    // nothing but a regular file is read: a FIFO or a device could block or never end.
+    const int fd = ::open(aPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) throw FileError("open", aPath, LastError());
     std::vector<std::uint8_t> data;
     struct stat info{};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const std::error_code error = LastError();
         ::close(fd);
-        throw FileError("read", aPath, std::make_error_code(std::errc::is_a_directory));
+        throw FileError("read", aPath, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw FileError("read", aPath,
+                        S_ISDIR(info.st_mode) ? std::make_error_code(std::errc::is_a_directory) : NotARegularFile());
     }
     if (info.st_size > 0 && static_cast<std::uint64_t>(info.st_size) <= aMaxBytes)
         data.reserve(static_cast<std::size_t>(info.st_size));

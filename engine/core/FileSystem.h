@@ -23,12 +23,17 @@ public:
     const std::string& Path() const { return mPath; }
     std::error_code Code() const { return mCode; }
     bool IsNotFound() const;
+    // A folder, a FIFO, a socket or a device where a file was to be read.
+    bool IsNotARegularFile() const;
 
 private:
     std::string mOperation;
     std::string mPath;
     std::error_code mCode;
 };
+
+// The reason given when a path names something other than a regular file.
+std::error_code NotARegularFile();
 
 class FileSystem {
 public:
@@ -49,7 +54,8 @@ public:
     bool IsDirectory(const std::string& aPath) const;
     // Creates the folder and any missing parents; an existing folder is fine.
     void CreateDirectories(const std::string& aPath, mode_t aMode = 0777);
-    // Throws FileError, also when the file is larger than aMaxBytes.
+    // Throws FileError, also when the file is larger than aMaxBytes or is not a
+    // regular file (a folder, a FIFO, a device: refused at once, never waited on).
     std::vector<std::uint8_t> ReadAll(const std::string& aPath, std::size_t aMaxBytes = 64u << 20);
     // Replaces the file as a whole: a temporary file beside it is written, flushed
     // and synced, renamed over the old one, and the folder is synced. On failure

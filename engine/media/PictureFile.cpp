@@ -110,6 +110,13 @@ bool DecodeJpegInto(const std::uint8_t* aData, std::size_t aSize, Bitmap& aOut, 
         jpeg_destroy_decompress(&info);
         return false;
     }
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        // libjpeg's own words here ("Unsupported color conversion request") name no cause.
+        std::snprintf(aMessage, aMessageSize,
+                      "a CMYK JPEG (colours for print) cannot be read; save the picture as an RGB JPEG or a PNG");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     aOut.width = static_cast<int>(info.output_width);

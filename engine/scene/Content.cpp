@@ -1,11 +1,10 @@
 #include "engine/scene/Content.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <tuple>
 
+#include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectHost.h"
 #include "engine/core/RoutineScheduler.h"
@@ -20,16 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Read in one piece: a string stream copies through its buffer a few bytes at a time.
+// Read in one piece; a FIFO or a device in the content is refused, never waited on.
 std::string ReadFile(const fs::path& aPath) {
-    std::ifstream in(aPath, std::ios::binary | std::ios::ate);
-    if (!in) throw ContentError(aPath.string() + ": cannot be read");
-    const std::streamoff size = in.tellg();
-    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
-        throw ContentError(aPath.string() + ": cannot be read");
-    return text;
+    try {
+        const std::vector<std::uint8_t> bytes = FileSystem::Native().ReadAll(aPath.string());
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const FileError& e) {
+        throw ContentError(aPath.string() + ": cannot be read (" + e.Code().message() + ")");
+    }
 }
 
 // Parses JSON text; a syntax error names the file, the line and the column.
@@ -369,11 +366,15 @@ std::optional<std::string> Content::ReadText(std::string_view aRelativePath) con
     for (const auto& part : relative)
         if (part == "..") return std::nullopt;
     if (relative.is_absolute()) return std::nullopt;
-    std::ifstream in(mRoot / relative, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const fs::path path = mRoot / relative;
+    try {
+        const std::vector<std::uint8_t> bytes = FileSystem::Native().ReadAll(path.string());
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const FileError& e) {
+        // Absent is the caller's to judge; anything else is said here, with the reason.
+        if (!e.IsNotFound()) Log::Error(path.string() + ": cannot be read (" + e.Code().message() + ")");
+        return std::nullopt;
+    }
 }
 
 }  // namespace eng

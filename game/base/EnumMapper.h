@@ -75,8 +75,15 @@ public:
     virtual bool RequiresEveryKey() const { return false; }
 
     // Drops keys outside the enumeration (one warning naming them), aligns the
-    // lists, then builds the lookup; a key listed twice is a failure.
+    // lists, then builds the lookup; a key listed twice is a failure, and so
+    // are lists of unequal length in a map that needs every key.
     void OnAfterLoad() override {
+        // Each key takes the value at its index: in a map that needs every key,
+        // lists of unequal length mean a value left out and the rest shifted.
+        if (RequiresEveryKey() && mAuthoredKeys.numbers.size() != m_SerializedU.size())
+            throw std::invalid_argument("m_SerializedT has " + std::to_string(mAuthoredKeys.numbers.size()) +
+                                        " keys but m_SerializedU " + std::to_string(m_SerializedU.size()) +
+                                        " values; each key needs its value at the same index");
         TakeAuthoredKeys();
         if (RequiresEveryKey()) {
             std::string missing;

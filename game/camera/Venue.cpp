@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileSystem.h"
+
 namespace game {
 namespace {
 
@@ -241,11 +243,13 @@ std::string WebAddressProblem(std::string_view aText) {
 
 Venue LoadVenue(const std::filesystem::path& aContentDir) {
     const std::filesystem::path path = aContentDir / "venue.json";
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseVenue(text.str(), path.string());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = eng::FileSystem::Native().ReadAll(path.string());
+    } catch (const eng::FileError& e) {
+        throw std::runtime_error("cannot read " + path.string() + ": " + e.Code().message());
+    }
+    return ParseVenue(std::string(bytes.begin(), bytes.end()), path.string());
 }
 
 Venue ParseVenue(std::string_view aText, const std::string& aSource) {

@@ -67,7 +67,7 @@ std::string SaveFailureKind(std::exception_ptr aFailure) {
     try {
         std::rethrow_exception(aFailure);
     } catch (const eng::FileError& e) {
-        if (e.Code() == std::errc::is_a_directory) return "not-a-file";
+        if (e.IsNotARegularFile()) return "not-a-file";
         return e.IsNotFound() ? "not-found" : "cannot-read";
     } catch (const UnsupportedLayoutError&) {
         return "unsupported-layout";

@@ -93,7 +93,12 @@ SaveStore& SaveManager::Store() {
 
 void SaveManager::Load() { Store().Load(); }
 
-bool SaveManager::Save() { return Store().Save(); }
+bool SaveManager::Save() {
+    // Quitting during the title comes before the save is read: the blank record
+    // in memory would be written over the player's progress.
+    if (!Store().HasRecord()) return false;
+    return Store().Save();
+}
 
 void SaveManager::SetDirty() { Store().SetDirty(); }
 
@@ -110,7 +115,7 @@ int SaveManager::GetConstellationNumberFounded() { return Store().GetConstellati
 bool SaveManager::IsSantaFounded() { return Store().IsSantaFounded(); }
 
 void SaveManager::OnUpdate() {
-    if (mSaveGame) mSaveGame->SaveIfDirty();
+    if (mSaveGame && mSaveGame->HasRecord()) mSaveGame->SaveIfDirty();
     if (mShowFailureNotice) {
         mShowFailureNotice = false;
         SaveFailureNotice::Show(GetWorld());

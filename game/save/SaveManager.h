@@ -34,7 +34,8 @@ public:
 
     // Loads the save, or starts a fresh one (written at once) when it can't be read.
     void Load();
-    // Writes the save now; false (with an error line) when that failed.
+    // Writes the save now; false (with an error line) when that failed, and
+    // false, writing nothing, before the save has been loaded.
     bool Save();
     void SetDirty();
     // Replaces the save with a fresh one on disk and reloads it.

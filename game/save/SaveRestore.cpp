@@ -14,6 +14,11 @@ int RestoreSaveFile(const std::string& aFile, const std::string& aSaveFile, cons
     std::vector<std::uint8_t> bytes;
     try {
         bytes = fs.ReadAll(aFile);
+    } catch (const eng::FileError& e) {
+        aErr << "error: " << aFile << " cannot be restored: " << e.what() << "\n";
+        return RESTORE_UNREADABLE;
+    }
+    try {
         (void)ReadSaveBytes(bytes, aPassKey.value_or(""));
     } catch (const std::exception& e) {
         aErr << "error: " << aFile << " cannot be restored: it does not read with this install's pass key ("

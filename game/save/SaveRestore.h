@@ -8,7 +8,7 @@
 
 namespace game {
 
-constexpr int RESTORE_UNREADABLE = 2;  // FILE cannot be read with the current key
+constexpr int RESTORE_UNREADABLE = 2;  // FILE cannot be read, or not with the current key
 constexpr int RESTORE_NOT_WRITTEN = 3;  // the current save could not be kept or replaced
 
 // Says what it did on aOut, what failed on aErr; returns 0 or one of the statuses above.

@@ -67,6 +67,7 @@ void SaveStore::Trace(std::string_view aOp, std::size_t aBytes) {
 
 SaveStore::ELoadResult SaveStore::Load() {
     mLastError.clear();
+    mHasRecord = true;
     if (!IsSaving()) {
         // Without a usable key the file cannot be read, and must not be replaced.
         mSaveData = std::make_shared<UserSave>();
@@ -177,6 +178,7 @@ bool SaveStore::Save() {
 }
 
 bool SaveStore::Reset() {
+    mHasRecord = true;
     if (mListener.onReset) mListener.onReset(*mSaveData);
     mSaveData = std::make_shared<UserSave>();
     Trace("fresh", 0);

@@ -76,6 +76,9 @@ public:
     // Replaces the save with a fresh one on disk and reads it back; false when
     // the write failed (logged).
     bool Reset();
+    // Whether a record has been read or made (Load, Reset): before that the
+    // record in memory is a blank stand-in, never to be written over the file.
+    [[nodiscard]] bool HasRecord() const { return mHasRecord; }
     void SetDirty() { mIsDirty = true; }
     bool IsDirty() const { return mIsDirty; }
     // The frame hook: one save for any number of SetDirty() since the last one.
@@ -107,6 +110,7 @@ private:
     std::shared_ptr<UserSave> mSaveData;
     StorageFile mSaveGame;
     bool mIsDirty = false;
+    bool mHasRecord = false;
     std::string mLastError;
     std::string mSavingOffReason;
     bool mFailing = false;  // the last save failed and that was said; cleared by a save that works

@@ -55,7 +55,9 @@ TEST_F(CliTest, BadScriptOrContentExitsNonZeroNamingTheProblem) {
     fs::create_directories(dir / "content" / "templates");
     Write("content/templates/broken.json", "{\"name\": ");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunApp({"play", "--headless", "--frames", "1", "--content", (dir / "content").string()}), 1);
+    EXPECT_EQ(RunApp({"play", "--headless", "--frames", "1", "--content", (dir / "content").string(), "--data-dir",
+                      (dir / "data").string()}),
+              1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("broken.json:1:"), std::string::npos);
 }
 
@@ -73,7 +75,7 @@ TEST_F(CliTest, FramesBoundTheRunAndClockStartsTheLocalTime) {
     EXPECT_EQ(RunApp({"play", "--headless", "--frames", "3", "--clock", "2026-12-20T18:00:00", "--script",
                       script.string(), "--trace", trace.string(), "--data-dir", dir.string()}),
               0);  // the run ends at frame 3, before the failing line
-    EXPECT_EQ(RunApp({"play", "--headless", "--frames", "3", "--clock", "yesterday"}), 2);
+    EXPECT_EQ(RunApp({"play", "--headless", "--frames", "3", "--clock", "yesterday", "--data-dir", dir.string()}), 2);
     testing::internal::GetCapturedStderr();
 }
 

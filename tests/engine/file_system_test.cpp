@@ -212,6 +212,29 @@ TEST(FileSystem, FoldersReadsDeletesAndMoves) {
     EXPECT_FALSE(fs.Delete(dir / "a/b/moved"));
 }
 
+// A FIFO without a writer would block the read for ever; a device may never end.
+TEST(FileSystem, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce) {
+    TempDir dir;
+    FileSystem& fs = FileSystem::Native();
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs.CreateDirectories(dir / "folder");
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir / "folder"}) {
+        try {
+            fs.ReadAll(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.IsNotARegularFile()) << e.what();
+            EXPECT_FALSE(e.IsNotFound()) << e.what();
+        }
+    }
+    try {
+        fs.ReadAll(fifo);
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot read '" + fifo + "': not a regular file");
+    }
+}
+
 TEST(FileSystem, ParentPathAndXdgFolders) {
     EXPECT_EQ(eng::ParentPath("a/b/c"), "a/b");
     EXPECT_EQ(eng::ParentPath("a/b/"), "a");

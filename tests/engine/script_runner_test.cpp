@@ -128,7 +128,12 @@ TEST(ScriptRunner, NumbersOutsideTheirRangeAndEndlessOrHugeScriptsAreRefused) {
     eng::ScriptRunner runner(world);
     std::string error;
     EXPECT_FALSE(runner.LoadFile("/dev/zero", error));
-    EXPECT_EQ(error, "/dev/zero: larger than 1048576 bytes, too large for a script");
+    EXPECT_EQ(error, "/dev/zero: cannot be read (not a regular file)");  // endless: never read at all
+    const std::string huge = (std::filesystem::temp_directory_path() / ("skyhunt-huge-script-" + std::to_string(::getpid()))).string();
+    std::ofstream(huge) << std::string((1 << 20) + 1, '#');
+    EXPECT_FALSE(runner.LoadFile(huge, error));
+    EXPECT_EQ(error, huge + ": larger than 1048576 bytes, too large for a script");
+    std::filesystem::remove(huge);
     EXPECT_FALSE(runner.LoadFile("/nonexistent/script.txt", error));
     EXPECT_EQ(error, "/nonexistent/script.txt: cannot be read (No such file or directory)");
 }

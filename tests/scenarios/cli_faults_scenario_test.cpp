@@ -28,7 +28,7 @@ TEST(CliFaultsScenario, UsageErrorsExit2WithAShortMessageNamingTheOption) {
         {{"save", "restore"}, "FILE"},
         {{"play", "--script", box / "missing.txt"}, "--script"},
         {{"play", "--clock", "9999-12-31T23:59:58"}, "--clock must be from 0001-01-01T00:00:00 to 9998-12-31T23:59:59"},
-        {{"play", "--script", "/dev/zero"}, "/dev/zero: larger than 1048576 bytes, too large for a script"},
+        {{"play", "--script", "/dev/zero"}, "/dev/zero: cannot be read (not a regular file)"},
     };
     for (const Case& c : cases) {
         const auto run = box.Run(c.args);
