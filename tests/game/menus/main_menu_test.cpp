@@ -12,6 +12,8 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/web/HeadlessWebView.h"
 #include "engine/web/WebSystems.h"
 #include "engine/web/WebView.h"
@@ -140,6 +142,13 @@ protected:
         const eng::SceneObject* object = menu->GetObject().Find(aPath);
         return object && object->IsActiveInHierarchy();
     }
+    // A press and release at the centre of an object, as a finger would.
+    void Tap(const eng::SceneObject& aObject) {
+        const eng::Vector2 at = World().GetUi().ScreenCentreOf(aObject);
+        World().GetInput().QueuePointerPress(at);
+        World().GetInput().QueuePointerRelease(at);
+        Frames(1);
+    }
     bool Logged(const std::string& aText) const {
         return std::find(logs.begin(), logs.end(), aText) != logs.end();
     }
@@ -252,15 +261,8 @@ TEST_F(MainMenuTest, OpeningAStepStoresItOnceAndPlaysItsTextAndAnimation) {
     EXPECT_TRUE(Save().RewardIsOpen(1));
     EXPECT_EQ(Steps(), "UOLLL");
 
-    // Step 5 hides the default background and moves "CANVAS" to the "Default" sorting layer.
-    eng::SceneObject* canvasObject = World().CreateObject("CANVAS");
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->SetSortingLayerName("Popup");
     FindSanta(true);
     menu->ShowReward(5);
-    EXPECT_EQ(Text("Panel/RewardText"), Translate("Localization/rewardsText_step5"));
-    EXPECT_FALSE(manager->GetScreen(EScreen::DefaultBackground)->GetObject().IsActiveSelf());
-    EXPECT_EQ(canvas->GetSortingLayerName(), "Default");
     EXPECT_TRUE(Save().RewardIsOpen(4));
 
     // No step 0 or 6: an error, and nothing changes.
@@ -269,6 +271,60 @@ TEST_F(MainMenuTest, OpeningAStepStoresItOnceAndPlaysItsTextAndAnimation) {
         EXPECT_TRUE(Logged("MainMenuScreen: there is no reward step " + std::to_string(outside)));
     }
     EXPECT_EQ(Steps(), "UOLLO");
+}
+
+// Step 5's moment: the whole sky drawn in place of the background (the
+// "CANVAS" object on the "Default" sorting layer), then the background back.
+TEST_F(MainMenuTest, TheLastStepPlaysItsMomentInPlaceOfTheBackgroundThenGivesItBack) {
+    Save().SetTutoAlreadyShown(true);
+    struct Case {
+        int finds;  // animals found besides Santa Claus
+        const char* term;
+        bool figure;  // Santa Claus's figure in the moment
+    };
+    const Case cases[] = {
+        {0, "Localization/rewardsText_step5_santa", true},  // Santa Claus alone opened it, at 1/21
+        {20, "Localization/rewardsText_step5", false},      // every animal: the whole sky
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        Find(c.finds);
+        FindSanta(true);
+        ASSERT_NE(ShowMenu(), nullptr);
+        eng::SceneObject* background = &manager->GetScreen(EScreen::DefaultBackground)->GetObject();
+        eng::SceneObject* moment = menu->GetObject().Find("CANVAS");
+        ASSERT_NE(moment, nullptr);
+        auto* canvas = moment->GetComponent<eng::Canvas>();
+        const std::string restingLayer = canvas->GetSortingLayerName();
+        EXPECT_NE(restingLayer, "Default");
+        EXPECT_FALSE(Active("CANVAS/Content"));
+
+        Tap(*menu->rewardList[4].m_Reward->m_Unlocked);  // a finger on the step
+        EXPECT_EQ(Text("Panel/RewardText"), Translate(c.term));
+        EXPECT_TRUE(menu->IsRewardMomentPlaying());
+        EXPECT_FALSE(background->IsActiveSelf());
+        EXPECT_EQ(canvas->GetSortingLayerName(), "Default");
+        EXPECT_TRUE(Active("CANVAS/Content/Sky"));
+        EXPECT_EQ(Active("CANVAS/Content/Figure"), c.figure);
+        Seconds(2);
+        EXPECT_FALSE(background->IsActiveSelf());
+        EXPECT_GT(moment->GetComponent<eng::CanvasGroup>()->GetAlpha(), 0.9f);  // in full view meanwhile
+
+        Seconds(3);  // the moment has ended: the menu has its background again
+        EXPECT_FALSE(menu->IsRewardMomentPlaying());
+        EXPECT_TRUE(background->IsActiveSelf());
+        EXPECT_EQ(canvas->GetSortingLayerName(), restingLayer);
+        EXPECT_FALSE(Active("CANVAS/Content"));
+    }
+
+    // Leaving the menu while the moment plays gives the background back too: it outlives the menu.
+    ASSERT_NE(ShowMenu(), nullptr);
+    Tap(*menu->rewardList[4].m_Reward->m_Opened);
+    ASSERT_TRUE(menu->IsRewardMomentPlaying());
+    manager->Hide(EScreen::MainMenu);
+    Frames(30);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::MainMenu));
+    EXPECT_TRUE(manager->GetScreen(EScreen::DefaultBackground)->GetObject().IsActiveSelf());
 }
 
 TEST_F(MainMenuTest, TheBigContestWindowIsOpenStrictlyBetweenItsMidnightsOfThisYear) {
