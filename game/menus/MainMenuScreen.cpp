@@ -152,7 +152,7 @@ void MainMenuScreen::ShowMenu() {
     HideIfShown(EScreen::TransitionLoading, true);
     BindButtons();
     SetCounter();
-    if (!noContest) SetBigContest();
+    if (!NoContest()) SetBigContest();
     if (SaveManager* saves = Saves()) {
         const UserSave& save = saves->GetUserSave();
         if (save.TutoAlreadyShown()) {
@@ -166,6 +166,11 @@ void MainMenuScreen::ShowMenu() {
         }
         SetHighlight(!save.HasANewConstellation());
     }
+}
+
+bool MainMenuScreen::NoContest() const {
+    const IGameService* game = FindService<IGameService>();
+    return noContest || (game && game->IsNoContest());
 }
 
 void MainMenuScreen::BindButtons() {

@@ -115,6 +115,8 @@ private:
     };
 
     void ReadVenue();
+    // The venue's switch or the game's (Game.NoContest): either turns the big contest off.
+    [[nodiscard]] bool NoContest() const;
     void Listen(bool aOn);
     void ShowMenu();
     void BindButtons();
