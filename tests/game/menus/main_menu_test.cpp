@@ -36,7 +36,9 @@ constexpr const char* CONTEST_PAGE = "https://nightsky.example/contest";
 class MenuTestGameService : public hunttest::TestGameService {
 public:
     bool IsChristmasTime() const override { return christmas; }
+    bool IsNoContest() const override { return noContest; }
     bool christmas = false;
+    bool noContest = false;
 };
 
 // A browser that starts, then can be made to die under the page, or fail to start.
@@ -440,17 +442,24 @@ TEST_F(MainMenuTest, WithoutTheContestOnlyTheRemindersOwnTriggersRemain) {
     Save().SetBigContestCompleted(true);
     game->second = true;
     Find(20);
-    // The venue's switch, as content/venue.json's "noContest" would set it.
-    const eng::ListenerId off = manager->ScreenInstantiated.AddListener([](game::BaseScreen* aScreen) {
-        if (auto* copy = dynamic_cast<MainMenuScreen*>(aScreen)) copy->noContest = true;
-    });
-    ASSERT_NE(ShowMenu(), nullptr);
-    manager->ScreenInstantiated.RemoveListener(off);
-    EXPECT_EQ(createdScreens, std::vector<std::string>{"MainMenu"});
-    EXPECT_FALSE(Active("Panel/Contest/BtnContest"));
     UseHeadlessPage();
-    Events().Dispatch(EGlobalEvent::ContestPopupBtnPressed);
-    ASSERT_NE(menu->GetWebView(), nullptr);  // the page still opens from its popups
+    // Either switch turns the contest off: the venue's (content/venue.json's
+    // "noContest") or the game's own (Game.NoContest).
+    for (const bool venueSwitch : {true, false}) {
+        SCOPED_TRACE(venueSwitch ? "the venue's switch" : "Game.NoContest");
+        game->noContest = !venueSwitch;
+        const eng::ListenerId off = manager->ScreenInstantiated.AddListener([venueSwitch](game::BaseScreen* aScreen) {
+            if (auto* copy = dynamic_cast<MainMenuScreen*>(aScreen)) copy->noContest = venueSwitch;
+        });
+        ASSERT_NE(ShowMenu(), nullptr);
+        manager->ScreenInstantiated.RemoveListener(off);
+        EXPECT_EQ(createdScreens, std::vector<std::string>{"MainMenu"});
+        EXPECT_FALSE(Active("Panel/Contest/BtnContest"));
+        Events().Dispatch(EGlobalEvent::ContestPopupBtnPressed);
+        ASSERT_NE(menu->GetWebView(), nullptr);  // the page still opens from its popups
+        manager->HideInstant(EScreen::MainMenu);
+        Frames(2);
+    }
 }
 
 TEST_F(MainMenuTest, TheFirstAccessFollowsTheTutorialOnceAndIsSavedBeforeItShows) {
