@@ -133,6 +133,10 @@ public:
     // updates or draws, and the first frame back lasts one normal frame.
     void SetApplicationPaused(bool aPaused);
     [[nodiscard]] bool IsApplicationPaused() const { return mPaused; }
+    // Whether the platform lets the program end itself (RequestQuit ends a
+    // window's program; a page goes on until its tab is closed). True unless set.
+    [[nodiscard]] bool CanQuit() const { return mCanQuit; }
+    void SetCanQuit(bool aCanQuit) { mCanQuit = aCanQuit; }
     void RequestQuit() { mQuitRequested = true; }
     bool IsQuitRequested() const { return mQuitRequested; }
     // OnApplicationQuit for every component, then the world is torn down.
@@ -211,6 +215,7 @@ private:
 
     std::vector<std::function<void()>> mInputPollers;
     bool mQuitRequested = false;
+    bool mCanQuit = true;
     bool mHasQuit = false;
     bool mPaused = false;
     bool mRestartTiming = false;  // the first frame after a pause
