@@ -13,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/HeadlessWebView.h"
 #include "engine/web/WebSystems.h"
@@ -327,6 +329,27 @@ TEST_F(MainMenuTest, TheLastStepPlaysItsMomentInPlaceOfTheBackgroundThenGivesItB
     Frames(30);
     EXPECT_FALSE(manager->HaveScreen(EScreen::MainMenu));
     EXPECT_TRUE(manager->GetScreen(EScreen::DefaultBackground)->GetObject().IsActiveSelf());
+}
+
+// The reward text stands on a panel of its own: the background's stars never
+// show among its words, in either language, whatever the text.
+TEST_F(MainMenuTest, TheRewardTextStandsOnAPanelThatHidesTheStarsBehindIt) {
+    ASSERT_NE(ShowMenu(), nullptr);
+    const eng::SceneObject& text = menu->RewardText->GetObject();
+    const eng::Rect box = eng::RectTransform::RectOf(text);
+    const eng::Graphic* backing = nullptr;
+    // Drawn before the text, in the menu's own canvas (above the background's).
+    for (const eng::SceneObject* sibling : text.GetParent()->GetChildren()) {
+        if (sibling == &text) break;
+        const eng::Rect under = eng::RectTransform::RectOf(*sibling);
+        const auto* graphic = sibling->GetComponent<eng::Image>();
+        if (graphic && sibling->IsActiveInHierarchy() && under.x <= box.x && under.y <= box.y &&
+            under.x + under.width >= box.x + box.width && under.y + under.height >= box.y + box.height)
+            backing = graphic;
+    }
+    ASSERT_NE(backing, nullptr) << "nothing lies between the reward text and the background";
+    EXPECT_GE(backing->GetColor().a, 0.85f);
+    EXPECT_FALSE(backing->IsRaycastTarget());  // the steps above it still take their taps
 }
 
 TEST_F(MainMenuTest, TheBigContestWindowIsOpenStrictlyBetweenItsMidnightsOfThisYear) {
