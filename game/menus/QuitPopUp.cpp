@@ -8,11 +8,12 @@
 namespace game {
 
 void QuitPopUp::OnInit(const std::any& aParameter) {
+    const bool canQuit = GetWorld().CanQuit();
     if (eng::Button* quit = quitBtn.Get()) {
-        if (GetWorld().CanQuit()) quit->onClick.AddListener(this, &QuitPopUp::Quit);
+        if (canQuit) quit->onClick.AddListener(this, &QuitPopUp::Quit);
         else quit->GetObject().SetActive(false);
     }
-    if (!GetWorld().CanQuit()) {
+    if (!canQuit) {
         if (SaveManager::IsInstantiated()) SaveManager::Instance()->Save();
         if (eng::Text* body = bodyText.Get()) body->SetText(GetWorld().GetLocalization().Translate(PAGE_BODY_TERM));
     }
