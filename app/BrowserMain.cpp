@@ -109,6 +109,7 @@ int Start(Page& aPage, const TestRun& aRun) {
     options.dataDir = root + "/data/skyhunt";
     aPage.world = std::make_unique<eng::World>(options);
     eng::World& world = *aPage.world;
+    world.SetCanQuit(false);  // a page cannot close its own tab
     auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world, &aPage.pictures);
     aPage.backend->Attach(world);
     // The title's music takes seconds to make on a phone: made a share of each frame while the title shows.

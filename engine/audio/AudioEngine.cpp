@@ -309,6 +309,10 @@ void AudioEngine::OnFrame(FramePhase aPhase) {
     if (!mRetired.empty() && PlayingVoices() == 0) mRetired.clear();
 }
 
+void AudioEngine::OnApplicationPause(bool aPaused) {
+    if (!mClosed) mOutput->SetPaused(aPaused);
+}
+
 void AudioEngine::OnQuit() {
     if (mClosed) return;
     mClosed = true;

@@ -39,6 +39,7 @@ public:
 
     void OnFrame(FramePhase aPhase) override;
     void OnQuit() override;
+    void OnApplicationPause(bool aPaused) override;
 
     AudioMixer& GetMixer() { return mMixer; }
     [[nodiscard]] const AudioOutput& GetOutput() const { return *mOutput; }

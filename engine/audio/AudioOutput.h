@@ -17,6 +17,9 @@ public:
     virtual void Close() = 0;
     // Main thread, once a frame, with the frame's duration in seconds.
     virtual void OnFrame(double aSeconds) { (void)aSeconds; }
+    // The application went to the background (true) or came back: a device
+    // thread stops pulling meanwhile, so nothing plays while the game is away.
+    virtual void SetPaused(bool aPaused) { (void)aPaused; }
     // False once an opened device has gone away (unplugged, driver lost).
     [[nodiscard]] virtual bool IsAlive() const { return true; }
     // True when a device thread renders on its own (the mixer's voices end in real time).

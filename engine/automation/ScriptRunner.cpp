@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 #include "engine/core/FileSystem.h"
@@ -84,6 +85,24 @@ void ScriptRunner::AddBuiltins() {
         const std::int64_t until = now + frames;
         World* world = &mWorld;
         return ScriptStep::WaitUntil([world, until] { return world->GetTime().frameCount >= until; });
+    });
+    // The application away for N frames (a minimised window, a hidden page): no
+    // time passes in the world meanwhile; then it comes back.
+    AddCommand("away", 1, 1, "away FRAMES", [this](const ScriptCommand& c) {
+        int frames = -1;
+        const std::string& text = c.args[0];
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+        if (ec != std::errc() || ptr != text.data() + text.size() || frames < 0)
+            return ScriptStep::Fail("away needs a whole number of frames >= 0");
+        mWorld.SetApplicationPaused(true);
+        World* world = &mWorld;
+        // Asked once at once, then once a paused frame.
+        auto left = std::make_shared<int>(frames);
+        return ScriptStep::WaitUntil([world, left] {
+            if ((*left)-- > 0) return false;
+            world->SetApplicationPaused(false);
+            return true;
+        });
     });
     AddCommand("clock", 1, 1, "clock 2026-12-20T18:00:00", [this](const ScriptCommand& c) {
         std::string why;

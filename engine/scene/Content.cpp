@@ -59,7 +59,7 @@ Json Parse(const std::string& aSource, std::string_view aText) {
 }
 
 [[noreturn]] void Fail(const std::string& aLocation, const std::string& aProblem) {
-    throw ContentError(aLocation + ": " + aProblem);
+    throw ContentError(ContentMessage(aLocation, aProblem));
 }
 
 const Json* Member(const Json& aObject, const char* aKey) {

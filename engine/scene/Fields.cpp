@@ -18,7 +18,7 @@
 namespace eng {
 
 void FieldContext::Fail(std::string_view aProblem) const {
-    throw ContentError(mLocation + ": " + std::string(aProblem));
+    throw ContentError(ContentMessage(mLocation, aProblem));
 }
 
 void FieldContext::DeferReference(const std::string&, std::string, Resolver) {

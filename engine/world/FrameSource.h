@@ -15,6 +15,9 @@ public:
     // True when time is virtual (repeatable runs): the clock then starts at the
     // system's local now and advances with the frames.
     [[nodiscard]] virtual bool IsVirtualTime() const = 0;
+    // The application comes back from a pause: the next frame lasts one
+    // period of the target frame rate, not the time spent away.
+    virtual void RestartTiming() {}
 };
 
 // Virtual time: every frame lasts exactly 1/frame rate; times are counted in
@@ -37,6 +40,7 @@ public:
     void SetNextFrameDuration(double aSeconds) { mNextFrameDuration = aSeconds; }
     double AdvanceTime(Time& aTime) override;
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
+    void RestartTiming() override { mNextFrameDuration = 0; }
 
 private:
     double mNextFrameDuration = 0;

@@ -25,6 +25,9 @@ public:
     // The application quits: after every component's OnApplicationQuit,
     // before the scenes are torn down.
     virtual void OnQuit() {}
+    // The application went to the background (true: a minimised window, a
+    // hidden page) or came back (false): after every component's hook.
+    virtual void OnApplicationPause(bool aPaused) { (void)aPaused; }
 };
 
 }  // namespace eng

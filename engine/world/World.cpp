@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
@@ -536,6 +537,14 @@ void World::RunSystems(FramePhase aPhase) {
 }
 
 void World::Frame() {
+    if (mPaused) {
+        // Away: only the backend's pumps run, to hear the application come back.
+        for (auto& poll : mInputPollers) poll();
+        RunSystems(FramePhase::Input);
+        if (mPaused) return;
+    }
+    if (std::exchange(mRestartTiming, false)) mFrames->RestartTiming();
+
     // 1. time, then input
     ++mTime.frameCount;
     const double unscaled = mFrames->AdvanceTime(mTime);
@@ -594,9 +603,12 @@ void World::Frame() {
 void World::SetApplicationPaused(bool aPaused) {
     if (mPaused == aPaused) return;
     mPaused = aPaused;
+    if (!aPaused) mRestartTiming = true;
+    if (mOptions.trace) mOptions.trace->Write("application", {{"paused", aPaused}});
     std::vector<Ref<Component>> components(mComponents.begin(), mComponents.end());
     for (auto& ref : components)
         if (Component* c = ref.Get(); c && c->mCreated) c->OnApplicationPause(aPaused);
+    for (auto& system : mSystems) system->OnApplicationPause(aPaused);
 }
 
 void World::Quit() {

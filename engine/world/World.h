@@ -127,7 +127,16 @@ public:
     // The system of type T, or null when none was added.
     template <class T>
     [[nodiscard]] T* TryGet() const;
+    // The application goes to the background or comes back: every component's
+    // OnApplicationPause, then every system's. While paused a frame only polls
+    // the input (so the backend hears the return): no time passes, nothing
+    // updates or draws, and the first frame back lasts one normal frame.
     void SetApplicationPaused(bool aPaused);
+    [[nodiscard]] bool IsApplicationPaused() const { return mPaused; }
+    // Whether the platform lets the program end itself (RequestQuit ends a
+    // window's program; a page goes on until its tab is closed). True unless set.
+    [[nodiscard]] bool CanQuit() const { return mCanQuit; }
+    void SetCanQuit(bool aCanQuit) { mCanQuit = aCanQuit; }
     void RequestQuit() { mQuitRequested = true; }
     bool IsQuitRequested() const { return mQuitRequested; }
     // OnApplicationQuit for every component, then the world is torn down.
@@ -206,8 +215,10 @@ private:
 
     std::vector<std::function<void()>> mInputPollers;
     bool mQuitRequested = false;
+    bool mCanQuit = true;
     bool mHasQuit = false;
     bool mPaused = false;
+    bool mRestartTiming = false;  // the first frame after a pause
     std::vector<std::shared_ptr<void>> mLocals;  // indexed by the type's slot
     std::vector<std::unique_ptr<System>> mSystems;  // in the order added
     std::vector<System*> mSystemBySlot;              // indexed by the type's slot

@@ -632,6 +632,8 @@ std::map<std::string, eng::PictureLibrary::Maker> InterfacePictures() {
     m["ui/button_gold"] = [] { return Button(Hex(0xFFE39CFF), Hex(0xE9A443FF), Hex(0xFFF6DDE0)); };
     m["ui/button_secondary"] = [] { return Button(Hex(0x233672F0), Hex(0x152250F0), Hex(0x8FB4F0B0)); };
     m["ui/panel"] = [] { return Panel(PANEL_TOP, PANEL_BOTTOM, ICE.Fade(0.5f)); };
+    // The same panel with nothing showing through: for a panel over live controls.
+    m["ui/panel_solid"] = [] { return Panel({PANEL_TOP.r, PANEL_TOP.g, PANEL_TOP.b, 1}, {PANEL_BOTTOM.r, PANEL_BOTTOM.g, PANEL_BOTTOM.b, 1}, ICE.Fade(0.5f)); };
     m["ui/box"] = [] { return Panel(Hex(0x243A7CF0), Hex(0x15234EF0), ICE.Fade(0.35f)); };
     m["ui/box_new"] = [] { return Panel(Hex(0x2F4C99F5), Hex(0x1A2B5EF5), GOLD.Fade(0.9f)); };
     m["ui/bar"] = [] { return Bar(Hex(0x0A1230E0), Hex(0x131F4AE0), ICE.Fade(0.4f)); };

@@ -64,6 +64,8 @@ public:
     virtual bool AreManagersReady() const = 0;
     // Whether today lies in the game's days around 25 December (the collection counts 21 then).
     virtual bool IsChristmasTime() const { return false; }
+    // The game's own switch off the big contest (the venue has one of its own).
+    virtual bool IsNoContest() const { return false; }
 
     // Which of a constellation's pictures: once found, while hidden, as a snowflake.
     enum class EConstellationPicture { Found, Hidden, SnowFlake };

@@ -49,6 +49,12 @@ void Game::OnApplicationQuit() {
     if (SaveManager::IsInstantiated()) SaveManager::Instance()->Save();
 }
 
+// A phone page that goes to the background may never come back (the tab is
+// closed, the browser ends it): what was played is written as it leaves.
+void Game::OnApplicationPause(bool aPaused) {
+    if (aPaused && SaveManager::IsInstantiated()) SaveManager::Instance()->Save();
+}
+
 void Game::OnSingletonDestroy() { UnregisterTransitionEvent(); }
 
 std::shared_ptr<IFSMState> Game::CreateState(EGameState aState) {

@@ -1,6 +1,7 @@
 #pragma once
 // The application's root component, in the first scene: it owns the top-level
-// automaton (Start, then Main), drives the start-up, saves at quit, plays the
+// automaton (Start, then Main), drives the start-up, saves at quit and when the
+// application goes to the background (a minimised window, a hidden page), plays the
 // screen transition sounds, holds the game-wide authored data and offers
 // delayed calls and waits to the plain objects of the game (its states run
 // their routines here).
@@ -77,7 +78,7 @@ public:
     bool AreManagersReady() const override;
     const SpriteSnowFlakeMap* GetSpriteSnowFlakeMap() const { return spriteSnowFlakeMap; }
     std::string ConstellationSprite(EConstellation aConstellation, EConstellationPicture aPicture) const override;
-    bool IsNoContest() const { return NoContest; }
+    bool IsNoContest() const override { return NoContest; }
     // Contest gating flags of this run (not saved).
     bool FirstContestStepDone() const override { return mFirstContestStepDone; }
     void FirstContestStepDone(bool aDone) override { mFirstContestStepDone = aDone; }
@@ -100,6 +101,7 @@ protected:
     void Init() override;
     void OnUpdate() override;
     void OnApplicationQuit() override;
+    void OnApplicationPause(bool aPaused) override;
     void OnSingletonDestroy() override;
 
 private:

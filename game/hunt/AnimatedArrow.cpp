@@ -12,6 +12,8 @@ void AnimatedArrow::OnStart() {
 void AnimatedArrow::Listen(bool aOn) {
     SetListener<&AnimatedArrow::ShowArrow>(EGlobalEvent::OnStopLookingForConstellation, this, aOn);
     SetListener<&AnimatedArrow::HideArrow>(EGlobalEvent::OnLookingForConstellation, this, aOn);
+    SetListener<&AnimatedArrow::OnCollectionMenuOpened>(EGlobalEvent::OnCollectionMenuOpened, this, aOn);
+    SetListener<&AnimatedArrow::OnCollectionMenuClosed>(EGlobalEvent::OnCollectionMenuClosed, this, aOn);
     mListening = aOn;
 }
 
@@ -20,19 +22,39 @@ void AnimatedArrow::OnDestroy() {
 }
 
 void AnimatedArrow::ShowArrow() {
-    if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(true);
-    if (eng::Animator* a = animator.Get()) {
-        a->ResetTrigger("Arrow_Up_Out");  // one left unconsumed would send the arrow straight out
-        a->SetTrigger("Arrow_Up_In");
-    }
+    mAway = true;
+    if (!mMenuOpen) SetShown(true);
 }
 
 void AnimatedArrow::HideArrow() {
-    if (eng::Animator* a = animator.Get()) {
-        a->ResetTrigger("Arrow_Up_In");
-        a->SetTrigger("Arrow_Up_Out");
+    mAway = false;
+    SetShown(false);
+}
+
+void AnimatedArrow::OnCollectionMenuOpened() {
+    mMenuOpen = true;
+    SetShown(false);
+}
+
+void AnimatedArrow::OnCollectionMenuClosed() {
+    mMenuOpen = false;
+    if (mAway) SetShown(true);
+}
+
+void AnimatedArrow::SetShown(bool aShown) {
+    if (aShown) {
+        if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(true);
+        if (eng::Animator* a = animator.Get()) {
+            a->ResetTrigger("Arrow_Up_Out");  // one left unconsumed would send the arrow straight out
+            a->SetTrigger("Arrow_Up_In");
+        }
+    } else {
+        if (eng::Animator* a = animator.Get()) {
+            a->ResetTrigger("Arrow_Up_In");
+            a->SetTrigger("Arrow_Up_Out");
+        }
+        if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(false);
     }
-    if (eng::SceneObject* panel = arrowPNL.Get()) panel->SetActive(false);
 }
 
 }  // namespace game

@@ -75,6 +75,9 @@ void DadIvuvQRCodeScreen::OnBeforeHide() {
 }
 
 void DadIvuvQRCodeScreen::OnBtnClickBack() {
+    // The invalid-code popup belongs to this screen: one asked for a moment
+    // ago, and not shown yet, must not come up over the menu.
+    HideIfShown(EScreen::InvalidQRCodePopUp, true);
     if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnReturnToMainMenu);
     ShowUnlessShown(EScreen::TransitionLoading, true);
     BaseAppScreen::OnBtnClickBack();

@@ -17,6 +17,7 @@
 #include "game/camera/Venue.h"
 #include "game/events/ListenerSwitch.h"
 #include "game/menus/ContestAddress.h"
+#include "game/menus/RewardMoment.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenShortcuts.h"
@@ -162,7 +163,7 @@ void MainMenuScreen::ShowMenu() {
     HideIfShown(EScreen::TransitionLoading, true);
     BindButtons();
     SetCounter();
-    if (!noContest) SetBigContest();
+    if (!NoContest()) SetBigContest();
     if (SaveManager* saves = Saves()) {
         const UserSave& save = saves->GetUserSave();
         if (save.TutoAlreadyShown()) {
@@ -176,6 +177,11 @@ void MainMenuScreen::ShowMenu() {
         }
         SetHighlight(!save.HasANewConstellation());
     }
+}
+
+bool MainMenuScreen::NoContest() const {
+    const IGameService* game = FindService<IGameService>();
+    return noContest || (game && game->IsNoContest());
 }
 
 void MainMenuScreen::BindButtons() {
@@ -212,12 +218,14 @@ void MainMenuScreen::OnAfterShow() {
 
 // "On hide" is OnHide for a screen without transition, OnBeforeHide for one with.
 void MainMenuScreen::OnBeforeHide() {
+    StopRewardMoment();
     UnbindScanButton();
     UnbindBackButton(*this);
     BaseAppScreen::OnBeforeHide();
 }
 
 void MainMenuScreen::OnHide(bool aBackward) {
+    StopRewardMoment();
     UnbindScanButton();
     BaseAppScreen::OnHide(aBackward);
 }
@@ -238,6 +246,7 @@ bool MainMenuScreen::OnApplicationBack() {
 }
 
 void MainMenuScreen::OnDestroy() {
+    StopRewardMoment();
     UnbindScanButton();
     if (eng::Button* contest = btnContest.Get()) contest->onClick.RemoveListener(this, &MainMenuScreen::OnContestClick);
     if (eng::Button* rules = btnContestRules.Get()) rules->onClick.RemoveListener(this, &MainMenuScreen::ShowRulesPopup);
@@ -296,13 +305,10 @@ void MainMenuScreen::ShowReward(int aReward) {
     }
     std::string term;
     if (aReward == REWARD_STEP_COUNT) {
-        ShowBackgroud(false);
-        for (eng::Canvas* canvas : GetWorld().FindObjectsOfType<eng::Canvas>())
-            if (canvas->GetObject().GetName() == "CANVAS") {
-                canvas->SetSortingLayerName("Default");
-                break;
-            }
-        term = REWARD_STEP5_TERM;
+        // Santa Claus opens the last step before its count of finds: his own words, not the whole sky's.
+        const bool santaOnly = constellationCount < rewardList[SANTA_REWARD_INDEX].m_UnlockCount;
+        PlayRewardMoment(santaOnly);
+        term = santaOnly ? REWARD_STEP5_SANTA_TERM : REWARD_STEP5_TERM;
     } else if (aReward - 1 < static_cast<int>(RewardTextList.size())) {
         term = RewardTextList[static_cast<std::size_t>(aReward - 1)];
     }
@@ -321,6 +327,52 @@ eng::Routine MainMenuScreen::StartReward(int aReward) {
     co_await eng::WaitEndOfFrame{};
     co_await eng::WaitEndOfFrame{};
     if (eng::Animator* progression = animatorProgression.Get()) progression->SetInteger("Winning", 0);
+}
+
+// The moment draws on the "Default" sorting layer, under every screen, in
+// place of the hidden background; the background comes back when it ends.
+void MainMenuScreen::PlayRewardMoment(bool aSantaOnly) {
+    eng::Canvas* canvas = mMomentCanvas.Get();
+    if (!canvas) {
+        for (eng::Canvas* candidate : GetWorld().FindObjectsOfType<eng::Canvas>())
+            if (candidate->GetObject().GetName() == REWARD_MOMENT_OBJECT) {
+                canvas = candidate;
+                break;
+            }
+        if (!canvas) {
+            eng::Log::Warning(std::string(TAG) + ": no " + REWARD_MOMENT_OBJECT + " object; step 5 has no moment");
+            return;
+        }
+        mMomentCanvas = canvas;
+        mMomentCanvasLayer = canvas->GetSortingLayerName();
+    }
+    RewardMoment* moment = canvas->GetObject().GetComponent<RewardMoment>();
+    if (!moment) {
+        eng::Log::Warning(std::string(TAG) + ": " + REWARD_MOMENT_OBJECT + " has no RewardMoment; step 5 has no moment");
+        mMomentCanvas = nullptr;
+        return;
+    }
+    ShowBackgroud(false);
+    canvas->SetSortingLayerName("Default");
+    eng::Ref<MainMenuScreen> self(this);
+    moment->Play(aSantaOnly, [self]() {
+        if (self) self->EndRewardMoment();
+    });
+}
+
+void MainMenuScreen::EndRewardMoment() {
+    eng::Canvas* canvas = mMomentCanvas.Get();
+    if (!canvas) return;
+    mMomentCanvas = nullptr;
+    canvas->SetSortingLayerName(mMomentCanvasLayer);
+    ShowBackgroud(true);
+}
+
+// Leaving the menu ends the moment: the background outlives the menu.
+void MainMenuScreen::StopRewardMoment() {
+    eng::Canvas* canvas = mMomentCanvas.Get();
+    if (RewardMoment* moment = canvas ? canvas->GetObject().GetComponent<RewardMoment>() : nullptr) moment->Stop();
+    EndRewardMoment();
 }
 
 void MainMenuScreen::ShowBackgroud(bool aState) {

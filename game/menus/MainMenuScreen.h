@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,10 @@ public:
     static constexpr const char* TAG = "MainMenuScreen";
     static constexpr const char* BUTTON_SOUND = "Play_sfx_collectionMenu_01_btn";
     static constexpr const char* REWARD_STEP5_TERM = "Localization/rewardsText_step5";
+    // Step 5 opened by Santa Claus alone, before its count of finds.
+    static constexpr const char* REWARD_STEP5_SANTA_TERM = "Localization/rewardsText_step5_santa";
+    // The scene object of step 5's own moment (a RewardMoment), drawn in place of the background.
+    static constexpr const char* REWARD_MOMENT_OBJECT = "CANVAS";
     static constexpr int REWARD_TEXT_COUNT = 6;
     static constexpr int SANTA_REWARD_INDEX = 4;
     static constexpr float WEB_VIEW_FADE = 0.4f;
@@ -70,6 +75,8 @@ public:
     void ShowReward(int aReward);
     // Shows or hides the default background's object.
     void ShowBackgroud(bool aState);
+    // Whether step 5's moment is playing (the background is hidden meanwhile).
+    [[nodiscard]] bool IsRewardMomentPlaying() const { return mMomentCanvas.Get() != nullptr; }
     // Opens the contest page with this device's identifier and the chance count.
     void CreateWebView();
     // Forgets the page, then offers another chance.
@@ -108,6 +115,8 @@ private:
     };
 
     void ReadVenue();
+    // The venue's switch or the game's (Game.NoContest): either turns the big contest off.
+    [[nodiscard]] bool NoContest() const;
     void Listen(bool aOn);
     void ShowMenu();
     void BindButtons();
@@ -119,11 +128,17 @@ private:
     void ShowRulesPopup();
     void OnScanClick();
     eng::Routine StartReward(int aReward);
+    void PlayRewardMoment(bool aSantaOnly);
+    void EndRewardMoment();
+    void StopRewardMoment();
 
     eng::Ref<ContestWebView> webView;
     int constellationCount = 0;
     std::vector<std::string> RewardTextList;
     bool mListening = false;
+    // Step 5's moment while it plays: its canvas and the sorting layer it had before.
+    eng::Ref<eng::Canvas> mMomentCanvas;
+    std::string mMomentCanvasLayer;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/menus/ContestWebView.h"
 #include "game/menus/MainMenuScreen.h"
 #include "game/menus/Reward.h"
+#include "game/menus/RewardMoment.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void RegisterPopupTypes() {
     // The main menu and the contest.
     registry.Register<MainMenuScreen>("MainMenuScreen");
     registry.Register<Reward>("Reward");
+    registry.Register<RewardMoment>("RewardMoment");
     registry.Register<ContestWebView>("ContestWebView");
     registry.Register<ContestFirstAccessPopUp>("ContestFirstAccessPopUp");
     registry.Register<ContestReminderPopup>("ContestReminderPopup");

@@ -23,6 +23,7 @@ public:
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }
     void OnApplicationQuit() override { Note("quit"); }
+    void OnApplicationPause(bool aPaused) override { Note(aPaused ? "pause" : "resume"); }
 
     std::string tag;
 

@@ -175,6 +175,13 @@ TEST_F(ContentTest, MistakesNameTheFileThePlaceAndTheProblem) {
         EXPECT_NE(error.find("templates/bad.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
     }
+    // A mistake at a file's root names the file and the problem, with one colon between.
+    try {
+        content.AddData("data/untyped", R"({"tints": []})");
+        ADD_FAILURE() << "no error";
+    } catch (const eng::ContentError& e) {
+        EXPECT_STREQ(e.what(), "data/untyped.json: a data asset needs a \"type\"");
+    }
 }
 
 TEST(ContentFolder, LoadsEveryKindAndReportsAMissingFolder) {

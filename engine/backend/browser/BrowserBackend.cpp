@@ -95,6 +95,7 @@ BrowserBackend::~BrowserBackend() {
 
 double BrowserBackend::AdvanceTime(Time& aTime) { return mWindow->AdvanceTime(aTime); }
 void BrowserBackend::SetNextFrameDuration(double aSeconds) { mWindow->SetNextFrameDuration(aSeconds); }
+void BrowserBackend::RestartTiming() { mWindow->RestartTiming(); }
 bool BrowserBackend::StartDrawing(Renderer& aRenderer, std::string& aError) { return mWindow->StartDrawing(aRenderer, aError); }
 
 void BrowserBackend::RunFrames(std::function<void()> aFrame) {

@@ -31,6 +31,7 @@ public:
 
     double AdvanceTime(Time& aTime) override;
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
+    void RestartTiming() override;
     // The canvas's input pump, the orientation pump and the storage sync after each save.
     void Attach(World& aWorld) override;
     // After the media systems are added: the page's camera and QR reader serve them.

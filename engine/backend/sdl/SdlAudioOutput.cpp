@@ -62,6 +62,10 @@ void SdlAudioOutput::Close() {
     mSubsystemStarted = false;
 }
 
+void SdlAudioOutput::SetPaused(bool aPaused) {
+    if (mDevice != 0) SDL_PauseAudioDevice(mDevice, aPaused ? 1 : 0);
+}
+
 bool SdlAudioOutput::IsAlive() const {
     return mDevice == 0 || SDL_GetAudioDeviceStatus(mDevice) != SDL_AUDIO_STOPPED;
 }

@@ -19,6 +19,7 @@ public:
 
     bool Open(VoiceMixer& aMixer, std::string& aError) override;
     void Close() override;
+    void SetPaused(bool aPaused) override;
     [[nodiscard]] bool IsAlive() const override;
     [[nodiscard]] bool IsRealTime() const override { return true; }
     [[nodiscard]] double Latency() const override;

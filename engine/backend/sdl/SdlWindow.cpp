@@ -43,12 +43,40 @@ Key KeyOf(SDL_Keycode aKey) {
 // Hands the window's events to the world at the start of each frame.
 class SdlEventPump final : public System {
 public:
-    SdlEventPump(SdlWindow& aWindow, World& aWorld) : mWindow(aWindow), mWorld(aWorld) {}
+    SdlEventPump(SdlWindow& aWindow, World& aWorld) : mWindow(aWindow), mWorld(aWorld) {
+        SDL_AddEventWatch(&SdlEventPump::Watch, this);
+    }
+    ~SdlEventPump() override { SDL_DelEventWatch(&SdlEventPump::Watch, this); }
+    SdlEventPump(const SdlEventPump&) = delete;
+    SdlEventPump& operator=(const SdlEventPump&) = delete;
     void OnFrame(FramePhase aPhase) override {
         if (aPhase == FramePhase::Input) mWindow.PumpEvents(mWorld);
     }
 
 private:
+    // A minimised window (a hidden page, an application sent to the
+    // background) pauses the world as the event arrives, not at the next
+    // frame: a page that is hidden gets no more frames, but saves here.
+    static int SDLCALL Watch(void* aSelf, SDL_Event* aEvent) {
+        World& world = static_cast<SdlEventPump*>(aSelf)->mWorld;
+        switch (aEvent->type) {
+            case SDL_APP_WILLENTERBACKGROUND: world.SetApplicationPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: world.SetApplicationPaused(false); break;
+            case SDL_WINDOWEVENT:
+                switch (aEvent->window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: world.SetApplicationPaused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: world.SetApplicationPaused(false); break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+        return 0;
+    }
+
     SdlWindow& mWindow;
     World& mWorld;
 };

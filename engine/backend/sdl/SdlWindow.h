@@ -46,6 +46,7 @@ public:
     // Backend: measured frame times; the event pump runs at the frame's input phase.
     double AdvanceTime(Time& aTime) override { return mFrames.AdvanceTime(aTime); }
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
+    void RestartTiming() override { mFrames.RestartTiming(); }
     void Attach(World& aWorld) override;
     void SetNextFrameDuration(double aSeconds) { mFrames.SetNextFrameDuration(aSeconds); }
     // Makes the world's renderer draw here each frame, with its pictures; false

@@ -226,6 +226,36 @@ TEST(AudioEngine, TheSdlDevicePullsTheMixerOnItsOwnThread) {
     world.Quit();
 }
 
+// A minimised window or a hidden page: the sound card pulls nothing while the
+// application is away, so a sound goes on where it was when it comes back.
+TEST(AudioEngine, TheSdlDevicePlaysNothingWhileTheApplicationIsAway) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::World world;
+    eng::AudioEngine& engine = eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
+    unsetenv("SDL_AUDIODRIVER");
+    if (engine.GetOutput().Name() == "headless") GTEST_SKIP() << "SDL has no dummy audio driver here";
+    auto* s = world.CreateObject("S")->AddComponent<eng::AudioSource>();
+    s->SetClip(Constant("dc", 0.05));
+    s->Play();
+    world.Frame();
+    world.SetApplicationPaused(true);
+    const auto away = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);  // six times the clip
+    while (std::chrono::steady_clock::now() < away) {
+        world.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    eng::VoiceFinished finished{};
+    EXPECT_FALSE(engine.GetVoices().PollFinished(finished)) << "the sound played on while the application was away";
+    world.SetApplicationPaused(false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (s->IsPlaying() && std::chrono::steady_clock::now() < until) {
+        world.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(s->IsPlaying());
+    world.Quit();
+}
+
 TEST(AudioEngine, APreparedClipIsMadeOverFramesOrAtOnceWhenAskedFor) {
     const char* sounds = R"({"clips": {
         "pad": {"length": 2, "voices": [{"wave": "triangle", "steps": {"every": 0.1, "notes": ["A3", "C4", "E4"], "repeat": true}}]},

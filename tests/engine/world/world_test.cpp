@@ -123,6 +123,52 @@ TEST_F(WorldTest, QuitCallsEveryComponentThenTearsDown) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// The application away (a minimised window, a hidden page): each component and
+// system hears it once, frames only poll for the return, and the first frame
+// back lasts one ordinary frame whatever the backend measured meanwhile.
+TEST_F(WorldTest, AWorldAwayOnlyListensForItsReturnAndComesBackWithoutAJump) {
+    struct PauseSystem : eng::System {
+        void OnApplicationPause(bool aPaused) override { HookLog().push_back(aPaused ? "system:pause" : "system:resume"); }
+    };
+    eng::MeasuredTime frames;
+    eng::WorldOptions options;
+    options.frames = &frames;
+    eng::World away(options);
+    away.SetTargetFrameRate(30);
+    away.Add<PauseSystem>({});
+    away.CreateObject("A")->AddComponent<Recorder>();
+    int polls = 0;
+    away.AddInputPoller([&polls] { ++polls; });
+    frames.SetNextFrameDuration(1.0 / 60);
+    away.Frame();
+    Take();
+    const eng::Time before = away.GetTime();
+
+    away.SetApplicationPaused(true);
+    away.SetApplicationPaused(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A:pause", "system:pause"}));
+    EXPECT_TRUE(away.IsApplicationPaused());
+    for (int i = 0; i < 10; ++i) {
+        frames.SetNextFrameDuration(0.1);
+        away.Frame();
+    }
+    EXPECT_EQ(polls, 11);  // the backend still hears the window come back
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(away.GetTime().frameCount, before.frameCount);
+    EXPECT_EQ(away.GetTime().time, before.time);
+
+    away.SetApplicationPaused(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A:resume", "system:resume"}));
+    frames.SetNextFrameDuration(600);  // ten minutes away, as the loop measured them
+    away.Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A:update", "A:late"}));
+    EXPECT_FLOAT_EQ(away.GetTime().unscaledDeltaTime, 1.0f / 30);
+    EXPECT_DOUBLE_EQ(away.GetTime().time, before.time + 1.0 / 30);
+    frames.SetNextFrameDuration(1.0 / 60);  // then the frames' own durations again
+    away.Frame();
+    EXPECT_FLOAT_EQ(away.GetTime().unscaledDeltaTime, 1.0f / 60);
+}
+
 TEST(Time, HeadlessFramesLastExactlyOneThirtieth) {
     eng::World world;
     for (int i = 0; i < 90; ++i) world.Frame();

@@ -8,6 +8,7 @@
 #include "engine/media/PictureLibrary.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/Template.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"
 #include "game/art/Raster.h"
@@ -103,6 +104,28 @@ TEST_F(GamePictures, AFoundPictureShinesWhereTheFigurePutsItsStarsAndTheHiddenOn
         EXPECT_GT(darkChecked, 20) << base;
     }
     EXPECT_EQ(figures, 21);
+}
+
+// The HUD's collection menu opens over the hunt's own label and buttons:
+// nothing of them may show through its panel.
+TEST_F(GamePictures, TheCollectionMenuPanelHidesWhatLiesUnderIt) {
+    const eng::TemplateNode* menu = content->FindTemplate("templates/Screens/HUDCollectionMenu")->Root().Find("Panel/CollectionMenu");
+    ASSERT_NE(menu, nullptr);
+    const eng::TemplateComponent* image = menu->FindComponent("Image");
+    ASSERT_NE(image, nullptr);
+    const auto sprite = eng::ReadTemplateField<std::string>(*image, "m_Sprite", *content);
+    ASSERT_TRUE(sprite.has_value());
+    eng::PictureLibrary library;
+    game::art::RegisterPictures(library, *content);
+    const eng::Picture* picture = library.Find(*sprite);
+    ASSERT_NE(picture, nullptr) << *sprite;
+    // Within its rounded corners, every pixel is opaque.
+    const eng::Bitmap& pixels = picture->image;
+    const int inset = 48;
+    for (int y = inset; y < pixels.height - inset; ++y)
+        for (int x = inset; x < pixels.width - inset; ++x)
+            ASSERT_EQ(pixels.pixels[(static_cast<std::size_t>(y) * pixels.width + x) * 4 + 3], 255)
+                << *sprite << " at " << x << "," << y;
 }
 
 TEST_F(GamePictures, FiguresWithDifferentStarsMakeDifferentSnowflakes) {

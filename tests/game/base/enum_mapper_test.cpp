@@ -140,7 +140,8 @@ TEST_F(EnumMapperTest, AMapThatMustBeCompleteFailsToLoadWithoutEveryKey) {
         load(R"(["A", "C"])", "[1, 3]");
         FAIL() << "no error";
     } catch (const eng::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("no value for the keys B"), std::string::npos) << e.what();
+        // The file's root is the place: one colon after the file's name.
+        EXPECT_NE(std::string(e.what()).find("Complete.json: no value for the keys B"), std::string::npos) << e.what();
     }
     EXPECT_NO_THROW(load(R"(["C", "B", "A"])", "[3, 2, 1]"));
 

@@ -4,6 +4,7 @@
 
 #include "engine/loc/Localization.h"
 #include "game/hunt/DadIvuvARScreen.h"
+#include "game/hunt/HUDScreen.h"
 #include "game/menus/TutorialPopupScreen.h"
 #include "game/sky/SkyStation.h"
 #include "tests/game/hunt/HuntFixture.h"
@@ -157,6 +158,29 @@ TEST_F(ArScreenTest, TheScanFrameStaysHiddenWhileTheArrowAsksToLookUp) {
     Frames(1);
     Events().Dispatch(EGlobalEvent::OnLookingForConstellation);
     EXPECT_FALSE(ScanFrame(screen));
+}
+
+// Looking down opens the HUD's collection menu over the hunt: the look-up
+// arrow waits under it, and comes back if the menu closes first.
+TEST_F(ArScreenTest, TheLookUpArrowStaysHiddenWhileTheCollectionMenuIsOpen) {
+    DadIvuvARScreen* screen = Open("station3");
+    ASSERT_NE(screen, nullptr);
+    const eng::SceneObject* arrow = screen->GetObject().Find("Panel/ArrowUp");
+    ASSERT_NE(arrow, nullptr);
+    const auto shown = [&] { return arrow->IsActiveInHierarchy(); };
+    Events().Dispatch(EGlobalEvent::OnStopLookingForConstellation);
+    EXPECT_TRUE(shown());
+    Events().Dispatch(EGlobalEvent::OnDeviceLookDown);  // the HUD opens its menu
+    Frames(15);
+    ASSERT_EQ(manager->GetScreen<game::HUDScreen>(EScreen::HUDCollectionMenu)->menuAnimator->GetCurrentStateName(), "Menu_Idle");
+    EXPECT_FALSE(shown());
+    Events().Dispatch(EGlobalEvent::OnStopLookingForConstellation);  // still away: still under the menu
+    EXPECT_FALSE(shown());
+    manager->GetScreen<game::HUDScreen>(EScreen::HUDCollectionMenu)->closeBtn->Press();
+    Frames(15);
+    EXPECT_TRUE(shown());  // closed while the player still looks away
+    Events().Dispatch(EGlobalEvent::OnLookingForConstellation);
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(ArScreenTest, HelpOpensTheTutorialAtTheHuntPage) {

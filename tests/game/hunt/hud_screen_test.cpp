@@ -4,6 +4,8 @@
 
 #include "engine/loc/Localization.h"
 #include "engine/core/Clock.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/sky/StationMap.h"
 #include "game/hunt/HUDScreen.h"
 #include "tests/game/hunt/HuntFixture.h"
@@ -102,6 +104,24 @@ TEST_F(HudTest, TheMenuOpensOnceAndClosesOnlyWhenOpen) {
     hud->openBtn->Press();
     Frames(15);
     EXPECT_EQ(hud->menuAnimator->GetCurrentStateName(), "Menu_Idle");
+}
+
+// The banner comes and goes below the counters: while any of it shows, it
+// never lies over the top bar that counts the find.
+TEST_F(HudTest, TheFindBannerNeverCoversTheCountersAsItComesAndGoes) {
+    const eng::SceneObject* topBar = hud->GetObject().Find("Panel/TopBar");
+    const eng::SceneObject* banner = hud->GetObject().Find("Panel/Notification");
+    ASSERT_TRUE(topBar && banner);
+    Find(false);
+    int shownFrames = 0;
+    for (int frame = 0; frame < 5 * 30; ++frame) {
+        Frames(1);
+        if (eng::CanvasGroup::CombinedAlpha(*banner) <= 0) continue;
+        ++shownFrames;
+        EXPECT_FALSE(eng::RectTransform::RectOf(*banner).Overlaps(eng::RectTransform::RectOf(*topBar)))
+            << "frame " << frame << " of the banner's coming and going";
+    }
+    EXPECT_GT(shownFrames, 3 * 30 - 5);
 }
 
 TEST_F(HudTest, ASecondFindKeepsTheBannerUpForTheFullTimeAfterIt) {

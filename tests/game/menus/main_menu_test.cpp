@@ -12,6 +12,10 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/web/HeadlessWebView.h"
 #include "engine/web/WebSystems.h"
 #include "engine/web/WebView.h"
@@ -34,7 +38,9 @@ constexpr const char* CONTEST_PAGE = "https://nightsky.example/contest";
 class MenuTestGameService : public hunttest::TestGameService {
 public:
     bool IsChristmasTime() const override { return christmas; }
+    bool IsNoContest() const override { return noContest; }
     bool christmas = false;
+    bool noContest = false;
 };
 
 // A browser that starts, then can be made to die under the page, or fail to start.
@@ -139,6 +145,13 @@ protected:
     bool Active(const std::string& aPath) const {
         const eng::SceneObject* object = menu->GetObject().Find(aPath);
         return object && object->IsActiveInHierarchy();
+    }
+    // A press and release at the centre of an object, as a finger would.
+    void Tap(const eng::SceneObject& aObject) {
+        const eng::Vector2 at = World().GetUi().ScreenCentreOf(aObject);
+        World().GetInput().QueuePointerPress(at);
+        World().GetInput().QueuePointerRelease(at);
+        Frames(1);
     }
     bool Logged(const std::string& aText) const {
         return std::find(logs.begin(), logs.end(), aText) != logs.end();
@@ -252,15 +265,8 @@ TEST_F(MainMenuTest, OpeningAStepStoresItOnceAndPlaysItsTextAndAnimation) {
     EXPECT_TRUE(Save().RewardIsOpen(1));
     EXPECT_EQ(Steps(), "UOLLL");
 
-    // Step 5 hides the default background and moves "CANVAS" to the "Default" sorting layer.
-    eng::SceneObject* canvasObject = World().CreateObject("CANVAS");
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->SetSortingLayerName("Popup");
     FindSanta(true);
     menu->ShowReward(5);
-    EXPECT_EQ(Text("Panel/RewardText"), Translate("Localization/rewardsText_step5"));
-    EXPECT_FALSE(manager->GetScreen(EScreen::DefaultBackground)->GetObject().IsActiveSelf());
-    EXPECT_EQ(canvas->GetSortingLayerName(), "Default");
     EXPECT_TRUE(Save().RewardIsOpen(4));
 
     // No step 0 or 6: an error, and nothing changes.
@@ -269,6 +275,81 @@ TEST_F(MainMenuTest, OpeningAStepStoresItOnceAndPlaysItsTextAndAnimation) {
         EXPECT_TRUE(Logged("MainMenuScreen: there is no reward step " + std::to_string(outside)));
     }
     EXPECT_EQ(Steps(), "UOLLO");
+}
+
+// Step 5's moment: the whole sky drawn in place of the background (the
+// "CANVAS" object on the "Default" sorting layer), then the background back.
+TEST_F(MainMenuTest, TheLastStepPlaysItsMomentInPlaceOfTheBackgroundThenGivesItBack) {
+    Save().SetTutoAlreadyShown(true);
+    struct Case {
+        int finds;  // animals found besides Santa Claus
+        const char* term;
+        bool figure;  // Santa Claus's figure in the moment
+    };
+    const Case cases[] = {
+        {0, "Localization/rewardsText_step5_santa", true},  // Santa Claus alone opened it, at 1/21
+        {20, "Localization/rewardsText_step5", false},      // every animal: the whole sky
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        Find(c.finds);
+        FindSanta(true);
+        ASSERT_NE(ShowMenu(), nullptr);
+        eng::SceneObject* background = &manager->GetScreen(EScreen::DefaultBackground)->GetObject();
+        eng::SceneObject* moment = menu->GetObject().Find("CANVAS");
+        ASSERT_NE(moment, nullptr);
+        auto* canvas = moment->GetComponent<eng::Canvas>();
+        const std::string restingLayer = canvas->GetSortingLayerName();
+        EXPECT_NE(restingLayer, "Default");
+        EXPECT_FALSE(Active("CANVAS/Content"));
+
+        Tap(*menu->rewardList[4].m_Reward->m_Unlocked);  // a finger on the step
+        EXPECT_EQ(Text("Panel/RewardText"), Translate(c.term));
+        EXPECT_TRUE(menu->IsRewardMomentPlaying());
+        EXPECT_FALSE(background->IsActiveSelf());
+        EXPECT_EQ(canvas->GetSortingLayerName(), "Default");
+        EXPECT_TRUE(Active("CANVAS/Content/Sky"));
+        EXPECT_EQ(Active("CANVAS/Content/Figure"), c.figure);
+        Seconds(2);
+        EXPECT_FALSE(background->IsActiveSelf());
+        EXPECT_GT(moment->GetComponent<eng::CanvasGroup>()->GetAlpha(), 0.9f);  // in full view meanwhile
+
+        Seconds(3);  // the moment has ended: the menu has its background again
+        EXPECT_FALSE(menu->IsRewardMomentPlaying());
+        EXPECT_TRUE(background->IsActiveSelf());
+        EXPECT_EQ(canvas->GetSortingLayerName(), restingLayer);
+        EXPECT_FALSE(Active("CANVAS/Content"));
+    }
+
+    // Leaving the menu while the moment plays gives the background back too: it outlives the menu.
+    ASSERT_NE(ShowMenu(), nullptr);
+    Tap(*menu->rewardList[4].m_Reward->m_Opened);
+    ASSERT_TRUE(menu->IsRewardMomentPlaying());
+    manager->Hide(EScreen::MainMenu);
+    Frames(30);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::MainMenu));
+    EXPECT_TRUE(manager->GetScreen(EScreen::DefaultBackground)->GetObject().IsActiveSelf());
+}
+
+// The reward text stands on a panel of its own: the background's stars never
+// show among its words, in either language, whatever the text.
+TEST_F(MainMenuTest, TheRewardTextStandsOnAPanelThatHidesTheStarsBehindIt) {
+    ASSERT_NE(ShowMenu(), nullptr);
+    const eng::SceneObject& text = menu->RewardText->GetObject();
+    const eng::Rect box = eng::RectTransform::RectOf(text);
+    const eng::Graphic* backing = nullptr;
+    // Drawn before the text, in the menu's own canvas (above the background's).
+    for (const eng::SceneObject* sibling : text.GetParent()->GetChildren()) {
+        if (sibling == &text) break;
+        const eng::Rect under = eng::RectTransform::RectOf(*sibling);
+        const auto* graphic = sibling->GetComponent<eng::Image>();
+        if (graphic && sibling->IsActiveInHierarchy() && under.x <= box.x && under.y <= box.y &&
+            under.x + under.width >= box.x + box.width && under.y + under.height >= box.y + box.height)
+            backing = graphic;
+    }
+    ASSERT_NE(backing, nullptr) << "nothing lies between the reward text and the background";
+    EXPECT_GE(backing->GetColor().a, 0.85f);
+    EXPECT_FALSE(backing->IsRaycastTarget());  // the steps above it still take their taps
 }
 
 TEST_F(MainMenuTest, TheBigContestWindowIsOpenStrictlyBetweenItsMidnightsOfThisYear) {
@@ -384,17 +465,24 @@ TEST_F(MainMenuTest, WithoutTheContestOnlyTheRemindersOwnTriggersRemain) {
     Save().SetBigContestCompleted(true);
     game->second = true;
     Find(20);
-    // The venue's switch, as content/venue.json's "noContest" would set it.
-    const eng::ListenerId off = manager->ScreenInstantiated.AddListener([](game::BaseScreen* aScreen) {
-        if (auto* copy = dynamic_cast<MainMenuScreen*>(aScreen)) copy->noContest = true;
-    });
-    ASSERT_NE(ShowMenu(), nullptr);
-    manager->ScreenInstantiated.RemoveListener(off);
-    EXPECT_EQ(createdScreens, std::vector<std::string>{"MainMenu"});
-    EXPECT_FALSE(Active("Panel/Contest/BtnContest"));
     UseHeadlessPage();
-    Events().Dispatch(EGlobalEvent::ContestPopupBtnPressed);
-    ASSERT_NE(menu->GetWebView(), nullptr);  // the page still opens from its popups
+    // Either switch turns the contest off: the venue's (content/venue.json's
+    // "noContest") or the game's own (Game.NoContest).
+    for (const bool venueSwitch : {true, false}) {
+        SCOPED_TRACE(venueSwitch ? "the venue's switch" : "Game.NoContest");
+        game->noContest = !venueSwitch;
+        const eng::ListenerId off = manager->ScreenInstantiated.AddListener([venueSwitch](game::BaseScreen* aScreen) {
+            if (auto* copy = dynamic_cast<MainMenuScreen*>(aScreen)) copy->noContest = venueSwitch;
+        });
+        ASSERT_NE(ShowMenu(), nullptr);
+        manager->ScreenInstantiated.RemoveListener(off);
+        EXPECT_EQ(createdScreens, std::vector<std::string>{"MainMenu"});
+        EXPECT_FALSE(Active("Panel/Contest/BtnContest"));
+        Events().Dispatch(EGlobalEvent::ContestPopupBtnPressed);
+        ASSERT_NE(menu->GetWebView(), nullptr);  // the page still opens from its popups
+        manager->HideInstant(EScreen::MainMenu);
+        Frames(2);
+    }
 }
 
 TEST_F(MainMenuTest, TheFirstAccessFollowsTheTutorialOnceAndIsSavedBeforeItShows) {

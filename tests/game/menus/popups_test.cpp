@@ -2,6 +2,7 @@
 // background, and the quit popup.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/menus/CustomBlocker.h"
 #include "game/menus/QuitPopUp.h"
@@ -135,6 +136,27 @@ TEST_F(PopupTest, QuitQuitsAndBackOnlyCloses) {
     quit = Show<game::QuitPopUp>(EScreen::QuitPopUp);
     quit->quitBtn->Press();
     EXPECT_TRUE(World().IsQuitRequested());
+}
+
+// A page cannot close its tab: no quit button that does nothing, but the
+// finds saved as the popup opens, and words that say so.
+TEST_F(PopupTest, WhereTheProgramCannotEndTheQuitPopupSavesAndSaysTheTabCanBeClosed) {
+    World().SetCanQuit(false);
+    int saves = 0;
+    const std::uint64_t token = eng::Log::Subscribe([&saves](const eng::LogMessage& aMessage) {
+        saves += aMessage.text == "Save completed!";
+    });
+    auto* quit = Show<game::QuitPopUp>(EScreen::QuitPopUp);
+    eng::Log::Unsubscribe(token);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(quit->quitBtn->GetObject().IsActiveInHierarchy());
+    EXPECT_EQ(TextOf(EScreen::QuitPopUp, "Panel/Body"), Translate(game::QuitPopUp::PAGE_BODY_TERM));
+    EXPECT_NE(Translate(game::QuitPopUp::PAGE_BODY_TERM), game::QuitPopUp::PAGE_BODY_TERM);
+    quit->m_BtnBack->Press();
+    Frames(15);
+    EXPECT_FALSE(manager->HaveScreen(EScreen::QuitPopUp));
+    EXPECT_FALSE(World().IsQuitRequested());
 }
 
 }  // namespace
