@@ -68,7 +68,7 @@ TEST(BadContentScenario, UnusableContentStopsTheStartNamingTheFileAndThePlace) {
         // One station's sky left out of the value list would shift the others by one.
         {"a station map value left out",
          [](const fs::path& c) { Edit(c / "data/StationMap.json", R"("data/stations/station3",\s*)", ""); },
-         "/data/StationMap.json:: m_SerializedT has 9 keys but m_SerializedU 8 values"},
+         "/data/StationMap.json: m_SerializedT has 9 keys but m_SerializedU 8 values"},
         {"two station map values swapped",
          [](const fs::path& c) {
              Edit(c / "data/StationMap.json", R"("data/stations/station3")", R"("data/stations/stationX")");
