@@ -1,6 +1,7 @@
 #include "game/hunt/HUDScreen.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/loc/Localization.h"
 #include "engine/scene/Content.h"
 #include "engine/world/World.h"
@@ -39,6 +40,14 @@ void HUDScreen::OnStart() {
     Listen(true);
     if (eng::Button* open = openBtn.Get()) open->onClick.AddListener(this, &HUDScreen::OpenMenu);
     if (eng::Button* close = closeBtn.Get()) close->onClick.AddListener(this, &HUDScreen::CloseMenu);
+}
+
+void HUDScreen::OnActivate() {
+    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(true);
+}
+
+void HUDScreen::OnDeactivate() {
+    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(false);
 }
 
 void HUDScreen::Listen(bool aOn) {
@@ -129,6 +138,7 @@ void HUDScreen::SetLocalCollectionCounter() {
 }
 
 void HUDScreen::CountFind() {
+    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->Vibrate(FIND_VIBRATION_MS);
     SetCollectionCounter();
     ++LocalCollectionCount;
     SetLocalCollectionCounter();
