@@ -38,16 +38,13 @@ void HUDScreen::OnStart() {
     HideNotification();
     SetCollectionCounter();
     Listen(true);
+    VisibleStateChanged.AddListener(this, &HUDScreen::KeepScreenOn);
     if (eng::Button* open = openBtn.Get()) open->onClick.AddListener(this, &HUDScreen::OpenMenu);
     if (eng::Button* close = closeBtn.Get()) close->onClick.AddListener(this, &HUDScreen::CloseMenu);
 }
 
-void HUDScreen::OnActivate() {
-    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(true);
-}
-
-void HUDScreen::OnDeactivate() {
-    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(false);
+void HUDScreen::KeepScreenOn(bool aVisible) {
+    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(aVisible);
 }
 
 void HUDScreen::Listen(bool aOn) {
@@ -62,6 +59,8 @@ void HUDScreen::Listen(bool aOn) {
 
 void HUDScreen::OnDestroy() {
     if (mListening) Listen(false);
+    VisibleStateChanged.RemoveListener(this, &HUDScreen::KeepScreenOn);
+    KeepScreenOn(false);
     if (eng::Button* open = openBtn.Get()) open->onClick.RemoveAllListeners();
     if (eng::Button* close = closeBtn.Get()) close->onClick.RemoveAllListeners();
     BaseAppScreen::OnDestroy();

@@ -60,13 +60,12 @@ public:
 
 protected:
     void OnStart() override;
-    // The screen stays on while the HUD is up (a reveal takes seconds of holding still).
-    void OnActivate() override;
-    void OnDeactivate() override;
     void OnDestroy() override;
 
 private:
     void Listen(bool aOn);
+    // The phone's screen stays on while the HUD is up (a reveal takes seconds of holding still).
+    void KeepScreenOn(bool aVisible);
     void OnLookDown();
     eng::Routine NotificationCooldown();
 
