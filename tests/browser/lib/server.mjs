@@ -30,20 +30,21 @@ export function resolveInside(aRoot, aUrlPath) {
 }
 
 // Starts serving aRoot; resolves to { url, close() }. Requests are counted by
-// path in `served`, their bytes in `bytes`; `refusing` cuts every request off;
+// path in `served`, all of them in `requests`, the bytes of their bodies in `bytes`; `refusing` cuts every request off;
 // `files` maps a path ("/venue.json")
 // to the text or bytes served in place of aRoot's file there.
 export async function serve(aRoot) {
   const root = fs.realpathSync(aRoot);
   const served = new Map();
   const files = new Map();
-  const stats = { bytes: 0, refusing: false };
+  const stats = { bytes: 0, requests: 0, refusing: false };
   const server = http.createServer((req, res) => {
     if (stats.refusing) { req.socket.destroy(); return; }
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
     }
+    stats.requests += 1;
     const urlPath = req.url.split('?')[0];
     const file = resolveInside(root, req.url);
     let body = files.has(urlPath) ? Buffer.from(files.get(urlPath)) : null;
@@ -84,6 +85,7 @@ export async function serve(aRoot) {
     served,
     files,
     get bytes() { return stats.bytes; },
+    get requests() { return stats.requests; },
     // While set, every request is cut off, as with no reception.
     set refusing(aOn) { stats.refusing = aOn; },
     close: () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(() => resolve()); }),
