@@ -119,13 +119,11 @@
   if (typeof navigator.vibrate !== "function") vibrationBox.closest(".setting").hidden = true;
   let vibrationOff = false;
   try { vibrationOff = localStorage.getItem(VIBRATION_SETTING) === "off"; } catch (e) { /* no storage: on */ }
-  {
-    vibrationBox.checked = !vibrationOff;
-    vibrationBox.addEventListener("change", () => {
-      vibrationOff = !vibrationBox.checked;
-      try { localStorage.setItem(VIBRATION_SETTING, vibrationOff ? "off" : "on"); } catch (e) { /* this visit only */ }
-    });
-  }
+  vibrationBox.checked = !vibrationOff;
+  vibrationBox.addEventListener("change", () => {
+    vibrationOff = !vibrationBox.checked;
+    try { localStorage.setItem(VIBRATION_SETTING, vibrationOff ? "off" : "on"); } catch (e) { /* this visit only */ }
+  });
 
   // ---- Camera: the back camera's stream in a hidden video element.
   const video = document.createElement("video");
@@ -267,10 +265,9 @@
   // fetched whole beside the old one; it takes over only while the game has not
   // started (the start screen is up), and the page then loads again from it, so
   // a running game never mixes files of two builds. Started later, it waits for
-  // the next visit.
-  // What a test and a curious developer can read: the build this page came
-  // from, the state of a newer one being fetched ("installing", "installed",
-  // "redundant" when it failed), and why the page cannot be kept offline.
+  // the next visit. `offline` tells the build of the worker in charge, the
+  // state of a newer one being fetched ("installing", "installed", "redundant"
+  // when it failed) and why the page cannot be kept offline.
   const offline = { build: "", update: "", error: "" };
   function keepOffline() {
     if (!("serviceWorker" in navigator)) { offline.error = "no service workers in this browser"; return; }
