@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BrowserVenue.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/browser/BrowserBackend.h"
@@ -83,6 +84,7 @@ int Start(Page& aPage, const TestRun& aRun) {
     }
     game::RegisterGameTypes();
     aPage.pictures.SetFileLoader(&eng::LoadPicture);
+    app::UseServedVenue(SKYHUNT_SOURCE_CONTENT);
     try {
         aPage.content = eng::Content::Load(SKYHUNT_SOURCE_CONTENT);
         game::art::RegisterPictures(aPage.pictures, *aPage.content);

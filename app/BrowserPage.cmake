@@ -1,6 +1,6 @@
 # The page's program: skyhunt.js and skyhunt.wasm, with the content and the
 # font preloaded as skyhunt.data; web/ has the page around them.
-add_executable(skyhunt BrowserMain.cpp)
+add_executable(skyhunt BrowserMain.cpp BrowserVenue.cpp)
 target_link_libraries(skyhunt PRIVATE skygame skybrowser)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(skyhunt PRIVATE
@@ -16,11 +16,15 @@ set_target_properties(skyhunt PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 # The link packs the content into skyhunt.data: a changed file links again.
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT} ${WEB_FONT})
-# The page around the program: its HTML, script and style sheet, and its words from the term tables.
+# The page around the program: its HTML, script and style sheet, copied on
+# every build (a change to them needs no link). The service worker's source
+# is not: scripts/web-offline.mjs writes it into the page with the build's id.
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+list(FILTER WEB_PAGE_FILES EXCLUDE REGEX "/skyhunt-sw\\.js$")
+add_custom_target(skyhunt_page_files ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_FILES} ${CMAKE_BINARY_DIR}/page)
+add_dependencies(skyhunt_page_files skyhunt)
+# The page's words, from the term tables (the link runs again when content changes).
 add_custom_command(TARGET skyhunt POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/page
   COMMAND ${CMAKE_COMMAND} -DLOC_DIR=${PROJECT_SOURCE_DIR}/content/loc -DOUT=${CMAKE_BINARY_DIR}/page/skyhunt-words.js
           -P ${CMAKE_CURRENT_SOURCE_DIR}/PageWords.cmake)
-# web/ is copied after the link: a changed file there links again too.
-file(GLOB_RECURSE WEB_PAGE CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
-set_property(TARGET skyhunt APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE})

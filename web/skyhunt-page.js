@@ -1,10 +1,12 @@
 // The page around the game: the start tap that asks for the motion sensors and
-// the camera, the data folder kept in IndexedDB, and what the browser backend
+// the camera, the data folder kept in IndexedDB, the venue file served beside
+// the page, the offline copy (skyhunt-sw.js), and what the browser backend
 // (engine/backend/browser/BrowserPage.cpp) asks of the page through Module.skyhunt.
 "use strict";
 
 (function () {
   const PERSIST = "/persist";          // BrowserBackend::PERSISTENT_ROOT
+  const SERVED_VENUE = "/served/venue.json";  // app/BrowserVenue.h's SERVED_VENUE_FILE
   const SENSOR_WAIT_MS = 1500;          // no orientation event by then: no sensors
   const canvas = document.getElementById("canvas");
   const start = document.getElementById("start");
@@ -33,17 +35,26 @@
   document.getElementById("start-title").textContent = word("generic_gameName");
   startHint.textContent = word("generic_loading");
 
-  let messageTimer = 0;
+  // Each message stays up for a few seconds; one that comes meanwhile joins it.
+  const MESSAGE_MS = 6000;
+  let messages = [];
   function showMessage(text) {
-    message.textContent = text;
+    const shown = { text };
+    messages.push(shown);
+    message.textContent = messages.map((m) => m.text).join("\n");
     message.classList.add("shown");
-    clearTimeout(messageTimer);
-    messageTimer = setTimeout(() => message.classList.remove("shown"), 6000);
+    setTimeout(() => {
+      messages = messages.filter((m) => m !== shown);
+      if (!messages.length) message.classList.remove("shown");  // its text stays for the fade
+      else message.textContent = messages.map((m) => m.text).join("\n");
+    }, MESSAGE_MS);
   }
 
   // Scrolling, zooming and the long-press menu never take the game's touches.
+  // The start screen's settings take their own taps.
+  const inSetting = (e) => e.target instanceof Element && !!e.target.closest(".setting");
   for (const type of ["touchstart", "touchmove", "touchend", "gesturestart", "dblclick"]) {
-    document.addEventListener(type, (e) => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+    document.addEventListener(type, (e) => { if (e.cancelable && !inSetting(e)) e.preventDefault(); }, { passive: false });
   }
 
   // ---- Storage: IndexedDB behind the data folder, copied out after each change.
@@ -108,6 +119,54 @@
     await new Promise((r) => setTimeout(r, SENSOR_WAIT_MS));
     return state.orientation ? "" : word("page_motionSensorsNotFound");
   }
+
+  // ---- The screen kept on while a hunt is open (a reveal takes seconds of
+  // holding still): a screen wake lock, which the browser drops whenever the
+  // page is hidden and the page asks for again on its return.
+  const awake = { wanted: false, held: false, refused: "" };
+  let wakeLock = null, wakeAsking = false;
+  async function holdScreenOn() {
+    if (!awake.wanted || wakeLock || wakeAsking || document.visibilityState !== "visible") return;
+    if (!(navigator.wakeLock && navigator.wakeLock.request)) { awake.refused = "no Screen Wake Lock in this browser"; return; }
+    wakeAsking = true;
+    try {
+      const lock = await navigator.wakeLock.request("screen");
+      lock.addEventListener("release", () => {
+        if (wakeLock === lock) { wakeLock = null; awake.held = false; }
+      });
+      wakeLock = lock;
+      awake.held = true;
+      awake.refused = "";
+      if (!awake.wanted) letScreenSleep();
+    } catch (e) {
+      awake.refused = (e && e.name) || String(e);
+    } finally {
+      wakeAsking = false;
+    }
+  }
+  function letScreenSleep() {
+    const lock = wakeLock;
+    wakeLock = null;
+    awake.held = false;
+    if (lock) lock.release().catch(() => {});
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "visible") holdScreenOn();
+    else letScreenSleep();
+  });
+
+  // ---- A buzz at a find, where the phone can; the visitor turns it off on the start screen.
+  const VIBRATION_SETTING = "skyhunt.vibration";  // localStorage: "off" turns the buzz off
+  const vibrationBox = document.getElementById("vibration");
+  document.getElementById("vibration-label").textContent = word("page_vibrateAtFind");
+  if (typeof navigator.vibrate !== "function") vibrationBox.closest(".setting").hidden = true;
+  let vibrationOff = false;
+  try { vibrationOff = localStorage.getItem(VIBRATION_SETTING) === "off"; } catch (e) { /* no storage: on */ }
+  vibrationBox.checked = !vibrationOff;
+  vibrationBox.addEventListener("change", () => {
+    vibrationOff = !vibrationBox.checked;
+    try { localStorage.setItem(VIBRATION_SETTING, vibrationOff ? "off" : "on"); } catch (e) { /* this visit only */ }
+  });
 
   // ---- Camera: the back camera's stream in a hidden video element.
   const video = document.createElement("video");
@@ -187,6 +246,16 @@
       return screen.orientation ? screen.orientation.angle : (typeof window.orientation === "number" ? window.orientation : 0);
     },
     get returnsToPage() { return state.returnsToPage; },
+    showMessage,
+    keepScreenOn(on) {
+      awake.wanted = on;
+      if (on) holdScreenOn();
+      else letScreenSleep();
+    },
+    get screenOn() { return { ...awake }; },
+    vibrate(ms) {
+      if (!vibrationOff && typeof navigator.vibrate === "function") navigator.vibrate(ms);
+    },
     cameraOpen() {
       if (!cameraSupported()) return false;
       cameraLost = false;
@@ -235,6 +304,50 @@
   });
   document.addEventListener("pointerdown", keepBackEntry, { passive: true });
 
+  // ---- Offline: skyhunt-sw.js keeps this build's files, so that the page
+  // starts and plays with no network after its first visit. A new build is
+  // fetched whole beside the old one; it takes over only while the game has not
+  // started (the start screen is up), and the page then loads again from it, so
+  // a running game never mixes files of two builds. Started later, it waits for
+  // the next visit. `offline` tells the build of the worker in charge, the
+  // state of a newer one being fetched ("installing", "installed", "redundant"
+  // when it failed) and why the page cannot be kept offline.
+  const offline = { build: "", update: "", error: "" };
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) { offline.error = "no service workers in this browser"; return; }
+    const hadController = !!navigator.serviceWorker.controller;
+    let reloading = false;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      // The first install takes this visit as it is (the same build's files).
+      if (hadController && !gameStarted && !reloading) { reloading = true; location.reload(); }
+    });
+    navigator.serviceWorker.addEventListener("message", (e) => {
+      if (e.data && e.data.skyhuntBuild) offline.build = e.data.skyhuntBuild;
+    });
+    navigator.serviceWorker.register("skyhunt-sw.js").then((registration) => {
+      const takeNewBuild = () => {
+        if (registration.waiting && !gameStarted) registration.waiting.postMessage("skyhunt-take-over");
+      };
+      registration.addEventListener("updatefound", () => {
+        const worker = registration.installing;
+        if (!worker) return;
+        offline.update = worker.state;
+        worker.addEventListener("statechange", () => {
+          offline.update = worker.state;
+          if (worker.state === "installed") takeNewBuild();
+        });
+      });
+      takeNewBuild();
+      if (registration.active) registration.active.postMessage("skyhunt-build?");
+      if (hadController) registration.update().catch(() => { /* offline: this build plays on */ });
+    }, (e) => {
+      offline.error = String(e);
+      console.warn("skyhunt: the page cannot be kept for offline play:", e);
+    });
+  }
+  keepOffline();
+  skyhunt.offline = offline;
+
   // ---- The module: canvas, data folder mounted and loaded before main.
   window.Module = {
     canvas,
@@ -251,6 +364,20 @@
           FS.writeFile(path, text);
         }
       }
+      // The venue file served beside the page, if any, for main to check and use
+      // (app/BrowserVenue.cpp): a served one beats the built-in content/venue.json.
+      addRunDependency("skyhunt-venue");
+      fetch("venue.json", { cache: "no-cache" }).then((response) => {
+        if (response.status === 404) return null;  // none served: the built-in venue
+        if (!response.ok) throw new Error("venue.json: the server answered " + response.status);
+        return response.text();
+      }).then((text) => {
+        if (text === null) return;
+        FS.mkdirTree(SERVED_VENUE.slice(0, SERVED_VENUE.lastIndexOf("/")));
+        FS.writeFile(SERVED_VENUE, text);
+      }).catch((e) => {
+        console.warn("skyhunt: no venue.json could be fetched; the built-in venue is used:", e);
+      }).finally(() => removeRunDependency("skyhunt-venue"));
       FS.mkdir(PERSIST);
       FS.mount(IDBFS, {}, PERSIST);
       addRunDependency("skyhunt-storage");  // kept for good in a tab that does not own the storage
@@ -273,6 +400,7 @@
 
   // ---- The start tap: it asks for the sensors and the camera (both need a tap on phones).
   async function onStart(e) {
+    if (inSetting(e)) return;
     e.preventDefault();
     if (!ready) return;
     start.classList.add("hidden");

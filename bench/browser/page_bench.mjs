@@ -1,13 +1,15 @@
-// The page's figures: its download (gzip), the time from navigation to the main
-// menu with the processor slowed 4x, and the frame work of station 9's sky with
-// the HUD in headless chromium against the desktop's software renderer in the
-// same run. Run by scripts/bench (through tests/browser/run --bench).
+// The page's figures: its download (gzip), a first visit and a repeat visit
+// (from the offline copy), and on a phone's screen (390x844 CSS pixels) at
+// densities 1 and 3 with the processor slowed 4x: the time from navigation to
+// the main menu and the frame times of station 9's sky with the HUD, beside the
+// desktop's software renderer in the same run. Run by scripts/bench (through
+// tests/browser/run --bench).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launchChromium } from '../../tests/browser/lib/chromium.mjs';
-import { PAST_FIRST_LAUNCH, isScreenShown, openGame, tapStart } from '../../tests/browser/lib/game.mjs';
+import { PAST_FIRST_LAUNCH, isScreenShown, openGame, sleep, tapStart } from '../../tests/browser/lib/game.mjs';
 import { scratchDir } from '../../tests/browser/lib/native.mjs';
 import { ROOT, findNativeGame, findPageDir } from '../../tests/browser/lib/paths.mjs';
 import { serve } from '../../tests/browser/lib/server.mjs';
@@ -16,6 +18,10 @@ const TITLE_WAIT_MS = 2000;
 const SIZE_TARGET = 4 * 1024 * 1024;
 const STARTUP_TARGET_MS = 3000;
 const STARTUP_RUNS = 5;
+const SLOWDOWN = 4;
+const FRAME_TARGET_MS = 1000 / 30;  // the game runs at 30 frames a second
+const DENSITIES = [1, 3];
+const phone = (aDensity) => ({ width: 390, height: 844, deviceScaleFactor: aDensity, isMobile: true, hasTouch: true });
 // The same run in both builds: station 9's hunt opened as a scan opens it, then a full turn.
 const SKY_SCRIPT = ['wait 3', ...PAST_FIRST_LAUNCH, 'show DadIvuvAR station9', 'wait 4', 'expect screen HUDCollectionMenu', 'look 30 0 0',
   'look 30 180 5', 'look 30 359 5'];
@@ -25,7 +31,7 @@ const ms = (aValue) => `${aValue.toFixed(2)} ms`;
 const quantile = (aSorted, aShare) => aSorted[Math.min(aSorted.length - 1, Math.floor(aShare * aSorted.length))];
 
 // Every file of the page (the QR reader's wasm is fetched at the start tap), raw and
-// gzipped (level 9, as a server would send it); aFetched marks what a load fetched.
+// gzipped (level 9, as a server would send it); aFetched marks what the run fetched.
 function downloadSize(aPageDir, aFetched) {
   const rows = [];
   const walk = (aDir) => {
@@ -43,60 +49,96 @@ function downloadSize(aPageDir, aFetched) {
   }
   const total = rows.reduce((s, r) => s + r.gzip, 0);
   const loaded = new Set([...aFetched.keys()].map((u) => (u.endsWith('/') ? `${u}index.html` : u)));
-  console.log('== download (every file of the page; * fetched by a load before any tap)');
+  console.log('== download (every file of the page; * fetched in this run)');
   for (const r of rows)
     console.log(`  ${loaded.has(r.file) ? '*' : ' '} ${r.file.padEnd(38)} ${kb(r.raw).padStart(9)} raw ${kb(r.gzip).padStart(9)} gzip`);
   console.log(`  total gzip ${kb(total)} (target at most ${kb(SIZE_TARGET)}): ${total <= SIZE_TARGET ? 'met' : 'MISSED'}`);
   return total;
 }
 
-// Navigation to the main menu in a fresh context each run, the processor slowed 4x.
-async function startup(aBrowser, aUrl, aSlowdown = 4, aRuns = STARTUP_RUNS) {
-  const times = [], mains = [];
+// Navigation to the main menu (through the start tap, taken as soon as the
+// page takes it) in aContext's tab; resolves to the milliseconds it took.
+async function visitToMenu(aContext, aUrl, aDensity, aSlowdown) {
+  const start = Date.now();
+  const { page, trace } = await openGame(aContext, aUrl, {
+    cpuSlowdown: aSlowdown, waitUntil: 'domcontentloaded', beforeLoad: (p) => p.setViewport(phone(aDensity)),
+  });
+  await tapStart(page);
+  // On screen means shown and no longer under the title (which hides on its own delay).
+  await trace.waitFor(isScreenShown('MainMenu'), 60000, 'main menu');
+  await trace.waitFor((r) => r.kind === 'screen' && r.op === 'hide' && r.id === 'TitleLoading', 60000, 'the title hidden');
+  const took = Date.now() - start;
+  await page.close();
+  return took;
+}
+
+// Navigation to the main menu in a fresh context each run (a first visit).
+async function startup(aBrowser, aUrl, aDensity, aSlowdown = SLOWDOWN, aRuns = STARTUP_RUNS) {
+  const times = [];
   for (let i = 0; i < aRuns; ++i) {
     const context = await aBrowser.createBrowserContext();
-    const start = Date.now();
-    let mainStart = 0;
-    // The game's first trace line: main has run (the page has loaded and compiled everything).
-    const { page, trace } = await openGame(context, aUrl, {
-      cpuSlowdown: aSlowdown, waitUntil: 'domcontentloaded',
-      beforeLoad: (p) => p.on('console', (m) => { if (m.text().startsWith('{"frame"')) mainStart = mainStart || Date.now(); }),
-    });
-    // On screen means shown and no longer under the title (which hides on its own delay).
-    await trace.waitFor(isScreenShown('MainMenu'), 60000, 'main menu');
-    await trace.waitFor((r) => r.kind === 'screen' && r.op === 'hide' && r.id === 'TitleLoading', 60000, 'the title hidden');
-    times.push(Date.now() - start);
-    mains.push(trace.records.length ? mainStart - start : NaN);
+    times.push(await visitToMenu(context, aUrl, aDensity, aSlowdown));
     await context.close();
   }
   times.sort((a, b) => a - b);
-  mains.sort((a, b) => a - b);
   const median = quantile(times, 0.5);
-  console.log(`== navigation to the main menu, CPU slowed ${aSlowdown}x`);
-  console.log(`  runs ${times.map((t) => `${t} ms`).join(', ')}; the game's first trace line after ${quantile(mains, 0.5)} ms (median)`);
   const beyond = median - TITLE_WAIT_MS;
-  const verdict = aSlowdown === 4 ? ` (target at most ${STARTUP_TARGET_MS} ms): ${beyond <= STARTUP_TARGET_MS ? 'met' : 'MISSED'}` : '';
-  console.log(`  median ${median} ms: ${beyond} ms beyond the title's ${TITLE_WAIT_MS} ms wait${verdict}`);
+  const verdict = aSlowdown === SLOWDOWN ? ` (target at most ${STARTUP_TARGET_MS} ms): ${beyond <= STARTUP_TARGET_MS ? 'met' : 'MISSED'}` : '';
+  console.log(`  density ${aDensity}, CPU slowed ${aSlowdown}x: runs ${times.map((t) => `${t} ms`).join(', ')}`);
+  console.log(`    median ${median} ms: ${beyond} ms beyond the title's ${TITLE_WAIT_MS} ms wait${verdict}`);
   return median;
 }
 
-// The work of each animation frame callback (the game's frame) over the sky script, in the page.
-async function browserFrames(aBrowser, aUrl) {
+// A first visit and a repeat visit of one visitor (one context), at density 3 and
+// full speed: the time to the main menu, and what reached the server.
+async function visits(aBrowser, aServer) {
+  const context = await aBrowser.createBrowserContext();
+  const rows = [];
+  for (const name of ['first visit', 'repeat visit']) {
+    const [bytes, requests] = [aServer.bytes, aServer.requests];
+    const took = await visitToMenu(context, aServer.url, 3, 1);
+    // The offline copy is made after the first visit's page has loaded: let it finish.
+    if (name === 'first visit') await sleep(3000);
+    rows.push({ name, took, bytes: aServer.bytes - bytes, requests: aServer.requests - requests });
+  }
+  await context.close();
+  console.log('== visits of one visitor (density 3, full speed; the bytes are uncompressed, as the test server sends them)');
+  for (const r of rows)
+    console.log(`  ${r.name.padEnd(13)} ${String(r.took).padStart(6)} ms to the main menu, ${r.requests} requests, ${kb(r.bytes)} from the server`);
+}
+
+// Each animation frame callback (the game's frame) over the sky script in the
+// page at aDensity, the processor slowed 4x: its work and the time since the last.
+async function browserFrames(aBrowser, aUrl, aDensity) {
   const countFrameWork = (aPage) => aPage.evaluateOnNewDocument(() => {
     const raf = window.requestAnimationFrame.bind(window);
-    globalThis.skyhuntFrameWork = [];
+    globalThis.skyhuntFrames = { work: [], interval: [], last: 0 };
     window.requestAnimationFrame = (aCallback) => raf((aTime) => {
+      const frames = globalThis.skyhuntFrames;
       const begin = performance.now();
       aCallback(aTime);
-      globalThis.skyhuntFrameWork.push(performance.now() - begin);
+      frames.work.push(performance.now() - begin);
+      if (frames.last) frames.interval.push(begin - frames.last);
+      frames.last = begin;
     });
   });
-  const { page: game, trace } = await openGame(aBrowser, aUrl, { run: { script: SKY_SCRIPT }, beforeLoad: countFrameWork });
+  const context = await aBrowser.createBrowserContext();
+  const { page: game, trace } = await openGame(context, aUrl, {
+    run: { script: SKY_SCRIPT }, cpuSlowdown: SLOWDOWN,
+    beforeLoad: async (p) => { await p.setViewport(phone(aDensity)); await countFrameWork(p); },
+  });
   await tapStart(game);
-  await trace.waitFor((r) => r.kind === 'script' && r.line === SKY_SCRIPT.length, 60000, 'end of the sky script');
-  const work = (await game.evaluate(() => globalThis.skyhuntFrameWork)).sort((a, b) => a - b);
-  await game.close();
-  return { frames: work.length, median: quantile(work, 0.5), p99: quantile(work, 0.99) };
+  // The sky's part of the script: from the hunt's HUD on.
+  await trace.waitFor(isScreenShown('HUDCollectionMenu'), 60000, 'the hunt');
+  await game.evaluate(() => { const f = globalThis.skyhuntFrames; f.work = []; f.interval = []; f.last = 0; });
+  await trace.waitFor((r) => r.kind === 'script' && r.line === SKY_SCRIPT.length, 120000, 'end of the sky script');
+  const { work, interval } = await game.evaluate(() => globalThis.skyhuntFrames);
+  await context.close();
+  const figures = (aValues) => {
+    const sorted = aValues.sort((a, b) => a - b);
+    return { median: quantile(sorted, 0.5), p95: quantile(sorted, 0.95), p99: quantile(sorted, 0.99) };
+  };
+  return { frames: work.length, work: figures(work), interval: figures(interval) };
 }
 
 // The same script in the desktop program's window (SDL's software renderer) under Xvfb.
@@ -124,16 +166,25 @@ async function main() {
   const server = await serve(pageDir);
   const { browser, close } = await launchChromium();
   try {
-    await startup(browser, server.url, 1, 1);  // for comparison: this machine's full speed
-    await startup(browser, server.url);
+    console.log('== navigation to the main menu on a phone\'s screen (390x844), a first visit each run');
+    await startup(browser, server.url, 3, 1, 1);  // for comparison: this machine's full speed
+    for (const density of DENSITIES) await startup(browser, server.url, density);
+    await visits(browser, server);
     downloadSize(pageDir, server.served);
-    console.log('== frame work of station 9\'s sky with the HUD (the same script in both)');
-    const web = await browserFrames(browser, server.url);
-    console.log(`  headless chromium: ${web.frames} frames, median ${ms(web.median)}, p99 ${ms(web.p99)}`);
+    console.log(`== frames of station 9's sky with the HUD (390x844, CPU slowed ${SLOWDOWN}x; the same script in the desktop run)`);
+    const web = {};
+    for (const density of DENSITIES) {
+      const frames = web[density] = await browserFrames(browser, server.url, density);
+      const p95 = frames.interval.p95;
+      console.log(`  density ${density}: ${frames.frames} frames; work median ${ms(frames.work.median)}, p95 ${ms(frames.work.p95)}, ` +
+        `p99 ${ms(frames.work.p99)}; frame time median ${ms(frames.interval.median)}, p95 ${ms(p95)} ` +
+        `(target at most ${ms(FRAME_TARGET_MS)}): ${p95 <= FRAME_TARGET_MS ? 'met' : 'MISSED'}`);
+    }
     const desktop = desktopFrames();
     if (desktop) {
-      console.log(`  desktop software:  ${desktop.frames} frames, median ${ms(desktop.median)}, p99 ${ms(desktop.p99)}`);
-      console.log(`  browser / desktop: median x${(web.median / desktop.median).toFixed(2)}, p99 x${(web.p99 / desktop.p99).toFixed(2)}`);
+      const one = web[1].work;
+      console.log(`  desktop software (full speed): ${desktop.frames} frames, work median ${ms(desktop.median)}, p99 ${ms(desktop.p99)}`);
+      console.log(`  page at density 1 (4x slower) / desktop: work median x${(one.median / desktop.median).toFixed(2)}, p99 x${(one.p99 / desktop.p99).toFixed(2)}`);
     }
   } finally {
     await close();

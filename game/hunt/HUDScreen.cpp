@@ -1,6 +1,7 @@
 #include "game/hunt/HUDScreen.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/loc/Localization.h"
 #include "engine/scene/Content.h"
 #include "engine/world/World.h"
@@ -37,8 +38,13 @@ void HUDScreen::OnStart() {
     HideNotification();
     SetCollectionCounter();
     Listen(true);
+    VisibleStateChanged.AddListener(this, &HUDScreen::KeepScreenOn);
     if (eng::Button* open = openBtn.Get()) open->onClick.AddListener(this, &HUDScreen::OpenMenu);
     if (eng::Button* close = closeBtn.Get()) close->onClick.AddListener(this, &HUDScreen::CloseMenu);
+}
+
+void HUDScreen::KeepScreenOn(bool aVisible) {
+    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(aVisible);
 }
 
 void HUDScreen::Listen(bool aOn) {
@@ -53,6 +59,8 @@ void HUDScreen::Listen(bool aOn) {
 
 void HUDScreen::OnDestroy() {
     if (mListening) Listen(false);
+    VisibleStateChanged.RemoveListener(this, &HUDScreen::KeepScreenOn);
+    KeepScreenOn(false);
     if (eng::Button* open = openBtn.Get()) open->onClick.RemoveAllListeners();
     if (eng::Button* close = closeBtn.Get()) close->onClick.RemoveAllListeners();
     BaseAppScreen::OnDestroy();
@@ -129,6 +137,7 @@ void HUDScreen::SetLocalCollectionCounter() {
 }
 
 void HUDScreen::CountFind() {
+    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->Vibrate(FIND_VIBRATION_MS);
     SetCollectionCounter();
     ++LocalCollectionCount;
     SetLocalCollectionCounter();

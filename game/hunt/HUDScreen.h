@@ -24,6 +24,8 @@ public:
     static constexpr const char* TAG = "ScreenHUDAR";
     static constexpr const char* ALREADY_FOUND_TERM = "Localization/searchScreen_constellationAlreadyFound";
     static constexpr const char* NEW_FOUND_TERM = "Localization/searchScreen_newContellationFound";
+    // The buzz of a find, where the phone can.
+    static constexpr int FIND_VIBRATION_MS = 120;
 
     eng::Ref<eng::Animator> menuAnimator;  // "Menu_Empty", "Menu_In", "Menu_Idle", "Menu_Out"
     eng::Ref<eng::Button> openBtn;
@@ -62,6 +64,8 @@ protected:
 
 private:
     void Listen(bool aOn);
+    // The phone's screen stays on while the HUD is up (a reveal takes seconds of holding still).
+    void KeepScreenOn(bool aVisible);
     void OnLookDown();
     eng::Routine NotificationCooldown();
 

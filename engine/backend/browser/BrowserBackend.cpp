@@ -10,6 +10,7 @@
 #include "engine/backend/browser/BrowserPage.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/FileSystem.h"
+#include "engine/device/Device.h"
 #include "engine/device/DeviceOrientation.h"
 #include "engine/device/Gyroscope.h"
 #include "engine/input/Input.h"
@@ -73,6 +74,25 @@ private:
     Gyroscope& mGyroscope;
 };
 
+// What the game asks of the phone: the screen kept on (told to the page when
+// it changes) and a buzz at a find.
+class BrowserDevicePump final : public System {
+public:
+    explicit BrowserDevicePump(Device& aDevice) : mDevice(aDevice) {}
+    void OnFrame(FramePhase aPhase) override {
+        if (aPhase != FramePhase::AfterLateUpdate) return;
+        if (mDevice.KeepsScreenOn() != mScreenOn) {
+            mScreenOn = mDevice.KeepsScreenOn();
+            page::KeepScreenOn(mScreenOn);
+        }
+        if (const int buzz = mDevice.TakeVibration(); buzz > 0) page::Vibrate(buzz);
+    }
+
+private:
+    Device& mDevice;
+    bool mScreenOn = false;
+};
+
 }  // namespace
 
 std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
@@ -133,6 +153,7 @@ void BrowserBackend::Attach(World& aWorld) {
 }
 
 void BrowserBackend::AttachMedia(World& aWorld) {
+    aWorld.Add<BrowserDevicePump>({FramePhase::AfterLateUpdate}, aWorld.Get<Device>());
     aWorld.Get<DeviceCamera>().SetSource(std::make_unique<BrowserCameraSource>());
     auto& decoder = aWorld.Get<QrDecoder>();
     gQrDecoder = &decoder;

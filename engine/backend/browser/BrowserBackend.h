@@ -34,7 +34,8 @@ public:
     void RestartTiming() override;
     // The canvas's input pump, the orientation pump and the storage sync after each save.
     void Attach(World& aWorld) override;
-    // After the media systems are added: the page's camera and QR reader serve them.
+    // After the media systems are added: the page's camera and QR reader serve
+    // them, and the page keeps the screen on and buzzes as the device asks.
     void AttachMedia(World& aWorld);
     bool StartDrawing(Renderer& aRenderer, std::string& aError);
     void SetNextFrameDuration(double aSeconds);

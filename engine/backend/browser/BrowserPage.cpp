@@ -31,6 +31,9 @@ EM_JS(void, skyhunt_js_read_qr, (const unsigned char* aPixels, int aWidth, int a
 });
 EM_JS(int, skyhunt_js_open_tab, (const char* aUrl), { return Module.skyhunt.openTab(UTF8ToString(aUrl)) ? 1 : 0; });
 EM_JS(int, skyhunt_js_returns_to_page, (), { return Module.skyhunt.returnsToPage; });
+EM_JS(void, skyhunt_js_keep_screen_on, (int aOn), { Module.skyhunt.keepScreenOn(aOn !== 0); });
+EM_JS(void, skyhunt_js_vibrate, (int aMilliseconds), { Module.skyhunt.vibrate(aMilliseconds); });
+EM_JS(void, skyhunt_js_show_message, (const char* aText), { Module.skyhunt.showMessage(UTF8ToString(aText)); });
 
 namespace eng::page {
 
@@ -62,5 +65,8 @@ void CameraClose() { skyhunt_js_camera_close(); }
 void ReadQr(const std::uint8_t* aPixels, int aWidth, int aHeight) { skyhunt_js_read_qr(aPixels, aWidth, aHeight); }
 bool OpenTab(const char* aUrl) { return skyhunt_js_open_tab(aUrl) != 0; }
 int ReturnsToPage() { return skyhunt_js_returns_to_page(); }
+void KeepScreenOn(bool aOn) { skyhunt_js_keep_screen_on(aOn ? 1 : 0); }
+void Vibrate(int aMilliseconds) { skyhunt_js_vibrate(aMilliseconds); }
+void ShowMessage(const char* aText) { skyhunt_js_show_message(aText); }
 
 }  // namespace eng::page

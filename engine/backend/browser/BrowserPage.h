@@ -26,5 +26,11 @@ void ReadQr(const std::uint8_t* aPixels, int aWidth, int aHeight);
 bool OpenTab(const char* aUrl);
 // How many times the player came back to the game's tab after leaving it.
 int ReturnsToPage();
+// Keeps the screen from sleeping (a wake lock, while the page is in view) or lets it sleep again.
+void KeepScreenOn(bool aOn);
+// A short buzz, where the phone can and the visitor has not turned it off.
+void Vibrate(int aMilliseconds);
+// A message over the game for a few seconds.
+void ShowMessage(const char* aText);
 
 }  // namespace eng::page

@@ -2,6 +2,7 @@
 // the find banner and its cooldown.
 #include <gtest/gtest.h>
 
+#include "engine/device/Device.h"
 #include "engine/loc/Localization.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/CanvasGroup.h"
@@ -136,3 +137,23 @@ TEST_F(HudTest, ASecondFindKeepsTheBannerUpForTheFullTimeAfterIt) {
 }
 
 }  // namespace
+
+// The phone's side of a hunt: the screen is kept on while the HUD is up, and
+// a find asks for one short buzz (taken once by the backend).
+class HudDeviceTest : public hunttest::HuntTest {};
+
+TEST_F(HudDeviceTest, TheScreenStaysOnWhileTheHudIsUpAndAFindBuzzesOnce) {
+    auto& device = World().Add<eng::Device>({eng::FramePhase::Input});
+    EXPECT_FALSE(device.KeepsScreenOn());
+    ASSERT_NE(Show<HUDScreen>(EScreen::HUDCollectionMenu), nullptr);
+    EXPECT_TRUE(device.KeepsScreenOn());
+    EXPECT_EQ(device.TakeVibration(), 0);
+
+    Events().Dispatch(EGlobalEvent::OnConstellationFound);
+    EXPECT_EQ(device.TakeVibration(), HUDScreen::FIND_VIBRATION_MS);
+    EXPECT_EQ(device.TakeVibration(), 0) << "a buzz is taken once";
+
+    ASSERT_TRUE(manager->Hide(EScreen::HUDCollectionMenu));
+    Frames(30);
+    EXPECT_FALSE(device.KeepsScreenOn());
+}
