@@ -117,6 +117,12 @@ class Run:
                 raise ScenarioFailure("%s: the window run needs xvfb-run (package xvfb, scripts/setup)" % self.label())
             args = [xvfb, "-a", "-s", "-screen 0 1280x1024x24"] + args
             env["SDL_AUDIODRIVER"] = "dummy"
+            # The window's desktop-bus connection keeps a buffer libdbus never frees:
+            # not ours, so a sanitizer build's leak check leaves it out.
+            suppressions = os.path.join(self.folder, "lsan.supp")
+            with open(suppressions, "w") as out:
+                out.write("leak:libdbus-1.so\n")
+            env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS", ""), "suppressions=" + suppressions]))
         else:
             args.insert(2, "--headless")
         started = time.monotonic()
