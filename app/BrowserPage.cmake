@@ -1,6 +1,6 @@
 # The page's program: skyhunt.js and skyhunt.wasm, with the content and the
 # font preloaded as skyhunt.data; web/ has the page around them.
-add_executable(skyhunt BrowserMain.cpp)
+add_executable(skyhunt BrowserMain.cpp Session.cpp)
 target_link_libraries(skyhunt PRIVATE skygame skybrowser)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(skyhunt PRIVATE

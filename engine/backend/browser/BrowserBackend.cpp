@@ -4,13 +4,14 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/backend/browser/BrowserCameraSource.h"
 #include "engine/backend/browser/BrowserPage.h"
+#include "engine/backend/browser/BrowserWebView.h"
+#include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlWindow.h"
-#include "engine/core/FileSystem.h"
 #include "engine/device/DeviceOrientation.h"
 #include "engine/device/Gyroscope.h"
-#include "engine/media/DeviceCamera.h"
 #include "engine/media/QrDecoder.h"
 #include "engine/world/World.h"
 
@@ -38,11 +39,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_done() {
 
 namespace eng {
 namespace {
-
-// Every write to the data folder goes to IndexedDB, so a closed tab keeps each save.
-void SyncAfterChange(const std::string& aPath) {
-    if (aPath.rfind(BrowserBackend::PERSISTENT_ROOT, 0) == 0) page::SyncStorage();
-}
 
 // The phone's orientation, from the page's deviceorientation events, turns the
 // gyroscope; without events (a desktop, refused sensors) touch-drag turns the sky.
@@ -73,16 +69,13 @@ std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
     return backend;
 }
 
-BrowserBackend::~BrowserBackend() {
-    FileSystem::Native().SetWrittenListener({});
-    gQrDecoder = nullptr;
-}
+BrowserBackend::~BrowserBackend() { gQrDecoder = nullptr; }
 
 double BrowserBackend::AdvanceTime(Time& aTime) { return mWindow->AdvanceTime(aTime); }
 void BrowserBackend::SetNextFrameDuration(double aSeconds) { mWindow->SetNextFrameDuration(aSeconds); }
 bool BrowserBackend::StartDrawing(Renderer& aRenderer, std::string& aError) { return mWindow->StartDrawing(aRenderer, aError); }
 
-void BrowserBackend::RunFrames(std::function<void()> aFrame) {
+void BrowserBackend::RunFrames(std::function<bool()> aFrame) {
     mFrame = std::move(aFrame);
     mLastFrameAt = emscripten_get_now();
     emscripten_set_main_loop_arg(
@@ -92,7 +85,7 @@ void BrowserBackend::RunFrames(std::function<void()> aFrame) {
             // A hidden tab pauses the frames: the first one back lasts no more than a tenth of a second.
             self->SetNextFrameDuration(std::clamp((now - self->mLastFrameAt) / 1000.0, 0.001, 0.1));
             self->mLastFrameAt = now;
-            self->mFrame();
+            if (!self->mFrame()) emscripten_cancel_main_loop();
         },
         this, 0, false);
 }
@@ -100,16 +93,24 @@ void BrowserBackend::RunFrames(std::function<void()> aFrame) {
 void BrowserBackend::Attach(World& aWorld) {
     mWindow->Attach(aWorld);
     aWorld.Add<BrowserOrientationPump>({FramePhase::Input}, aWorld.GetGyroscope());
-    FileSystem::Native().SetWrittenListener(&SyncAfterChange);
 }
 
-void BrowserBackend::AttachMedia(World& aWorld) {
-    aWorld.Get<DeviceCamera>().SetSource(std::make_unique<BrowserCameraSource>());
-    auto& decoder = aWorld.Get<QrDecoder>();
-    gQrDecoder = &decoder;
-    decoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions&) {
+std::unique_ptr<AudioOutput> BrowserBackend::MakeAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
+
+std::unique_ptr<WebViewBackend> BrowserBackend::MakeWebView(Trace*) { return std::make_unique<BrowserWebView>(); }
+
+std::unique_ptr<CameraSource> BrowserBackend::MakeDefaultCamera() { return std::make_unique<BrowserCameraSource>(); }
+
+void BrowserBackend::ConfigureQrReader(QrDecoder& aDecoder) {
+    gQrDecoder = &aDecoder;
+    aDecoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions&) {
         page::ReadQr(aPicture.pixels.data(), aPicture.width, aPicture.height);
     });
+}
+
+// Every write to the data folder goes to IndexedDB, so a closed tab keeps each save.
+void BrowserBackend::SyncStorage(const std::string& aPath) {
+    if (aPath.rfind(PERSISTENT_ROOT, 0) == 0) page::SyncStorage();
 }
 
 }  // namespace eng
