@@ -13,8 +13,7 @@
 #include "app/CodesCommand.h"
 #include "app/DecodeCommand.h"
 #include "app/Session.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/Backends.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/scene/Content.h"
@@ -58,6 +57,7 @@ std::string DefaultContentDir() {
 
 struct PlayOptions {
     bool headless = false;
+    std::string backend = "window";
     long frames = 0;
     std::string script;
     std::string trace;
@@ -73,6 +73,13 @@ struct PlayOptions {
     bool render = false;
     std::string screen;  // headless screen size, WxH pixels
 };
+
+// The --backend help: this build's backends, one a line.
+std::string BackendHelp() {
+    std::string help = "The platform to play on:";
+    for (const eng::BackendEntry* entry : eng::Backends()) help += std::string("\n  ") + entry->name + ": " + entry->description;
+    return help;
+}
 
 // "WxH" in pixels, 16 to 8192 a side.
 bool ParseScreenSize(const std::string& aText, eng::Vector2& aSize) {
@@ -124,28 +131,29 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
 
 
 int Play(const PlayOptions& aOptions) {
-    // The platform, chosen once: the desktop window, or headless.
-    std::unique_ptr<eng::Backend> backend;
-    if (!aOptions.headless) {
-        eng::WindowSettings settings;
-        settings.frameStats = aOptions.frameStats;
-        std::string why;
-        backend = eng::SdlBackend::Open(settings, why);
-        if (!backend) {
-            std::cerr << "error: cannot open the game window: " << why
-                      << "\nUse `skyhunt play --headless` to play without a window.\n";
-            return 1;
-        }
-    } else {
-        eng::HeadlessSettings settings;
-        // Without a bound the headless game runs at the frame rate until interrupted.
-        settings.paced = aOptions.frames == 0 && aOptions.script.empty();
-        settings.render = aOptions.render;
-        if (!aOptions.screen.empty() && !ParseScreenSize(aOptions.screen, settings.screen)) {
-            std::cerr << "error: --screen needs a size such as 540x960 (16 to 8192 pixels a side)\n";
-            return 2;
-        }
-        backend = std::make_unique<eng::HeadlessBackend>(settings);
+    // The platform, chosen once: the desktop window, headless, or another of this build's backends.
+    const std::string name = aOptions.headless ? "headless" : aOptions.backend;
+    const eng::BackendEntry* entry = eng::FindBackend(name);
+    if (!entry) {
+        std::cerr << "error: this build has no backend " << name << "\n";
+        return USAGE_ERROR;
+    }
+    eng::BackendSettings settings;
+    // Without a bound the game runs at the frame rate until interrupted.
+    settings.paced = aOptions.frames == 0 && aOptions.script.empty();
+    settings.render = aOptions.render;
+    settings.frameStats = aOptions.frameStats;
+    settings.audioOut = aOptions.audioOut;
+    if (!aOptions.screen.empty() && !ParseScreenSize(aOptions.screen, settings.screen)) {
+        std::cerr << "error: --screen needs a size such as 540x960 (16 to 8192 pixels a side)\n";
+        return USAGE_ERROR;
+    }
+    std::string why;
+    std::unique_ptr<eng::Backend> backend = entry->open(settings, why);
+    if (!backend) {
+        std::cerr << "error: cannot open the " << (name == "window" ? "game window" : "backend " + name) << ": " << why
+                  << "\nUse `skyhunt play --headless` to play without a window.\n";
+        return 1;
     }
 
     SessionOptions options;
@@ -158,7 +166,6 @@ int Play(const PlayOptions& aOptions) {
     options.camera = aOptions.camera;
     options.hasGyroscope = !aOptions.noGyroscope;
     options.screenshotDir = aOptions.screenshotDir;
-    options.audioOut = aOptions.audioOut;
     options.frames = aOptions.frames;
     int status = 0;
     std::unique_ptr<Session> session = Session::Start(*backend, options, status);
@@ -232,6 +239,7 @@ int Run(int argc, const char* const* argv) {
     auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
     for (CLI::App* target : {&cli, playCommand}) {
         target->add_flag("--headless", play.headless, "No window; virtual time, exactly 1/30 s a frame");
+        target->add_option("--backend", play.backend, BackendHelp())->capture_default_str();
         target->add_option("--frames", play.frames, "Quit after this many frames")
             ->check(CLI::Range(0L, MAX_FRAMES, "0 to " + std::to_string(MAX_FRAMES)));
         target->add_option("--script", play.script, "Automation script to run")->check(CLI::ExistingFile);

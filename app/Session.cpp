@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Clock.h"
@@ -88,11 +87,9 @@ int Session::Open() {
     eng::FileSystem::Native().SetWrittenListener([backend = &mBackend](const std::string& aPath) {
         backend->SyncStorage(aPath);
     });
-    // --audio-out mixes in virtual time into its file, whatever the platform's output.
-    auto output =
-        mOptions.audioOut.empty() ? mBackend.MakeAudioOutput() : std::make_unique<eng::HeadlessAudioOutput>(mOptions.audioOut);
-    eng::AudioEngine::Install(world, std::move(output)).SetClipWorkPerFrame(mBackend.ClipWorkPerFrame());
+    eng::AudioEngine::Install(world, mBackend.MakeAudioOutput()).SetClipWorkPerFrame(mBackend.ClipWorkPerFrame());
     eng::AddMediaSystems(world, mBackend.IsVirtualTime());
+    mBackend.ConfigureCamera(world.Get<eng::DeviceCamera>());
     mBackend.ConfigureQrReader(world.Get<eng::QrDecoder>());
     // The identifier the contest page receives: this install's, or one for this run
     // when the config folder cannot keep one.

@@ -35,7 +35,6 @@ struct SessionOptions {
     std::string camera;                       // what the camera sees; "" the backend's default
     bool hasGyroscope = true;
     std::string screenshotDir;                // the script's screenshots with relative names
-    std::string audioOut;                     // mix in virtual time into this WAV file, not the backend's output
     long frames = 0;                          // the run ends after this many frames; 0: no bound
 };
 

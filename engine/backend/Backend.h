@@ -20,6 +20,7 @@ namespace eng {
 
 class AudioOutput;
 class CameraSource;
+class DeviceCamera;
 class QrDecoder;
 class Renderer;
 class ScriptRunner;
@@ -52,6 +53,8 @@ public:
 
     // What the device camera sees when the player names nothing; null: no camera.
     [[nodiscard]] virtual std::unique_ptr<CameraSource> MakeDefaultCamera();
+    // The cameras the platform opens by device name (DeviceCamera::SetDeviceOpener).
+    virtual void ConfigureCamera(DeviceCamera& aCamera);
     // The QR reader mode: the platform's own reader may serve the decoder
     // (QrDecoder::SetExternalReader); left alone, its worker thread reads.
     virtual void ConfigureQrReader(QrDecoder& aDecoder);

@@ -8,6 +8,7 @@
 #include "engine/backend/browser/BrowserCameraSource.h"
 #include "engine/backend/browser/BrowserPage.h"
 #include "engine/backend/browser/BrowserWebView.h"
+#include "engine/backend/Backends.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/device/DeviceOrientation.h"
@@ -59,6 +60,14 @@ private:
 };
 
 }  // namespace
+
+const BackendEntry& BackendEntry_browser() {
+    static const BackendEntry entry{"browser", "The page's canvas, sensors, camera and storage",
+                                    [](const BackendSettings&, std::string& aError) -> std::unique_ptr<Backend> {
+                                        return BrowserBackend::Open(aError);
+                                    }};
+    return entry;
+}
 
 std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
     skyhunt_link_audio_helpers();

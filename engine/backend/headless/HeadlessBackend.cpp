@@ -3,14 +3,16 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/backend/headless/HeadlessAudioOutput.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlRasterizer.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
+#include "engine/backend/sdl/V4l2CameraSource.h"
+#include "engine/media/DeviceCamera.h"
 #include "engine/log/Trace.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/web/HeadlessWebView.h"
+#include "engine/backend/headless/HeadlessWebView.h"
 #include "engine/world/World.h"
 
 namespace eng {
@@ -36,7 +38,21 @@ private:
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(HeadlessSettings aSettings) : mSettings(aSettings) {}
+const BackendEntry& BackendEntry_headless() {
+    static const BackendEntry entry{"headless", "No window; virtual time, exactly 1/30 s a frame",
+                                    [](const BackendSettings& aSettings, std::string&) -> std::unique_ptr<Backend> {
+                                        return std::make_unique<HeadlessBackend>(aSettings);
+                                    }};
+    return entry;
+}
+
+BackendSettings HeadlessBackend::UnpacedSettings() {
+    BackendSettings settings;
+    settings.paced = false;
+    return settings;
+}
+
+HeadlessBackend::HeadlessBackend(BackendSettings aSettings) : mSettings(std::move(aSettings)) {}
 HeadlessBackend::~HeadlessBackend() = default;
 
 void HeadlessBackend::RunFrames(std::function<bool()> aFrame) {
@@ -70,11 +86,15 @@ bool HeadlessBackend::StartDrawing(Renderer& aRenderer, std::string& aError) {
     return true;
 }
 
-std::unique_ptr<AudioOutput> HeadlessBackend::MakeAudioOutput() { return std::make_unique<HeadlessAudioOutput>(); }
+std::unique_ptr<AudioOutput> HeadlessBackend::MakeAudioOutput() {
+    return std::make_unique<HeadlessAudioOutput>(mSettings.audioOut);
+}
 
 std::unique_ptr<WebViewBackend> HeadlessBackend::MakeWebView(Trace* aTrace) {
     return std::make_unique<HeadlessWebView>(aTrace);
 }
+
+void HeadlessBackend::ConfigureCamera(DeviceCamera& aCamera) { aCamera.SetDeviceOpener(&OpenV4l2Camera); }
 
 void HeadlessBackend::AddScriptCommands(ScriptRunner& aRunner, const std::string& aScreenshotDir) {
     if (!mWorld || !mRenderer) return;

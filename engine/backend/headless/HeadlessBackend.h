@@ -7,23 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/Backend.h"
-#include "engine/math/Vector.h"
+#include "engine/backend/Backends.h"
 
 namespace eng {
 
 class Screenshots;
 class SoftwareTarget;
 
-struct HeadlessSettings {
-    bool paced = false;    // frames at the frame rate of real time (a run without end); else at once
-    Vector2 screen;        // the phone's screen in pixels; zero: the UI's default
-    bool render = false;   // draw every frame off screen
-};
-
 class HeadlessBackend final : public Backend {
 public:
-    explicit HeadlessBackend(HeadlessSettings aSettings = {});
+    // Settings: paced, screen, render and audioOut apply; unpaced, frames follow at once.
+    explicit HeadlessBackend(BackendSettings aSettings = UnpacedSettings());
     ~HeadlessBackend() override;
 
     double AdvanceTime(Time& aTime) override { return mFrames.AdvanceTime(aTime); }
@@ -35,11 +29,15 @@ public:
     bool StartDrawing(Renderer& aRenderer, std::string& aError) override;
     [[nodiscard]] std::unique_ptr<AudioOutput> MakeAudioOutput() override;
     [[nodiscard]] std::unique_ptr<WebViewBackend> MakeWebView(Trace* aTrace) override;
+    // The desktop's V4L2 webcams, when named (--camera v4l2:DEVICE); none by default.
+    void ConfigureCamera(DeviceCamera& aCamera) override;
     // screenshot FILE, drawn off screen at the UI's screen size.
     void AddScriptCommands(ScriptRunner& aRunner, const std::string& aScreenshotDir) override;
 
 private:
-    HeadlessSettings mSettings;
+    static BackendSettings UnpacedSettings();
+
+    BackendSettings mSettings;
     FixedStepTime mFrames{Time::HEADLESS_FRAME_RATE};
     World* mWorld = nullptr;
     Renderer* mRenderer = nullptr;

@@ -6,11 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/Backends.h"
+#include "engine/backend/headless/HeadlessAudioOutput.h"
+#include "engine/backend/sdl/HelperWebView.h"
 #include "engine/backend/sdl/Screenshots.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
-#include "engine/media/CameraSource.h"
-#include "engine/media/MediaSystems.h"
-#include "engine/web/HelperWebView.h"
+#include "engine/backend/sdl/V4l2CameraSource.h"
+#include "engine/media/DeviceCamera.h"
 
 namespace eng {
 namespace {
@@ -28,11 +30,23 @@ void PrintFrameStats(std::vector<double> aMilliseconds, const std::string& aRend
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& aSettings, std::string& aError) {
+const BackendEntry& BackendEntry_sdl() {
+    static const BackendEntry entry{"window", "The desktop window (540x960 points), the sound card, the first webcam",
+                                    [](const BackendSettings& aSettings, std::string& aError) -> std::unique_ptr<Backend> {
+                                        WindowSettings window;
+                                        window.frameStats = aSettings.frameStats;
+                                        return SdlBackend::Open(window, aSettings.audioOut, aError);
+                                    }};
+    return entry;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& aSettings, std::string aAudioOut,
+                                             std::string& aError) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->mWindow = SdlWindow::Open(aSettings, aError);
     if (!backend->mWindow) return nullptr;
     backend->mFrameStats = aSettings.frameStats;
+    backend->mAudioOut = std::move(aAudioOut);
     return backend;
 }
 
@@ -72,18 +86,18 @@ bool SdlBackend::StartDrawing(Renderer& aRenderer, std::string& aError) {
     return true;
 }
 
-std::unique_ptr<AudioOutput> SdlBackend::MakeAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
+std::unique_ptr<AudioOutput> SdlBackend::MakeAudioOutput() {
+    if (!mAudioOut.empty()) return std::make_unique<HeadlessAudioOutput>(mAudioOut);
+    return std::make_unique<SdlAudioOutput>();
+}
 
 std::unique_ptr<WebViewBackend> SdlBackend::MakeWebView(Trace*) {
     return std::make_unique<HelperWebView>(std::vector<std::string>{DefaultWebViewHelper()});
 }
 
-std::unique_ptr<CameraSource> SdlBackend::MakeDefaultCamera() {
-    const std::string webcam = DefaultDesktopCamera();
-    if (webcam.empty()) return nullptr;
-    std::string unused;
-    return MakeCameraSource(webcam, unused);
-}
+std::unique_ptr<CameraSource> SdlBackend::MakeDefaultCamera() { return FirstWebcam(); }
+
+void SdlBackend::ConfigureCamera(DeviceCamera& aCamera) { aCamera.SetDeviceOpener(&OpenV4l2Camera); }
 
 void SdlBackend::AddScriptCommands(ScriptRunner& aRunner, const std::string& aScreenshotDir) {
     if (!mWorld || !mRenderer) return;

@@ -15,7 +15,8 @@ class Screenshots;
 class SdlBackend final : public Backend {
 public:
     // Opens the window; null with the reason when there is no display.
-    static std::unique_ptr<SdlBackend> Open(const WindowSettings& aSettings, std::string& aError);
+    // aAudioOut names a WAV file to mix into in virtual time, in place of the sound card.
+    static std::unique_ptr<SdlBackend> Open(const WindowSettings& aSettings, std::string aAudioOut, std::string& aError);
     ~SdlBackend() override;
 
     double AdvanceTime(Time& aTime) override { return mWindow->AdvanceTime(aTime); }
@@ -25,9 +26,12 @@ public:
     void RunFrames(std::function<bool()> aFrame) override;
     void Attach(World& aWorld) override;
     bool StartDrawing(Renderer& aRenderer, std::string& aError) override;
+    // The sound card, or the WAV file of --audio-out.
     [[nodiscard]] std::unique_ptr<AudioOutput> MakeAudioOutput() override;
     [[nodiscard]] std::unique_ptr<WebViewBackend> MakeWebView(Trace* aTrace) override;
     [[nodiscard]] std::unique_ptr<CameraSource> MakeDefaultCamera() override;
+    // V4L2 webcams.
+    void ConfigureCamera(DeviceCamera& aCamera) override;
     // screenshot FILE, read back through the window's renderer.
     void AddScriptCommands(ScriptRunner& aRunner, const std::string& aScreenshotDir) override;
 
@@ -38,6 +42,7 @@ private:
 
     std::unique_ptr<SdlWindow> mWindow;
     bool mFrameStats = false;
+    std::string mAudioOut;
     World* mWorld = nullptr;
     Renderer* mRenderer = nullptr;
     std::unique_ptr<Screenshots> mScreenshots;

@@ -12,7 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/web/HeadlessWebView.h"
+#include "engine/backend/headless/HeadlessWebView.h"
 #include "engine/web/WebSystems.h"
 #include "engine/web/WebView.h"
 #include "game/menus/ContestPopups.h"

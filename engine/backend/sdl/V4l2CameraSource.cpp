@@ -1,5 +1,5 @@
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include "engine/media/v4l2/V4l2CameraSource.h"
+#include "engine/backend/sdl/V4l2CameraSource.h"
 
 #include <fcntl.h>
 #include <linux/videodev2.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/media/PictureFile.h"
 
@@ -162,6 +163,16 @@ void V4l2CameraSource::Close() {
     mBuffers.clear();
     ::close(mFd);
     mFd = -1;
+}
+
+std::unique_ptr<CameraSource> OpenV4l2Camera(const std::string& aDevice, std::string&) {
+    return std::make_unique<V4l2CameraSource>(aDevice);  // it opens when the camera plays
+}
+
+std::unique_ptr<CameraSource> FirstWebcam() {
+    std::error_code ec;
+    if (!std::filesystem::exists("/dev/video0", ec)) return nullptr;
+    return std::make_unique<V4l2CameraSource>("/dev/video0");
 }
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/web/HelperWebView.h"
+#include "engine/backend/sdl/HelperWebView.h"
 
 #include <cerrno>
 #include <chrono>
@@ -184,7 +184,7 @@ std::string DefaultWebViewHelper() {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     for (const std::filesystem::path& candidate :
-         {self.parent_path() / HELPER_NAME, self.parent_path().parent_path() / "engine/web/helper" / HELPER_NAME}) {
+         {self.parent_path() / HELPER_NAME, self.parent_path().parent_path() / "engine/backend/sdl/webview-helper" / HELPER_NAME}) {
         if (std::filesystem::exists(candidate, ec)) return candidate.string();
     }
     return {};

@@ -1,6 +1,6 @@
 // skyhunt-webview: the desktop web view's browser, a separate process so that
 // GTK never runs inside the game. It reads commands on stdin and reports on
-// stdout, one line each (see engine/web/HelperWebView.h):
+// stdout, one line each (see engine/backend/sdl/HelperWebView.h):
 //   in:  load URL | show | clear-cache | quit
 //   out: ready | finished STATUS URL | close-requested
 // The end of stdin (the game gone) ends it too.

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/web/ScriptedPage.h"
 #include "engine/web/WebViewBackend.h"
 
 namespace eng {
 
 class Trace;
 
-class HeadlessWebView final : public WebViewBackend {
+class HeadlessWebView final : public WebViewBackend, public ScriptedPage {
 public:
     explicit HeadlessWebView(Trace* aTrace) : mTrace(aTrace) {}
 
@@ -24,10 +25,8 @@ public:
 
     [[nodiscard]] bool IsOpen() const { return mOpen; }
     [[nodiscard]] const std::string& LoadedUrl() const { return mUrl; }
-    // The page finished loading the last address with aStatus; false when no page is open.
-    bool Finish(int aStatus);
-    // The player pressed the page's close control; false when no page is open.
-    bool RequestClose();
+    bool Finish(int aStatus) override;
+    bool RequestClose() override;
 
 private:
     Trace* mTrace;

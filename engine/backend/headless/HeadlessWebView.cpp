@@ -1,4 +1,4 @@
-#include "engine/web/HeadlessWebView.h"
+#include "engine/backend/headless/HeadlessWebView.h"
 
 #include "engine/log/Trace.h"
 

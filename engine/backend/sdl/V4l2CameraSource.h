@@ -1,6 +1,8 @@
 #pragma once
 // A Linux webcam through V4L2 (memory-mapped streaming), YUYV or MJPEG
-// converted to RGBA. Linux only: the browser build leaves it out.
+// converted to RGBA: the desktop's cameras (v4l2:DEVICE). Linux only: the
+// browser build leaves it out.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,5 +36,10 @@ private:
 
 // Converts packed YUYV 4:2:2 (aStride bytes a row) to RGBA.
 void YuyvToRgba(const unsigned char* aData, int aWidth, int aHeight, int aStride, Bitmap& aOut);
+
+// The camera opener of the desktop's backends (DeviceCamera::SetDeviceOpener).
+std::unique_ptr<CameraSource> OpenV4l2Camera(const std::string& aDevice, std::string& aError);
+// The first webcam ("/dev/video0") when there is one; null otherwise.
+std::unique_ptr<CameraSource> FirstWebcam();
 
 }  // namespace eng
