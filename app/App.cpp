@@ -17,7 +17,7 @@
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/GameModule.h"
 #include "game/save/Build.h"
 #include "game/save/SaveDump.h"

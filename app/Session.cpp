@@ -20,7 +20,7 @@
 #include "engine/media/QrDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "engine/web/WebSystems.h"
 #include "engine/web/WebViewBackend.h"
 #include "engine/world/World.h"

@@ -2,7 +2,7 @@
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/EngineTypes.h"
+#include "engine/world/EngineTypes.h"
 #include "engine/web/WebSystems.h"
 #include "game/audio/AudioRegistration.h"
 #include "game/camera/CameraRegistration.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/media/CameraSource.h"
-#include "engine/render/Texture.h"
+#include "engine/media/Texture.h"
 #include "engine/world/System.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "engine/scene/Fields.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "engine/loc/Localization.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/GameModule.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
-#include "engine/scene/EngineTypes.h"
+#include "engine/core/ContentError.h"
+#include "engine/world/EngineTypes.h"
 
 namespace {
 

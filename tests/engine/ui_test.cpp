@@ -6,7 +6,7 @@
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/EngineTypes.h"
+#include "engine/world/EngineTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
