@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PlaneRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ void RegisterRenderTypes() {
     r.Register<MeshRenderer>();
     r.Register<LineRenderer>();
     r.Register<ParticleSystem>();
+    r.Register<PlaneRenderer>();
 }
 
 }  // namespace eng

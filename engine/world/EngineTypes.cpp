@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/media/MediaTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterUiTypes();
     RegisterAnimTypes();
     RegisterPhysicsTypes();
+    RegisterMediaTypes();
 }
 
 }  // namespace eng
