@@ -180,6 +180,25 @@ int Play(const PlayOptions& aOptions) {
     return status;
 }
 
+// The command line is parsed here only (CLI11 is slow to compile): the
+// subcommands' options land in their option records.
+CLI::App* AddCodesCommand(CLI::App& aCli, CodesOptions& aOptions) {
+    auto* command = aCli.add_subcommand("codes", "Write the nine station QR codes for printing");
+    command->add_option("--out", aOptions.outDir, "Folder to write into (made when missing)")->required();
+    command->add_option("--format", aOptions.format, "pdf (one A4 page a code), png or svg (one file a code)")
+        ->check(CLI::IsMember({"png", "svg", "pdf"}))
+        ->capture_default_str();
+    command->add_option("--content", aOptions.contentDir, "Authored content folder")->capture_default_str();
+    return command;
+}
+
+CLI::App* AddDecodeCommand(CLI::App& aCli, DecodeOptions& aOptions) {
+    auto* command = aCli.add_subcommand("decode", "Read the QR codes in pictures (PNG or JPEG), one JSON line a picture");
+    command->add_option("IMAGE", aOptions.files, "Pictures to read")->required();
+    command->add_option("--content", aOptions.contentDir, "Authored content folder")->capture_default_str();
+    return command;
+}
+
 // CLI11's message for a usage error, with the allowed range named for a bad --frames.
 std::string UsageMessage(const CLI::ParseError& aError) {
     const std::string text = aError.what();

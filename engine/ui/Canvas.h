@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 // screen's edges), and shows nothing until the camera delivers: its image is
 // authored see-through and made opaque with the first picture.
 #include "engine/core/Component.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 
