@@ -1,50 +1,25 @@
 #include "app/App.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/CodesCommand.h"
 #include "app/DecodeCommand.h"
 #include "app/DeskCommand.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudioOutput.h"
-#include "engine/automation/ScriptRunner.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlAudioOutput.h"
-#include "engine/backend/sdl/Screenshots.h"
-#include "engine/backend/sdl/SdlWindow.h"
-#include "engine/backend/sdl/SdlRasterizer.h"
-#include "engine/backend/sdl/SoftwareTarget.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/Log.h"
-#include "engine/device/Device.h"
-#include "engine/log/Trace.h"
-#include "engine/media/MediaSystems.h"
-#include "engine/web/HeadlessWebView.h"
-#include "engine/web/HelperWebView.h"
-#include "engine/web/WebSystems.h"
-#include "game/save/DeviceIdentifier.h"
+#include "app/Session.h"
+#include "engine/backend/Backends.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/PictureLibrary.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/world/World.h"
+#include "engine/core/ContentError.h"
 #include "game/GameModule.h"
-#include "game/art/Pictures.h"
-#include "game/flow/GameContent.h"
 #include "game/save/Build.h"
 #include "game/save/DataFolderHold.h"
 #include "game/save/SaveDump.h"
@@ -59,11 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* START_SCENE = "ApplicationStartup";
 constexpr int USAGE_ERROR = 2;
 // More frames than any run needs (over a year at 30 frames a second), far from any overflow.
 constexpr long MAX_FRAMES = 1'000'000'000;
-constexpr std::int64_t MEMORY_RECORD_FRAMES = 60 * eng::Time::HEADLESS_FRAME_RATE;  // a virtual minute headless
 
 std::atomic<bool> gInterrupted{false};
 
@@ -86,6 +59,7 @@ std::string DefaultContentDir() {
 
 struct PlayOptions {
     bool headless = false;
+    std::string backend = "window";
     long frames = 0;
     std::string script;
     std::string trace;
@@ -102,24 +76,21 @@ struct PlayOptions {
     std::string screen;  // headless screen size, WxH pixels
 };
 
-// Frame work times of a windowed run (without the wait for the next frame).
-void PrintFrameStats(std::vector<double> aMilliseconds, const std::string& aRenderer) {
-    if (aMilliseconds.empty()) return;
-    std::sort(aMilliseconds.begin(), aMilliseconds.end());
-    const auto at = [&](double aShare) {
-        return aMilliseconds[std::min(aMilliseconds.size() - 1, static_cast<std::size_t>(aShare * aMilliseconds.size()))];
-    };
-    std::cerr << "frame work: " << aMilliseconds.size() << " frames, median " << at(0.5) << " ms, p99 " << at(0.99)
-              << " ms, max " << aMilliseconds.back() << " ms (renderer " << aRenderer << ")\n";
+// The --backend help: this build's backends, one a line.
+std::string BackendHelp() {
+    std::string help = "The platform to play on:";
+    for (const eng::BackendEntry* entry : eng::Backends()) help += std::string("\n  ") + entry->name + ": " + entry->description;
+    return help;
 }
 
-// Reads the content and makes its pictures known; an authored sprite without a picture is a content error.
-std::unique_ptr<eng::Content> LoadContent(const std::string& aDir, eng::PictureLibrary& aPictures) {
-    auto content = eng::Content::Load(aDir);
-    game::art::RegisterPictures(aPictures, *content);
-    game::art::CheckSpriteNames(*content, aPictures.Names());
-    game::CheckGameContent(*content);
-    return content;
+// "WxH" in pixels, 16 to 8192 a side.
+bool ParseScreenSize(const std::string& aText, eng::Vector2& aSize) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(aText.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+        return false;
+    aSize = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
 }
 
 // Writes every picture of the game as DIR/<name>.png ("/" and "#" in names become "_").
@@ -128,7 +99,7 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
     eng::PictureLibrary pictures;
     std::unique_ptr<eng::Content> content;
     try {
-        content = LoadContent(aContentDir, pictures);
+        content = LoadGameContent(aContentDir, pictures);
     } catch (const eng::ContentError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
@@ -164,192 +135,72 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
 int Play(const PlayOptions& aOptions) {
     std::unique_ptr<eng::FolderLock> dataHold;  // this run's, until it returns
     if (!game::HoldDataFolder(aOptions.dataDir, dataHold)) return game::DATA_FOLDER_IN_USE_EXIT;
-    // The platform, chosen once: the desktop window, or headless.
-    std::unique_ptr<eng::SdlWindow> window;
-    std::unique_ptr<eng::HeadlessBackend> headless;
-    if (!aOptions.headless) {
-        std::string why;
-        window = eng::SdlWindow::Open(eng::WindowSettings{}, why);
-        if (!window) {
-            std::cerr << "error: cannot open the game window: " << why
-                      << "\nUse `skyhunt play --headless` to play without a window.\n";
-            return 1;
-        }
-    } else {
-        headless = std::make_unique<eng::HeadlessBackend>();
+    // The platform, chosen once: the desktop window, headless, or another of this build's backends.
+    const std::string name = aOptions.headless ? "headless" : aOptions.backend;
+    const eng::BackendEntry* entry = eng::FindBackend(name);
+    if (!entry) {
+        std::cerr << "error: this build has no backend " << name << "\n";
+        return USAGE_ERROR;
     }
-    eng::Backend* backend = window ? static_cast<eng::Backend*>(window.get()) : headless.get();
-
-    game::RegisterGameTypes();
-    std::unique_ptr<eng::Content> content;
-    eng::PictureLibrary pictures;
-    pictures.SetFileLoader(&eng::LoadPicture);  // pictures authored as files under the content
-    try {
-        content = LoadContent(aOptions.contentDir, pictures);
-    } catch (const eng::ContentError& e) {
-        std::cerr << "error: " << e.what() << "\n";
+    eng::BackendSettings settings;
+    // Without a bound the game runs at the frame rate until interrupted.
+    settings.paced = aOptions.frames == 0 && aOptions.script.empty();
+    settings.render = aOptions.render;
+    settings.frameStats = aOptions.frameStats;
+    settings.audioOut = aOptions.audioOut;
+    if (!aOptions.screen.empty() && !ParseScreenSize(aOptions.screen, settings.screen)) {
+        std::cerr << "error: --screen needs a size such as 540x960 (16 to 8192 pixels a side)\n";
+        return USAGE_ERROR;
+    }
+    std::string why;
+    std::unique_ptr<eng::Backend> backend = entry->open(settings, why);
+    if (!backend) {
+        std::cerr << "error: cannot open the " << (name == "window" ? "game window" : "backend " + name) << ": " << why
+                  << "\nUse `skyhunt play --headless` to play without a window.\n";
         return 1;
     }
 
-    std::unique_ptr<eng::Trace> trace;
-    if (!aOptions.trace.empty()) {
-        trace = std::make_unique<eng::Trace>(aOptions.trace);
-        if (!trace->Ok()) {
-            std::cerr << "error: cannot write the trace file " << aOptions.trace << "\n";
-            return 2;
-        }
-        trace->FollowLog();
-    }
-
-    // Headless --render: the off-screen target every frame is drawn into; it outlives the world.
-    std::unique_ptr<eng::SoftwareTarget> offscreen;
-    eng::WorldOptions worldOptions;
-    worldOptions.content = content.get();
-    worldOptions.trace = trace.get();
-    worldOptions.frames = backend;
-    worldOptions.dataDir = aOptions.dataDir;
-    worldOptions.hasGyroscope = !aOptions.noGyroscope;
-    eng::World world(worldOptions);
-    auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world, &pictures);
-    backend->Attach(world);
-    // Headless (and --audio-out) mixes in virtual time; a desktop run plays on the sound card.
-    if (aOptions.headless || !aOptions.audioOut.empty())
-        eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>(aOptions.audioOut));
-    else
-        eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
-    eng::AddMediaSystems(world, backend->IsVirtualTime());
-    // The identifier the contest page receives: this install's, or one for this run
-    // when the config folder cannot keep one.
-    try {
-        world.Get<eng::Device>().SetUniqueIdentifier(game::GetOrCreateDeviceIdentifier(eng::XdgConfigHome()));
-    } catch (const std::exception& e) {
-        eng::Log::Warning(std::string("no device identifier kept for this install (") + e.what() +
-                          "); this run uses a new one");
-        world.Get<eng::Device>().SetUniqueIdentifier(game::NewDeviceIdentifier());
-    }
-    // The contest page: a browser in its helper process beside the window, trace lines headless.
-    if (window)
-        eng::AddWebView(world, std::make_unique<eng::HelperWebView>(std::vector<std::string>{eng::DefaultWebViewHelper()}));
-    else
-        eng::AddWebView(world, std::make_unique<eng::HeadlessWebView>(trace.get()));
-    std::string cameraError;
-    if (!eng::SetCameraSource(world, aOptions.camera.empty() && !aOptions.headless ? eng::DefaultDesktopCamera() : aOptions.camera,
-                              cameraError)) {
-        std::cerr << "error: --camera: " << cameraError << "\n";
-        return 2;
-    }
-    if (window) {
-        std::string why;
-        if (!window->StartDrawing(renderer, why)) {
-            std::cerr << "error: cannot draw in the game window: " << why << "\n";
-            return 1;
-        }
-    }
-    if (!window && !aOptions.screen.empty()) {
-        int w = 0, h = 0;
-        char extra = 0;
-        if (std::sscanf(aOptions.screen.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 ||
-            h > 8192) {
-            std::cerr << "error: --screen needs a size such as 540x960 (16 to 8192 pixels a side)\n";
-            return 2;
-        }
-        world.GetUi().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    }
-    if (!window && aOptions.render) {
-        const eng::Vector2 size = world.GetUi().ScreenSize();
-        std::string why;
-        offscreen = eng::SoftwareTarget::Create(static_cast<int>(size.x), static_cast<int>(size.y), pictures, why);
-        if (!offscreen) {
-            std::cerr << "error: --render: cannot make the off-screen target: " << why << "\n";
-            return 1;
-        }
-        renderer.SetTarget(offscreen.get());
-        renderer.SetImageEffectsSupported(offscreen->SupportsImageEffects());
-    }
-    eng::Screenshots screenshots(world, renderer, window.get(), aOptions.screenshotDir);
-
-    if (!aOptions.lang.empty() && !world.GetLocalization().SetCurrentLanguage(aOptions.lang)) {
-        std::cerr << "error: --lang: no texts for language '" << aOptions.lang << "'\n";
-        return 2;
-    }
-
-    if (!aOptions.clock.empty()) {
-        std::string why;
-        const auto ticks = eng::calendar::ParseClockSetting(aOptions.clock, why);
-        if (!ticks) {
-            std::cerr << "error: --clock " << why << "\n";
-            return 2;
-        }
-        world.GetClock().Set(*ticks);
-    }
-
-    std::unique_ptr<eng::ScriptRunner> runner;
-    if (!aOptions.script.empty()) {
-        runner = std::make_unique<eng::ScriptRunner>(world);
-        game::RegisterScriptCommands(*runner, world);
-        screenshots.AddScriptCommand(*runner);
-        std::string error;
-        if (!runner->LoadFile(aOptions.script, error)) {
-            std::cerr << "error: " << error << "\n";
-            return 2;
-        }
-        world.AddInputPoller([r = runner.get()] { r->Tick(); });
-    }
+    SessionOptions options;
+    options.contentDir = aOptions.contentDir;
+    options.dataDir = aOptions.dataDir;
+    options.trace = aOptions.trace;
+    options.script = aOptions.script;
+    options.clock = aOptions.clock;
+    options.lang = aOptions.lang;
+    options.camera = aOptions.camera;
+    options.hasGyroscope = !aOptions.noGyroscope;
+    options.screenshotDir = aOptions.screenshotDir;
+    options.frames = aOptions.frames;
+    int status = 0;
+    std::unique_ptr<Session> session = Session::Start(*backend, options, status);
+    if (!session) return status;
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-
-    if (content->FindScene(START_SCENE)) world.LoadScene(START_SCENE);
-    if (runner) runner->Tick();  // commands before the first frame run at time 0
-
-    // Without a bound the headless game runs at the frame rate until interrupted;
-    // the window shows 60 frames a second, as a desktop display does.
-    const bool bounded = aOptions.frames > 0 || runner;
-    const int paceFps = window ? eng::SdlWindow::FRAME_RATE : eng::Time::HEADLESS_FRAME_RATE;
-    const auto period = std::chrono::microseconds(1'000'000 / paceFps);
-    auto next = std::chrono::steady_clock::now();
-    auto last = next;
-    std::vector<double> workTimes;
-    while (!world.IsQuitRequested() && !gInterrupted) {
-        if (aOptions.frames > 0 && world.GetTime().frameCount >= aOptions.frames) break;
-        const auto start = std::chrono::steady_clock::now();
-        if (window) {
-            const double seconds = std::chrono::duration<double>(start - last).count();
-            window->SetNextFrameDuration(world.GetTime().frameCount == 0 ? 1.0 / paceFps : std::clamp(seconds, 0.001, 0.1));
-            last = start;
-        }
-        world.Frame();
-        // Once a virtual minute, the bytes the off-screen target's picture cache holds: a long
-        // run tells that bounded cache filling up from memory that leaks.
-        if (trace && offscreen && world.GetTime().frameCount % MEMORY_RECORD_FRAMES == 0)
-            trace->Write("memory", {{"pictureBytes", offscreen->Rasterizer().CachedPictureBytes()}});
-        if (runner && runner->IsFinished() && aOptions.frames == 0) world.RequestQuit();
-        if (window && aOptions.frameStats)
-            workTimes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (!bounded || window) {
-            next += period;
-            const auto now = std::chrono::steady_clock::now();
-            if (next < now) next = now;  // a slow frame does not make the next ones rush
-            std::this_thread::sleep_until(next);
-        }
-    }
-    if (window && aOptions.frameStats) PrintFrameStats(workTimes, window->RendererName());
-    world.Quit();
+    backend->RunFrames([&session] { return !gInterrupted && session->Frame(); });
+    status = session->Finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (trace && trace->WriteFailed()) {
-        std::cerr << "error: the trace file " << aOptions.trace << " could not be written in full\n";
-        return 2;
-    }
-    if (runner && runner->FailureCount() > 0) {
-        std::cerr << "error: " << runner->FailureCount() << " script command(s) failed\n";
-        return 1;
-    }
-    if (const int failed = world.Local<game::SaveRunFaults>().failedSaves; failed > 0) {
-        std::cerr << "error: " << failed << " save(s) failed; progress of this run may be lost\n";
-        return game::SAVE_FAILED_EXIT;
-    }
-    return 0;
+    return status;
+}
+
+// The command line is parsed here only (CLI11 is slow to compile): the
+// subcommands' options land in their option records.
+CLI::App* AddCodesCommand(CLI::App& aCli, CodesOptions& aOptions) {
+    auto* command = aCli.add_subcommand("codes", "Write the nine station QR codes for printing");
+    command->add_option("--out", aOptions.outDir, "Folder to write into (made when missing)")->required();
+    command->add_option("--format", aOptions.format, "pdf (one A4 page a code), png or svg (one file a code)")
+        ->check(CLI::IsMember({"png", "svg", "pdf"}))
+        ->capture_default_str();
+    command->add_option("--content", aOptions.contentDir, "Authored content folder")->capture_default_str();
+    return command;
+}
+
+CLI::App* AddDecodeCommand(CLI::App& aCli, DecodeOptions& aOptions) {
+    auto* command = aCli.add_subcommand("decode", "Read the QR codes in pictures (PNG or JPEG), one JSON line a picture");
+    command->add_option("IMAGE", aOptions.files, "Pictures to read")->required();
+    command->add_option("--content", aOptions.contentDir, "Authored content folder")->capture_default_str();
+    return command;
 }
 
 // CLI11's message for a usage error, with the allowed range named for a bad --frames.
@@ -413,6 +264,7 @@ int Run(int argc, const char* const* argv) {
     auto* playCommand = cli.add_subcommand("play", "Play the game (the default)");
     for (CLI::App* target : {&cli, playCommand}) {
         target->add_flag("--headless", play.headless, "No window; virtual time, exactly 1/30 s a frame");
+        target->add_option("--backend", play.backend, BackendHelp())->capture_default_str();
         target->add_option("--frames", play.frames, "Quit after this many frames")
             ->check(CLI::Range(0L, MAX_FRAMES, "0 to " + std::to_string(MAX_FRAMES)));
         target->add_option("--script", play.script, "Automation script to run")->check(CLI::ExistingFile);

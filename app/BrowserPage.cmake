@@ -1,7 +1,7 @@
 # The page's program: skyhunt.js and skyhunt.wasm, with the content and the
 # font preloaded as skyhunt.data; web/ has the page around them.
-add_executable(skyhunt BrowserMain.cpp BrowserVenue.cpp)
-target_link_libraries(skyhunt PRIVATE skygame skybrowser)
+add_executable(skyhunt BrowserMain.cpp BrowserVenue.cpp Session.cpp)
+target_link_libraries(skyhunt PRIVATE skygame skybackends)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(skyhunt PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB

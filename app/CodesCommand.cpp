@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include <CLI/CLI.hpp>
-
 #include "engine/media/QrWriter.h"
 #include "game/camera/StationCode.h"
 #include "game/camera/Venue.h"
@@ -113,16 +111,6 @@ bool WriteSvg(const eng::QrMatrix& aCode, const std::string& aLabel, const std::
 }
 
 }  // namespace
-
-CLI::App* AddCodesCommand(CLI::App& aCli, CodesOptions& aOptions) {
-    auto* command = aCli.add_subcommand("codes", "Write the nine station QR codes for printing");
-    command->add_option("--out", aOptions.outDir, "Folder to write into (made when missing)")->required();
-    command->add_option("--format", aOptions.format, "pdf (one A4 page a code), png or svg (one file a code)")
-        ->check(CLI::IsMember({"png", "svg", "pdf"}))
-        ->capture_default_str();
-    command->add_option("--content", aOptions.contentDir, "Authored content folder")->capture_default_str();
-    return command;
-}
 
 namespace {
 

@@ -3,10 +3,6 @@
 // printing, each with its station name under it, from content/venue.json.
 #include <string>
 
-namespace CLI {
-class App;
-}
-
 namespace app {
 
 struct CodesOptions {
@@ -15,8 +11,6 @@ struct CodesOptions {
     std::string contentDir;
 };
 
-// Adds the subcommand; its options land in aOptions.
-CLI::App* AddCodesCommand(CLI::App& aCli, CodesOptions& aOptions);
 // Writes the codes; prints the files written. Returns the exit status.
 int RunCodes(const CodesOptions& aOptions);
 

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/media/PictureFile.h"
@@ -11,13 +10,6 @@
 #include "game/camera/Venue.h"
 
 namespace app {
-
-CLI::App* AddDecodeCommand(CLI::App& aCli, DecodeOptions& aOptions) {
-    auto* command = aCli.add_subcommand("decode", "Read the QR codes in pictures (PNG or JPEG), one JSON line a picture");
-    command->add_option("IMAGE", aOptions.files, "Pictures to read")->required();
-    command->add_option("--content", aOptions.contentDir, "Authored content folder")->capture_default_str();
-    return command;
-}
 
 int RunDecode(const DecodeOptions& aOptions, std::ostream& aOut) {
     const auto venue = game::LoadVenueOrReport(aOptions.contentDir);

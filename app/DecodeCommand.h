@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace CLI {
-class App;
-}
-
 namespace app {
 
 struct DecodeOptions {
@@ -17,7 +13,6 @@ struct DecodeOptions {
     std::string contentDir;
 };
 
-CLI::App* AddDecodeCommand(CLI::App& aCli, DecodeOptions& aOptions);
 // 0 when every picture could be read (with or without codes), 1 otherwise.
 int RunDecode(const DecodeOptions& aOptions, std::ostream& aOut);
 

@@ -15,35 +15,27 @@
 #include <thread>
 
 #include "app/DeskSetup.h"
+#include "app/Session.h"
+#include "engine/backend/Backends.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
-#include "engine/audio/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/Screenshots.h"
-#include "engine/backend/sdl/SdlAudioOutput.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/MediaSystems.h"
-#include "engine/media/PictureLibrary.h"
 #include "engine/media/QrReader.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
-#include "game/GameModule.h"
-#include "game/art/Pictures.h"
 
 namespace app {
 namespace {
@@ -373,110 +365,55 @@ int RunDeskWindow(const DeskOptions& aOptions) {
         std::cerr << "error: the ledger " << setup->ledgerWhere << " cannot be opened: " << setup->ledgerError
                   << "\nEvery code is refused as not recorded until it can be.\n";
 
-    std::unique_ptr<eng::SdlWindow> window;
-    std::unique_ptr<eng::HeadlessBackend> headless;
-    if (!aOptions.headless) {
-        std::string why;
-        eng::WindowSettings settings;
-        settings.title = "skyhunt desk: " + setup->name;
-        window = eng::SdlWindow::Open(settings, why);
-        if (!window) {
-            std::cerr << "error: cannot open the desk window: " << why
-                      << "\nUse `skyhunt desk check` to judge codes without a window.\n";
-            return 1;
-        }
-    } else {
-        headless = std::make_unique<eng::HeadlessBackend>();
-    }
-    eng::Backend* backend = window ? static_cast<eng::Backend*>(window.get()) : headless.get();
-
-    game::RegisterGameTypes();
-    std::unique_ptr<eng::Content> content;
-    eng::PictureLibrary pictures;
-    try {
-        content = eng::Content::Load(aOptions.contentDir);
-        game::art::RegisterPictures(pictures, *content);
-    } catch (const eng::ContentError& e) {
-        std::cerr << "error: " << e.what() << "\n";
-        return 1;
-    }
-    eng::WorldOptions worldOptions;
-    worldOptions.content = content.get();
-    worldOptions.frames = backend;
-    worldOptions.dataDir = aOptions.dataDir;
-    eng::World world(worldOptions);
-    auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world, &pictures);
-    backend->Attach(world);
-    if (window)
-        eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
-    else
-        eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>(aOptions.audioOut));
-    eng::AddMediaSystems(world, backend->IsVirtualTime());
-    std::string cameraError;
-    const std::string camera = aOptions.camera.empty() && window ? eng::DefaultDesktopCamera() : aOptions.camera;
-    if (!eng::SetCameraSource(world, camera, cameraError)) {
-        std::cerr << "error: --camera: " << cameraError << "\n";
+    // The platform, as for play: the desktop window, or headless.
+    const std::string name = aOptions.headless ? "headless" : "window";
+    const eng::BackendEntry* entry = eng::FindBackend(name);
+    if (!entry) {
+        std::cerr << "error: this build has no backend " << name << "\n";
         return 2;
     }
-    if (window) {
-        std::string why;
-        if (!window->StartDrawing(renderer, why)) {
-            std::cerr << "error: cannot draw in the desk window: " << why << "\n";
-            return 1;
-        }
+    eng::BackendSettings settings;
+    settings.title = "skyhunt desk: " + setup->name;
+    settings.paced = aOptions.frames == 0 && aOptions.script.empty();
+    settings.audioOut = aOptions.audioOut;
+    std::string why;
+    std::unique_ptr<eng::Backend> backend = entry->open(settings, why);
+    if (!backend) {
+        std::cerr << "error: cannot open the desk window: " << why
+                  << "\nUse `skyhunt desk check` to judge codes without a window.\n";
+        return 1;
     }
-    world.GetClock().Set(*start);  // runs on with the frames from there
-    eng::Screenshots screenshots(world, renderer, window.get(), aOptions.screenshotDir);
 
+    // The desk's own start-up on the game's: its content and pictures, no
+    // scene and no save of the game's, its screen and script commands.
     const std::string ledgerAddress = aOptions.ledger.empty() ? DefaultLedger(aOptions.dataDir) : aOptions.ledger;
-    auto* screen = world.CreateObject("Desk")->AddComponent<DeskScreen>();
-    screen->Bind(*setup, ledgerAddress, !window);
-
-    std::unique_ptr<eng::ScriptRunner> runner;
-    if (!aOptions.script.empty()) {
-        runner = std::make_unique<eng::ScriptRunner>(world);
-        eng::RegisterCameraScriptCommands(*runner, world);
-        screenshots.AddScriptCommand(*runner);
-        AddDeskScriptCommands(*runner, world, *screen);
-        std::string error;
-        if (!runner->LoadFile(aOptions.script, error)) {
-            std::cerr << "error: " << error << "\n";
-            return 2;
-        }
-        world.AddInputPoller([r = runner.get()] { r->Tick(); });
-        runner->Tick();
-    }
+    SessionOptions options;
+    options.contentDir = aOptions.contentDir;
+    options.startScene.clear();
+    options.gameSave = false;
+    options.script = aOptions.script;
+    options.lang = aOptions.lang;
+    options.camera = aOptions.camera;
+    options.screenshotDir = aOptions.screenshotDir;
+    options.frames = aOptions.frames;
+    const bool virtualTime = backend->IsVirtualTime();
+    options.beforeStart = [&](eng::World& aWorld, eng::ScriptRunner* aRunner) {
+        aWorld.GetClock().Set(*start);  // runs on with the frames from there
+        auto* screen = aWorld.CreateObject("Desk")->AddComponent<DeskScreen>();
+        screen->Bind(*setup, ledgerAddress, virtualTime);
+        if (aRunner) AddDeskScriptCommands(*aRunner, aWorld, *screen);
+    };
+    status = 0;
+    std::unique_ptr<Session> session = Session::Start(*backend, options, status);
+    if (!session) return status;
 
     std::signal(SIGINT, OnDeskInterrupt);
     std::signal(SIGTERM, OnDeskInterrupt);
-    const int paceFps = window ? eng::SdlWindow::FRAME_RATE : eng::Time::HEADLESS_FRAME_RATE;
-    const auto period = std::chrono::microseconds(1'000'000 / paceFps);
-    auto next = std::chrono::steady_clock::now();
-    auto last = next;
-    while (!world.IsQuitRequested() && !gDeskInterrupted) {
-        if (aOptions.frames > 0 && world.GetTime().frameCount >= aOptions.frames) break;
-        if (window) {
-            const auto now = std::chrono::steady_clock::now();
-            window->SetNextFrameDuration(std::clamp(std::chrono::duration<double>(now - last).count(), 0.001, 0.1));
-            last = now;
-        }
-        world.Frame();
-        if (runner && runner->IsFinished() && aOptions.frames == 0) world.RequestQuit();
-        if (window || (!runner && aOptions.frames == 0)) {
-            next += period;
-            const auto now = std::chrono::steady_clock::now();
-            if (next < now) next = now;
-            std::this_thread::sleep_until(next);
-        }
-    }
-    world.Quit();
+    backend->RunFrames([&session] { return !gDeskInterrupted && session->Frame(); });
+    status = session->Finish();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (runner && runner->FailureCount() > 0) {
-        std::cerr << "error: " << runner->FailureCount() << " script command(s) failed\n";
-        return 1;
-    }
-    return 0;
+    return status;
 }
 
 }  // namespace app

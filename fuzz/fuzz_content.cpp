@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/GameModule.h"
 #include "game/camera/Venue.h"
 

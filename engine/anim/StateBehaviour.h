@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+
+#include "engine/core/TypeName.h"
 
 namespace eng {
 
@@ -24,6 +27,11 @@ public:
     using Factory = std::function<std::shared_ptr<StateBehaviour>()>;
     static StateBehaviourRegistry& Get();
 
+    // Under T's class name, as content names it.
+    template <class T>
+    void Register() {
+        Register<T>(DemangledTypeName(typeid(T)));
+    }
     template <class T>
     void Register(std::string aName) {
         mFactories[std::move(aName)] = [] { return std::make_shared<T>(); };

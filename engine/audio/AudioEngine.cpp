@@ -9,7 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
-#include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/audio/SilentAudioOutput.h"
 #include "engine/world/World.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Content.h"
@@ -32,10 +32,10 @@ AudioEngine::AudioEngine(World& aWorld, std::unique_ptr<AudioOutput> aOutput)
     if (const MixerSnapshot* first = mMixer.FindSnapshot("Default")) mMixer.TransitionTo(*first, 0.0f);
 
     std::string error;
-    if (!aOutput) aOutput = std::make_unique<HeadlessAudioOutput>();
+    if (!aOutput) aOutput = std::make_unique<SilentAudioOutput>();
     if (!aOutput->Open(*mVoices, error)) {
         Log::Warning("No sound output (" + aOutput->Name() + ": " + error + "); sounds are silent.");
-        aOutput = std::make_unique<HeadlessAudioOutput>();
+        aOutput = std::make_unique<SilentAudioOutput>();
         aOutput->Open(*mVoices, error);
     }
     mOutput = std::move(aOutput);
@@ -282,7 +282,7 @@ void AudioEngine::ReplaceLostOutput() {
     Log::Warning("The sound device " + mOutput->Name() + " went away; sounds are silent from now on.");
     mOutput->Close();
     std::string error;
-    auto silent = std::make_unique<HeadlessAudioOutput>();
+    auto silent = std::make_unique<SilentAudioOutput>();
     silent->Open(*mVoices, error);
     mOutput = std::move(silent);
 }

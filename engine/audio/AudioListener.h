@@ -3,7 +3,7 @@
 // enabled listeners the one enabled last is the active one; with none, the
 // ears stand at the origin facing +Z.
 #include "engine/core/Component.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace eng {
 

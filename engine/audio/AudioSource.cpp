@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/world/World.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 namespace {

@@ -1,32 +1,11 @@
 #include "engine/loc/Localization.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace eng {
-
-void Localization::Load(const Content& aContent) {
-    namespace fs = std::filesystem;
-    const fs::path folder = aContent.Root() / "loc";
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) return;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string code = entry.path().stem().string();
-        const std::string source = entry.path().string();
-        const auto text = aContent.ReadText("loc/" + entry.path().filename().string());
-        if (!text) throw ContentError(source + ": cannot be read");
-        LoadTable(code, source, *text);
-    }
-    // Every text falls back to this language: without it, missing texts show as their keys.
-    if (mTables.find(FALLBACK_LANGUAGE) == mTables.end())
-        throw ContentError((folder / (std::string(FALLBACK_LANGUAGE) + ".json")).string() +
-                           ": missing; it is the fallback language every text falls back to");
-}
 
 void Localization::LoadTable(const std::string& aCode, const std::string& aSource, std::string_view aText) {
     nlohmann::json json;

@@ -11,14 +11,10 @@
 
 namespace eng {
 
-class Content;
-
 class Localization final : public System {
 public:
     static constexpr const char* FALLBACK_LANGUAGE = "en";
 
-    // Reads every table of content/loc/; throws ContentError on a malformed one.
-    void Load(const Content& aContent);
     // Reads one table's JSON text as language aCode; throws ContentError naming aSource.
     void LoadTable(const std::string& aCode, const std::string& aSource, std::string_view aText);
     // Adds or replaces a table (tests, tools).

@@ -2,6 +2,7 @@
 // Where the device camera's pictures come from: a webcam, a picture file, a
 // folder of pictures, a synthetic code picture. The camera opens a source when
 // it plays and reads it once a frame.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,10 +31,15 @@ public:
     virtual void SetWaitForPictures(bool) {}
 };
 
-// A source from a command-line or script word: "v4l2:/dev/videoN", a folder
-// (its pictures in turn), or a picture file. Null with aError when the word
-// names nothing usable.
-[[nodiscard]] std::unique_ptr<CameraSource> MakeCameraSource(const std::string& aSpec, std::string& aError);
+// Opens one of the platform's cameras by device name ("/dev/video0"); null with aError.
+using CameraDeviceOpener = std::function<std::unique_ptr<CameraSource>(const std::string& aDevice, std::string& aError)>;
+
+// A source from a command-line or script word: "v4l2:DEVICE" (through
+// aDevices, the platform's; empty: this platform has none), a folder (its
+// pictures in turn), or a picture file. Null with aError when the word names
+// nothing usable.
+[[nodiscard]] std::unique_ptr<CameraSource> MakeCameraSource(const std::string& aSpec, const CameraDeviceOpener& aDevices,
+                                                             std::string& aError);
 // The pictures of a folder in name order, one every aInterval seconds, round
 // and round, decoded off the main thread by aLoad (LoadPicture when empty) and
 // kept for the next rounds as far as a memory budget allows.

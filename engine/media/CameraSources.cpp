@@ -8,10 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/media/CameraSource.h"
 #include "engine/media/QrScene.h"
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include "engine/media/v4l2/V4l2CameraSource.h"
-#define SKYHUNT_HAS_V4L2 1
-#endif
 
 namespace eng {
 namespace {
@@ -221,18 +217,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CameraSource> MakeCameraSource(const std::string& aSpec, std::string& aError) {
+std::unique_ptr<CameraSource> MakeCameraSource(const std::string& aSpec, const CameraDeviceOpener& aDevices,
+                                               std::string& aError) {
     if (aSpec.rfind("v4l2:", 0) == 0) {
         if (aSpec.size() == 5) {
             aError = "v4l2: needs a device node, e.g. v4l2:/dev/video0";
             return nullptr;
         }
-#ifdef SKYHUNT_HAS_V4L2
-        return std::make_unique<V4l2CameraSource>(aSpec.substr(5));
-#else
-        aError = "this platform has no V4L2 cameras";
-        return nullptr;
-#endif
+        if (!aDevices) {
+            aError = "this platform has no V4L2 cameras";
+            return nullptr;
+        }
+        return aDevices(aSpec.substr(5), aError);
     }
     std::error_code ec;
     if (fs::is_directory(aSpec, ec)) return MakePictureFolderSource(aSpec, 1.0);

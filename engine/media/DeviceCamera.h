@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/media/CameraSource.h"
+#include "engine/media/Texture.h"
 #include "engine/world/System.h"
 
 namespace eng {
 
-class CameraSource;
 class World;
 
 class DeviceCamera : public System {
@@ -20,6 +20,10 @@ public:
     explicit DeviceCamera(World& aWorld);
     ~DeviceCamera() override;
 
+    // Opens the platform's own cameras by device name (the desktop's v4l2:DEVICE);
+    // the backend sets it. Without one, a device camera is refused.
+    void SetDeviceOpener(CameraDeviceOpener aOpener) { mDeviceOpener = std::move(aOpener); }
+    [[nodiscard]] const CameraDeviceOpener& DeviceOpener() const { return mDeviceOpener; }
     // Replaces the source (null: no camera); a camera that is wanted playing plays the new one.
     void SetSource(std::unique_ptr<CameraSource> aSource);
     [[nodiscard]] bool HasSource() const { return mSource != nullptr; }
@@ -50,6 +54,7 @@ public:
 
 private:
     World& mWorld;
+    CameraDeviceOpener mDeviceOpener;
     std::unique_ptr<CameraSource> mSource;
     std::shared_ptr<Texture> mTexture;
     int mRequestedWidth = 0, mRequestedHeight = 0;

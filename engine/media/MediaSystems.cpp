@@ -1,6 +1,5 @@
 #include "engine/media/MediaSystems.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/automation/ScriptRunner.h"
@@ -24,15 +23,10 @@ bool SetCameraSource(World& aWorld, const std::string& aSpec, std::string& aErro
         camera.SetSource(nullptr);
         return true;
     }
-    auto source = MakeCameraSource(aSpec, aError);
+    auto source = MakeCameraSource(aSpec, camera.DeviceOpener(), aError);
     if (!source) return false;
     camera.SetSource(std::move(source));
     return true;
-}
-
-std::string DefaultDesktopCamera() {
-    std::error_code ec;
-    return std::filesystem::exists("/dev/video0", ec) ? "v4l2:/dev/video0" : "";
 }
 
 void RegisterCameraScriptCommands(ScriptRunner& aRunner, World& aWorld) {

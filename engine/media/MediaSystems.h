@@ -13,10 +13,9 @@ class World;
 // after its picture. Otherwise neither ever holds a frame up.
 void AddMediaSystems(World& aWorld, bool aVirtualTime = true);
 // What the camera sees: "" leaves it without source, else a picture file, a
-// folder or v4l2:DEVICE. False with aError when the word names nothing.
+// folder or v4l2:DEVICE (a camera the platform opens: DeviceCamera::SetDeviceOpener).
+// False with aError when the word names nothing.
 bool SetCameraSource(World& aWorld, const std::string& aSpec, std::string& aError);
-// The camera's desktop default: the first webcam when there is one, else "".
-[[nodiscard]] std::string DefaultDesktopCamera();
 // camera qr TEXT | camera image FILE | camera off; qr start | qr stop; expect qr TEXT.
 void RegisterCameraScriptCommands(ScriptRunner& aRunner, World& aWorld);
 

@@ -50,9 +50,7 @@ void QrDecoder::Submit(const Bitmap& aPicture) {
             StartExternalRead();
             return;
         }
-#ifndef SKYHUNT_BROWSER
         if (!mWorker.joinable()) mWorker = std::thread([this] { RunWorker(); });
-#endif
     }
     mWake.notify_one();
 }
@@ -128,10 +126,6 @@ void QrDecoder::OnFrame(FramePhase) {
     Submit(camera->Picture());
 }
 
-#ifdef SKYHUNT_BROWSER
-// The browser has no threads and no reader in the program: the page reads (SetExternalReader).
-void QrDecoder::RunWorker() {}
-#else
 void QrDecoder::RunWorker() {
     std::unique_lock lock(mMutex);
     for (;;) {
@@ -149,6 +143,5 @@ void QrDecoder::RunWorker() {
         KeepResult(std::move(found), generation);
     }
 }
-#endif
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
-#include "engine/render/Texture.h"
+#include "engine/media/Texture.h"
 #include "engine/scene/Fields.h"
 
 namespace eng {

@@ -25,4 +25,12 @@ public:
     }
 };
 
+// What a component names the camera its object and those under it are seen
+// through (a screen's canvas): planes under it are drawn in that view.
+class ViewedThroughCamera {
+public:
+    virtual ~ViewedThroughCamera() = default;
+    [[nodiscard]] virtual const Camera* ViewCamera() const = 0;
+};
+
 }  // namespace eng

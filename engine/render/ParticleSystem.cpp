@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/world/World.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 
 namespace eng {
 
@@ -11,7 +10,7 @@ const Camera* PlaneRenderer::ViewCamera(const SceneObject& aObject) {
     if (!parent) return nullptr;
     if (const Camera* camera = parent->GetComponentInParent<Camera>()) return camera;
     for (const SceneObject* o = parent; o; o = o->GetParent())
-        if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->GetCamera()) return canvas->GetCamera();
+        if (const ViewedThroughCamera* view = o->GetComponent<ViewedThroughCamera>(); view && view->ViewCamera()) return view->ViewCamera();
     return nullptr;
 }
 

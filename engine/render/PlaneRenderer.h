@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/render/Texture.h"
+#include "engine/media/Texture.h"
 #include "engine/scene/Fields.h"
 
 namespace eng {

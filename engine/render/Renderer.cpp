@@ -10,8 +10,7 @@
 #include "engine/render/PlaneRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderable.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/render/ScreenLayer.h"
 
 namespace eng {
 namespace {
@@ -64,19 +63,10 @@ void DrawPlane(RenderContext& aContext, const PlaneRenderer& aPlane) {
         aContext.AddMesh(quad, aPlane.GetObject(), white, BlendMode::Alpha, aPlane.m_Picture);
 }
 
-Canvas* RootCanvasOf(const SceneObject& aObject) {
-    Canvas* root = nullptr;
-    for (const SceneObject* o = &aObject; o; o = o->GetParent())
-        if (Canvas* c = o->GetComponent<Canvas>()) root = c;
-    return root;
-}
-
 }  // namespace
 
 Camera* Renderer::SkyCamera() const {
-    std::vector<const Camera*> canvasCameras;
-    for (Canvas* canvas : mWorld.FindObjectsOfType<Canvas>(false))
-        if (canvas->GetCamera()) canvasCameras.push_back(canvas->GetCamera());
+    const std::vector<const Camera*> canvasCameras = mWorld.GetScreenLayer().LayerCameras();
     Camera* best = nullptr;
     bool bestActiveScene = false;
     for (Camera* camera : mWorld.FindObjectsOfType<Camera>(false)) {
@@ -95,10 +85,12 @@ DrawList Renderer::BuildFrame(Vector2 aScreen) const {
     DrawList list;
     list.clearColor = EMPTY_SKY;
     list.time = mWorld.GetTime().time;
+    const ScreenLayer& layer = mWorld.GetScreenLayer();
     std::vector<Renderable*> skyItems, canvasItems;
     for (Renderable* r : mWorld.FindObjectsOfType<Renderable>(false)) {
         if (!r->IsEnabled()) continue;
-        (RootCanvasOf(r->GetObject()) ? canvasItems : skyItems).push_back(r);
+        const Camera* unused = nullptr;
+        (layer.IsOnLayer(r->GetObject(), unused) ? canvasItems : skyItems).push_back(r);
     }
     if (Camera* sky = SkyCamera()) {
         SortByQueue(skyItems);
@@ -126,40 +118,16 @@ DrawList Renderer::BuildFrame(Vector2 aScreen) const {
         DrawPlane(context, *plane);
     }
     list.skyCommandCount = list.commands.size();
-    AddUi(list, aScreen);
+    layer.AddTo(list, aScreen);
     // Effects on canvases (the touch sparkles) draw above the UI, through the canvas's camera.
     if (!canvasItems.empty()) {
-        const Canvas* canvas = RootCanvasOf(canvasItems.front()->GetObject());
-        const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
+        const Camera* camera = nullptr;
+        layer.IsOnLayer(canvasItems.front()->GetObject(), camera);
         const CameraView view = camera ? CameraView(*camera, aScreen)
                                        : CameraView(Vector3{}, Quaternion::Identity(), 60, 0.3f, aScreen);
         DrawRenderables(canvasItems, view, list, list.time);
     }
     return list;
-}
-
-void Renderer::AddUi(DrawList& aList, Vector2 aScreen) const {
-    const UiSystem& ui = mWorld.GetUi();
-    // The canvas scale follows the screen drawn to, which may differ from the UI's (a screenshot size).
-    const float scale = std::min(aScreen.x / UiSystem::REFERENCE_WIDTH, aScreen.y / UiSystem::REFERENCE_HEIGHT);
-    for (const UiDrawItem& item : ui.BuildDrawList()) {
-        if (item.color.a <= 0.002f) continue;
-        if (item.isText && item.text.empty()) continue;
-        DrawCommand& c = aList.commands.emplace_back();
-        c.kind = item.isText ? DrawKind::Text : DrawKind::Sprite;
-        c.rect = {item.rect.x * scale, item.rect.y * scale, item.rect.width * scale, item.rect.height * scale};
-        c.color = item.color;
-        c.sprite = item.sprite;
-        if (item.texture && item.texture->version > 0 && !item.texture->image.Empty()) {
-            c.image = &item.texture->image;
-            c.imageRevision = item.texture->version;
-        }
-        c.material = item.material;
-        c.text = item.text;
-        c.fontSize = item.fontSize * scale;
-        c.align = static_cast<DrawAlign>(item.alignment);
-        c.pixelScale = scale;
-    }
 }
 
 void Renderer::OnFrame(FramePhase aPhase) {

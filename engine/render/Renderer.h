@@ -41,8 +41,6 @@ public:
     void OnFrame(FramePhase aPhase) override;
 
 private:
-    void AddUi(DrawList& aList, Vector2 aScreen) const;
-
     World& mWorld;
     PictureLibrary mOwnPictures;
     PictureLibrary* mPictures;

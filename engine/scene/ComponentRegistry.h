@@ -30,8 +30,14 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& Get();
 
+    // Registers T under its class name (DemangledTypeName), as content names it.
+    template <class T>
+    void Register() { Register<T>(DemangledTypeName(typeid(T))); }
+    // Under another name: a name content already uses that differs from the class's.
     template <class T>
     void Register(std::string aName);
+    template <class T>
+    void RegisterDataAsset() { RegisterDataAsset<T>(DemangledTypeName(typeid(T))); }
     template <class T>
     void RegisterDataAsset(std::string aName);
 

@@ -11,7 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "engine/scene/InstanceBuilder.h"
 
 namespace eng {
@@ -165,9 +165,29 @@ std::unique_ptr<Content> Content::Load(const fs::path& aRoot) {
         data.emplace_back(&asset, source, std::move(json));
     }
     for (auto& [asset, source, json] : data) content->FillData(*asset, source, json);
-    content->mLocalization.Load(*content);
+    content->LoadTexts();
     content->Validate();
     return content;
+}
+
+void Content::LoadTexts() {
+    const fs::path folder = mRoot / "loc";
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string code = entry.path().stem().string();
+        const std::string source = entry.path().string();
+        const auto text = ReadText("loc/" + entry.path().filename().string());
+        if (!text) throw ContentError(source + ": cannot be read");
+        mLocalization.LoadTable(code, source, *text);
+    }
+    // Every text falls back to this language: without it, missing texts show as their keys.
+    const std::string fallback = Localization::FALLBACK_LANGUAGE;
+    const std::vector<std::string> languages = mLocalization.Languages();
+    if (std::find(languages.begin(), languages.end(), fallback) == languages.end())
+        throw ContentError((folder / (fallback + ".json")).string() +
+                           ": missing; it is the fallback language every text falls back to");
 }
 
 const Template& Content::AddTemplate(const std::string& aPath, std::string_view aJson) {

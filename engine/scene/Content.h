@@ -62,6 +62,8 @@ public:
     void NoteTemplateReference(const Template& aTemplate);
 
 private:
+    // Reads every table of loc/ into the localization; throws ContentError on a malformed one.
+    void LoadTexts();
     DataAsset& CreateData(const std::string& aPath, const std::string& aSource, const Json& aJson);
     void FillData(DataAsset& aAsset, const std::string& aSource, const Json& aJson);
     // Throws ContentError naming the chain when a template names itself.

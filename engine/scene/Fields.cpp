@@ -13,7 +13,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace eng {
 

@@ -25,6 +25,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace eng {
 
@@ -148,15 +149,7 @@ void ReadField(const Json& aValue, Quaternion& aOut, FieldContext& aContext);  /
 void ReadField(const Json& aValue, Color& aOut, FieldContext& aContext);       // [r, g, b, a] or "#RRGGBB[AA]"
 void ReadField(const Json& aValue, const Template*& aOut, FieldContext& aContext);
 
-// Enumerations: a number, or a name when EnumNames<E> is specialised.
-template <class E>
-struct EnumNames {
-    static const std::vector<std::string_view>& Get() {
-        static const std::vector<std::string_view> none;
-        return none;
-    }
-};
-
+// Enumerations: a number, or a name when EnumNames<E> is specialised (FieldsFwd.h).
 template <class E>
     requires std::is_enum_v<E>
 void ReadField(const Json& aValue, E& aOut, FieldContext& aContext) {

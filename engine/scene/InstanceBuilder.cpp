@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace eng {
 

@@ -6,11 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace eng {
 
-class Canvas : public Component {
+class Canvas : public Component, public ViewedThroughCamera {
 public:
     Ref<Camera> m_Camera;
     std::string m_SortingLayerName = "Default";
@@ -20,6 +20,7 @@ public:
     static void Describe(Fields<Canvas>& f);
 
     Camera* GetCamera() const { return m_Camera.Get(); }
+    [[nodiscard]] const Camera* ViewCamera() const override { return GetCamera(); }
     void SetCamera(Camera* aCamera) { m_Camera = aCamera; }
     const std::string& GetSortingLayerName() const { return m_SortingLayerName; }
     void SetSortingLayerName(std::string aName) { m_SortingLayerName = std::move(aName); }

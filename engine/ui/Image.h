@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/media/Texture.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/scene/Fields.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 
 namespace eng {
 

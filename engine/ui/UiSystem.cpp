@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/render/DrawList.h"
 #include "engine/world/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -231,6 +232,44 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
         }
     }
     return items;
+}
+
+bool UiSystem::IsOnLayer(const SceneObject& aObject, const Camera*& aCamera) const {
+    const Canvas* root = nullptr;
+    for (const SceneObject* o = &aObject; o; o = o->GetParent())
+        if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+    aCamera = root ? root->GetCamera() : nullptr;
+    return root != nullptr;
+}
+
+std::vector<const Camera*> UiSystem::LayerCameras() const {
+    std::vector<const Camera*> cameras;
+    for (Canvas* canvas : mWorld.FindObjectsOfType<Canvas>(false))
+        if (canvas->GetCamera()) cameras.push_back(canvas->GetCamera());
+    return cameras;
+}
+
+void UiSystem::AddTo(DrawList& aList, Vector2 aScreen) const {
+    // The canvas scale follows the screen drawn to, which may differ from the UI's (a screenshot size).
+    const float scale = std::min(aScreen.x / REFERENCE_WIDTH, aScreen.y / REFERENCE_HEIGHT);
+    for (const UiDrawItem& item : BuildDrawList()) {
+        if (item.color.a <= 0.002f) continue;
+        if (item.isText && item.text.empty()) continue;
+        DrawCommand& c = aList.commands.emplace_back();
+        c.kind = item.isText ? DrawKind::Text : DrawKind::Sprite;
+        c.rect = {item.rect.x * scale, item.rect.y * scale, item.rect.width * scale, item.rect.height * scale};
+        c.color = item.color;
+        c.sprite = item.sprite;
+        if (item.texture && item.texture->version > 0 && !item.texture->image.Empty()) {
+            c.image = &item.texture->image;
+            c.imageRevision = item.texture->version;
+        }
+        c.material = item.material;
+        c.text = item.text;
+        c.fontSize = item.fontSize * scale;
+        c.align = static_cast<DrawAlign>(item.alignment);
+        c.pixelScale = scale;
+    }
 }
 
 }  // namespace eng

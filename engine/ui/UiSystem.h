@@ -17,7 +17,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
-#include "engine/render/Texture.h"
+#include "engine/media/Texture.h"
+#include "engine/render/ScreenLayer.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/world/System.h"
@@ -50,7 +51,7 @@ struct UiDrawItem {
     int sortingOrder = 0;
 };
 
-class UiSystem final : public System {
+class UiSystem final : public System, public ScreenLayer {
 public:
     static constexpr float REFERENCE_WIDTH = 1080;
     static constexpr float REFERENCE_HEIGHT = 1920;
@@ -97,6 +98,11 @@ public:
     Vector2 ScreenCentreOf(const SceneObject& aObject) const;
 
     std::vector<UiDrawItem> BuildDrawList() const;
+
+    // ScreenLayer: the canvases, drawn above the sky.
+    bool IsOnLayer(const SceneObject& aObject, const Camera*& aCamera) const override;
+    [[nodiscard]] std::vector<const Camera*> LayerCameras() const override;
+    void AddTo(DrawList& aList, Vector2 aScreen) const override;
 
 private:
     struct CanvasEntry {

@@ -56,6 +56,7 @@ World::World(WorldOptions aOptions)
 Localization& World::GetLocalization() const { return Get<Localization>(); }
 Input& World::GetInput() const { return *mInput; }
 UiSystem& World::GetUi() const { return *mUi; }
+const ScreenLayer& World::GetScreenLayer() const { return *mUi; }
 AnimationSystem& World::GetAnimation() const { return *mAnimation; }
 Gyroscope& World::GetGyroscope() const { return Get<Gyroscope>(); }
 SimulatedPhone& World::GetSimulatedPhone() const { return *mPhone; }

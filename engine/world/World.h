@@ -30,6 +30,7 @@ class Input;
 class Localization;
 class PhysicsScene;
 class SceneTemplate;
+class ScreenLayer;
 class SimulatedPhone;
 class Template;
 class Trace;
@@ -74,6 +75,8 @@ public:
     [[nodiscard]] Input& GetInput() const;
     // Canvases, hit testing and pointer dispatch (engine/ui/UiSystem.h).
     [[nodiscard]] UiSystem& GetUi() const;
+    // What the renderer draws above the sky: the UI.
+    [[nodiscard]] const ScreenLayer& GetScreenLayer() const;
     // The animators, evaluated at step 5 of the frame (engine/anim/AnimationSystem.h).
     [[nodiscard]] AnimationSystem& GetAnimation() const;
     // Devices (engine/device/). The simulated phone feeds the gyroscope; it

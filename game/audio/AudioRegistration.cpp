@@ -38,10 +38,10 @@ eng::ScriptStep WithSound(const std::string& aName, Action aAction) {
 
 void RegisterAudioTypes() {
     auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<SoundManager>("SoundManager");
-    registry.Register<SoundDiffuser>("SoundDiffuser");
-    registry.RegisterDataAsset<SOAudioBank>("SOAudioBank");
-    registry.RegisterDataAsset<SOLayeredAudioGroup>("SOLayeredAudioGroup");
+    registry.Register<SoundManager>();
+    registry.Register<SoundDiffuser>();
+    registry.RegisterDataAsset<SOAudioBank>();
+    registry.RegisterDataAsset<SOLayeredAudioGroup>();
 }
 
 void RegisterAudioScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "game/audio/EAudioType.h"
 #include "game/audio/LayeredAudioGroup.h"
 #include "game/audio/SOAudioBank.h"

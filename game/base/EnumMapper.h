@@ -5,7 +5,7 @@
 // wrong key, and a lookup by key.
 //
 //   class StationMap : public game::EnumMapper<EStation, const SkyStationData*> {};
-//   registry.RegisterDataAsset<StationMap>("StationMap");
+//   registry.RegisterDataAsset<StationMap>();
 //   // content/data/StationMap.json:
 //   // {"type": "StationMap", "m_SerializedT": ["station1", ...], "m_SerializedU": ["data/stations/Station1", ...]}
 #include <algorithm>

@@ -14,7 +14,7 @@
 
 #include "engine/world/World.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

@@ -3,24 +3,24 @@
 #include "engine/world/World.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/MediaSystems.h"
-#include "engine/media/QrEncoder.h"
-#include "engine/render/PlaneRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/camera/CamTexture.h"
 #include "game/camera/DeviceCameraController.h"
 #include "game/camera/NoCameraNotice.h"
 #include "game/camera/PlaneResizer.h"
+#include "game/camera/QRDecodeTest.h"
+#include "game/camera/QRDecoder.h"
 
 namespace game {
 
 void RegisterCameraTypes() {
     auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<eng::PlaneRenderer>("PlaneRenderer");
-    registry.Register<eng::QrEncoder>("QrEncoder");
-    registry.Register<DeviceCameraController>("DeviceCameraController");
-    registry.Register<CamTexture>("CamTexture");
-    registry.Register<NoCameraNotice>("NoCameraNotice");
-    registry.Register<PlaneResizer>("PlaneResizer");
+    registry.Register<DeviceCameraController>();
+    registry.Register<CamTexture>();
+    registry.Register<NoCameraNotice>();
+    registry.Register<PlaneResizer>();
+    registry.Register<QRDecodeTest>();
+    registry.Register<QRDecoder>();
 }
 
 void RegisterCameraScriptCommands(eng::ScriptRunner& aRunner, eng::World& aWorld) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/media/QrEncoder.h"
-#include "engine/render/Texture.h"
+#include "engine/media/Texture.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Image.h"
 

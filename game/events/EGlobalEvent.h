@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

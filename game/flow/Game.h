@@ -15,7 +15,7 @@
 #include "game/base/GameServices.h"
 #include "game/base/SceneSingleton.h"
 #include "game/events/EventArgs.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentType.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "engine/scene/Template.h"
 #include "game/flow/GameStateStart.h"
 #include "game/sky/SkyCommands.h"

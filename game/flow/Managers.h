@@ -15,7 +15,7 @@
 #include "game/flow/AsyncManagersLoadInfo.h"
 #include "game/flow/DependencyAttribute.h"
 #include "game/flow/DependencyNode.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace eng {
 class Template;

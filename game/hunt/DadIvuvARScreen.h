@@ -10,7 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Routine.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 // time is over, says so (the scanner then opens the hunt).
 #include "engine/anim/Animator.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "game/screens/BaseAppScreen.h"

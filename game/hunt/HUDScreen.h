@@ -5,7 +5,7 @@
 // notificationDuration seconds.
 #include "engine/anim/Animator.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/screens/BaseAppScreen.h"

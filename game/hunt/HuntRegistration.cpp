@@ -1,8 +1,6 @@
 #include "game/hunt/HuntRegistration.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/camera/QRDecodeTest.h"
-#include "game/camera/QRDecoder.h"
 #include "game/hunt/AnimatedArrow.h"
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/DadIvuvQRCodeScreen.h"
@@ -13,13 +11,11 @@ namespace game {
 
 void RegisterHuntTypes() {
     auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<DadIvuvARScreen>("DadIvuvARScreen");
-    registry.Register<DadIvuvQRCodeScreen>("DadIvuvQRCodeScreen");
-    registry.Register<HUDScreen>("HUDScreen");
-    registry.Register<NotificationSound>("NotificationSound");
-    registry.Register<AnimatedArrow>("AnimatedArrow");
-    registry.Register<QRDecodeTest>("QRDecodeTest");
-    registry.Register<QRDecoder>("QRDecoder");
+    registry.Register<DadIvuvARScreen>();
+    registry.Register<DadIvuvQRCodeScreen>();
+    registry.Register<HUDScreen>();
+    registry.Register<NotificationSound>();
+    registry.Register<AnimatedArrow>();
 }
 
 }  // namespace game

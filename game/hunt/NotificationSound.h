@@ -1,7 +1,7 @@
 #pragma once
 // The find banner's two sounds, for banners whose animations call them.
 #include "engine/core/Component.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

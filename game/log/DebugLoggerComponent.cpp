@@ -1,6 +1,7 @@
 #include "game/log/DebugLoggerComponent.h"
 
 #include "engine/world/World.h"
+#include "engine/scene/Fields.h"
 
 template <>
 struct eng::EnumNames<game::ELogLevel> {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "game/log/DebugLogger.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/Format.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/Fields.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/math/Color.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "game/log/LogTypes.h"
 
 namespace game {

@@ -15,7 +15,7 @@ void RegisterLogTypes() {
     registry.Register<LogFileWriterComponent>("LogFileWriter");
     registry.Register<EngineLogWriterComponent>("EngineLogWriter");
     registry.Register<DebugLoggerComponent>("DebugLogger");
-    registry.RegisterDataAsset<LogFilter>("LogFilter");
+    registry.RegisterDataAsset<LogFilter>();
 }
 
 }  // namespace game

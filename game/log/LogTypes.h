@@ -6,7 +6,7 @@
 
 #include "engine/log/Format.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace eng {
 class Object;

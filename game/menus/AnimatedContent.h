@@ -3,7 +3,7 @@
 // plays its way out, and at the end of that (an animation event) shows the
 // timeout popup.
 #include "engine/anim/Animator.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The HUD's collection button: not pressable while the player scans a
 // constellation or points the phone down; a find, the end of the scan, looking
 // forward again or closing the collection makes it pressable again.
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -14,14 +14,14 @@ namespace game {
 
 void RegisterCollectionTypes() {
     auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<Collectable>("Collectable");
-    registry.Register<PopulateMenu>("PopulateMenu");
-    registry.Register<CollectionButton>("CollectionButton");
-    registry.Register<GenerateQRCodeScreen>("GenerateQRCodeScreen");
-    registry.Register<Flake>("Flake");
-    registry.Register<AnimatedContent>("AnimatedContent");
-    registry.Register<TimeoutPopUp>("TimeoutPopUp");
-    registry.Register<QREncodeTest>("QREncodeTest");
+    registry.Register<Collectable>();
+    registry.Register<PopulateMenu>();
+    registry.Register<CollectionButton>();
+    registry.Register<GenerateQRCodeScreen>();
+    registry.Register<Flake>();
+    registry.Register<AnimatedContent>();
+    registry.Register<TimeoutPopUp>();
+    registry.Register<QREncodeTest>();
 }
 
 }  // namespace game

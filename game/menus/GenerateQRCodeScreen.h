@@ -8,7 +8,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -9,7 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,7 @@
 #include "game/menus/PopupRegistration.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/menus/TitleLoadingScreen.h"
 #include "game/menus/CollectionRegistration.h"
 #include "game/menus/CustomBlocker.h"
 #include "game/menus/PlainPopups.h"
@@ -19,24 +20,25 @@ namespace game {
 
 void RegisterPopupTypes() {
     auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<TutorialPopupScreen>("TutorialPopupScreen");
-    registry.Register<QuitPopUp>("QuitPopUp");
-    registry.Register<QRCodePopUpScreen>("QRCodePopUpScreen");
-    registry.Register<ScanQRCodePopUp>("ScanQRCodePopUp");
-    registry.Register<SnowFlakePopUpScreen>("SnowFlakePopUpScreen");
-    registry.Register<CustomBlocker>("CustomBlocker");
-    registry.RegisterDataAsset<SOBackgroundConfig>("SOBackgroundConfig");
+    registry.Register<TitleLoadingScreen>();
+    registry.Register<TutorialPopupScreen>();
+    registry.Register<QuitPopUp>();
+    registry.Register<QRCodePopUpScreen>();
+    registry.Register<ScanQRCodePopUp>();
+    registry.Register<SnowFlakePopUpScreen>();
+    registry.Register<CustomBlocker>();
+    registry.RegisterDataAsset<SOBackgroundConfig>();
     // The main menu and the contest.
-    registry.Register<MainMenuScreen>("MainMenuScreen");
-    registry.Register<Reward>("Reward");
-    registry.Register<RewardMoment>("RewardMoment");
-    registry.Register<ContestWebView>("ContestWebView");
-    registry.Register<ContestFirstAccessPopUp>("ContestFirstAccessPopUp");
-    registry.Register<ContestReminderPopup>("ContestReminderPopup");
-    registry.Register<BigContestBriefPopUp>("BigContestBriefPopUp");
-    registry.Register<BigContestCompletedPopUp>("BigContestCompletedPopUp");
-    registry.Register<RulesPopUp>("RulesPopUp");
-    registry.Register<IncreaseYourChancesPopUp>("IncreaseYourChancesPopUp");
+    registry.Register<MainMenuScreen>();
+    registry.Register<Reward>();
+    registry.Register<RewardMoment>();
+    registry.Register<ContestWebView>();
+    registry.Register<ContestFirstAccessPopUp>();
+    registry.Register<ContestReminderPopup>();
+    registry.Register<BigContestBriefPopUp>();
+    registry.Register<BigContestCompletedPopUp>();
+    registry.Register<RulesPopUp>();
+    registry.Register<IncreaseYourChancesPopUp>();
     // The collection and the snowflake code.
     RegisterCollectionTypes();
 }

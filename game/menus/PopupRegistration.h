@@ -1,5 +1,5 @@
 #pragma once
-// Registers the tutorial, the small popups and their parts by name.
+// Registers the title's loading screen, the tutorial, the small popups and their parts by name.
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 #include "game/base/SceneSingleton.h"
 #include "game/save/SaveStore.h"
 

@@ -24,15 +24,15 @@ namespace game {
 
 void RegisterScreenTypes() {
     auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<ScreenManager>("ScreenManager");
-    registry.Register<BaseScreen>("BaseScreen");
-    registry.Register<BaseAppScreen>("BaseAppScreen");
-    registry.Register<AnimatedScreenTransition>("AnimatedScreenTransition");
-    registry.Register<ScreenLayer>("ScreenLayer");
-    registry.RegisterDataAsset<ScreenMap>("ScreenMap");
-    registry.RegisterDataAsset<ScreenLayerMap>("ScreenLayerMap");
-    eng::StateBehaviourRegistry::Get().Register<ScreenActivate>("ScreenActivate");
-    eng::StateBehaviourRegistry::Get().Register<ScreenDeactivate>("ScreenDeactivate");
+    registry.Register<ScreenManager>();
+    registry.Register<BaseScreen>();
+    registry.Register<BaseAppScreen>();
+    registry.Register<AnimatedScreenTransition>();
+    registry.Register<ScreenLayer>();
+    registry.RegisterDataAsset<ScreenMap>();
+    registry.RegisterDataAsset<ScreenLayerMap>();
+    eng::StateBehaviourRegistry::Get().Register<ScreenActivate>();
+    eng::StateBehaviourRegistry::Get().Register<ScreenDeactivate>();
 }
 
 }  // namespace game

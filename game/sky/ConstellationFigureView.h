@@ -9,7 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Renderable.h"
 #include "engine/scene/Operations.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

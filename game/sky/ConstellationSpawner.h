@@ -5,7 +5,7 @@
 // lies outside its window around 25 December.
 #include "engine/core/Component.h"
 #include "engine/scene/Template.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // for a parallax between the layer and the rest of the sky.
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/scene/Fields.h"
+#include "engine/scene/FieldsFwd.h"
 
 namespace game {
 

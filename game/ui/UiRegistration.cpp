@@ -9,9 +9,9 @@ namespace game {
 
 void RegisterUiTypes() {
     auto& registry = eng::ComponentRegistry::Get();
-    registry.Register<SmartButton>("SmartButton");
-    registry.Register<SmartToggle>("SmartToggle");
-    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<SmartButton>();
+    registry.Register<SmartToggle>();
+    registry.Register<LocalizedText>();
 }
 
 }  // namespace game

@@ -6,15 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/backend/browser/BrowserCameraSource.h"
 #include "engine/backend/browser/BrowserPage.h"
+#include "engine/backend/browser/BrowserWebView.h"
+#include "engine/backend/Backends.h"
+#include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlWindow.h"
-#include "engine/core/FileSystem.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceOrientation.h"
 #include "engine/device/Gyroscope.h"
 #include "engine/input/Input.h"
-#include "engine/media/DeviceCamera.h"
 #include "engine/media/QrDecoder.h"
 #include "engine/world/World.h"
 
@@ -45,16 +47,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_done() {
 
 // The phone's back gesture or button (the page turns the browser's history back into it).
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_back() {
-    if (gWorld) gWorld->GetInput().QueueKeyTap(eng::Key::Escape);
+    if (gWorld) gWorld->GetInput().QueueKeyTap(eng::Input::BACK_KEY);
 }
 
 namespace eng {
 namespace {
-
-// Every write to the data folder goes to IndexedDB, so a closed tab keeps each save.
-void SyncAfterChange(const std::string& aPath) {
-    if (aPath.rfind(BrowserBackend::PERSISTENT_ROOT, 0) == 0) page::SyncStorage();
-}
 
 // The phone's orientation, from the page's deviceorientation events, turns the
 // gyroscope; without events (a desktop, refused sensors) touch-drag turns the sky.
@@ -75,25 +72,35 @@ private:
 };
 
 // What the game asks of the phone: the screen kept on (told to the page when
-// it changes) and a buzz at a find.
+// it changes) and a buzz at a find. The device comes with the media systems,
+// after the backend is attached.
 class BrowserDevicePump final : public System {
 public:
-    explicit BrowserDevicePump(Device& aDevice) : mDevice(aDevice) {}
+    explicit BrowserDevicePump(World& aWorld) : mWorld(aWorld) {}
     void OnFrame(FramePhase aPhase) override {
         if (aPhase != FramePhase::AfterLateUpdate) return;
-        if (mDevice.KeepsScreenOn() != mScreenOn) {
-            mScreenOn = mDevice.KeepsScreenOn();
+        Device& device = mWorld.Get<Device>();
+        if (device.KeepsScreenOn() != mScreenOn) {
+            mScreenOn = device.KeepsScreenOn();
             page::KeepScreenOn(mScreenOn);
         }
-        if (const int buzz = mDevice.TakeVibration(); buzz > 0) page::Vibrate(buzz);
+        if (const int buzz = device.TakeVibration(); buzz > 0) page::Vibrate(buzz);
     }
 
 private:
-    Device& mDevice;
+    World& mWorld;
     bool mScreenOn = false;
 };
 
 }  // namespace
+
+const BackendEntry& BackendEntry_browser() {
+    static const BackendEntry entry{"browser", "The page's canvas, sensors, camera and storage",
+                                    [](const BackendSettings&, std::string& aError) -> std::unique_ptr<Backend> {
+                                        return BrowserBackend::Open(aError);
+                                    }};
+    return entry;
+}
 
 std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
     skyhunt_link_audio_helpers();
@@ -108,7 +115,6 @@ std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
 }
 
 BrowserBackend::~BrowserBackend() {
-    FileSystem::Native().SetWrittenListener({});
     gQrDecoder = nullptr;
     gWorld = nullptr;
 }
@@ -118,7 +124,7 @@ void BrowserBackend::SetNextFrameDuration(double aSeconds) { mWindow->SetNextFra
 void BrowserBackend::RestartTiming() { mWindow->RestartTiming(); }
 bool BrowserBackend::StartDrawing(Renderer& aRenderer, std::string& aError) { return mWindow->StartDrawing(aRenderer, aError); }
 
-void BrowserBackend::RunFrames(std::function<void()> aFrame) {
+void BrowserBackend::RunFrames(std::function<bool()> aFrame) {
     mFrame = std::move(aFrame);
     mLastFrameAt = emscripten_get_now();
     emscripten_set_main_loop_arg(
@@ -129,7 +135,7 @@ void BrowserBackend::RunFrames(std::function<void()> aFrame) {
             self->SetNextFrameDuration(std::clamp((now - self->mLastFrameAt) / 1000.0, 0.001, 0.1));
             self->mLastFrameAt = now;
             self->FitCanvas();
-            self->mFrame();
+            if (!self->mFrame()) emscripten_cancel_main_loop();
         },
         this, 0, false);
 }
@@ -149,17 +155,25 @@ void BrowserBackend::Attach(World& aWorld) {
     gWorld = &aWorld;
     mWindow->Attach(aWorld);
     aWorld.Add<BrowserOrientationPump>({FramePhase::Input}, aWorld.GetGyroscope());
-    FileSystem::Native().SetWrittenListener(&SyncAfterChange);
+    aWorld.Add<BrowserDevicePump>({FramePhase::AfterLateUpdate}, aWorld);
 }
 
-void BrowserBackend::AttachMedia(World& aWorld) {
-    aWorld.Add<BrowserDevicePump>({FramePhase::AfterLateUpdate}, aWorld.Get<Device>());
-    aWorld.Get<DeviceCamera>().SetSource(std::make_unique<BrowserCameraSource>());
-    auto& decoder = aWorld.Get<QrDecoder>();
-    gQrDecoder = &decoder;
-    decoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions&) {
+std::unique_ptr<AudioOutput> BrowserBackend::MakeAudioOutput() { return std::make_unique<SdlAudioOutput>(); }
+
+std::unique_ptr<WebViewBackend> BrowserBackend::MakeWebView(Trace*) { return std::make_unique<BrowserWebView>(); }
+
+std::unique_ptr<CameraSource> BrowserBackend::MakeDefaultCamera() { return std::make_unique<BrowserCameraSource>(); }
+
+void BrowserBackend::ConfigureQrReader(QrDecoder& aDecoder) {
+    gQrDecoder = &aDecoder;
+    aDecoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions&) {
         page::ReadQr(aPicture.pixels.data(), aPicture.width, aPicture.height);
     });
+}
+
+// Every write to the data folder goes to IndexedDB, so a closed tab keeps each save.
+void BrowserBackend::SyncStorage(const std::string& aPath) {
+    if (aPath.rfind(PERSISTENT_ROOT, 0) == 0) page::SyncStorage();
 }
 
 }  // namespace eng

@@ -12,9 +12,7 @@
 
 namespace eng {
 
-class Renderer;
 class SdlWindow;
-class World;
 
 class BrowserBackend final : public Backend {
 public:
@@ -32,16 +30,27 @@ public:
     double AdvanceTime(Time& aTime) override;
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
     void RestartTiming() override;
-    // The canvas's input pump, the orientation pump and the storage sync after each save.
-    void Attach(World& aWorld) override;
-    // After the media systems are added: the page's camera and QR reader serve
-    // them, and the page keeps the screen on and buzzes as the device asks.
-    void AttachMedia(World& aWorld);
-    bool StartDrawing(Renderer& aRenderer, std::string& aError);
-    void SetNextFrameDuration(double aSeconds);
     // Hands the page's animation frames to aFrame (measuring their durations)
-    // and returns: the browser runs the loop, so main must keep nothing on its stack.
-    void RunFrames(std::function<void()> aFrame);
+    // and returns: the browser runs the loop, so main must keep nothing on its
+    // stack. The frames stop when aFrame returns false.
+    void RunFrames(std::function<bool()> aFrame) override;
+    // The canvas's input pump and the orientation pump.
+    void Attach(World& aWorld) override;
+    bool StartDrawing(Renderer& aRenderer, std::string& aError) override;
+    // The page's sound, through SDL's audio; long clips are made 20 ms a frame.
+    [[nodiscard]] std::unique_ptr<AudioOutput> MakeAudioOutput() override;
+    [[nodiscard]] double ClipWorkPerFrame() const override { return CLIP_WORK_PER_FRAME; }
+    // A new tab.
+    [[nodiscard]] std::unique_ptr<WebViewBackend> MakeWebView(Trace* aTrace) override;
+    // The page's getUserMedia stream.
+    [[nodiscard]] std::unique_ptr<CameraSource> MakeDefaultCamera() override;
+    // The page's reader (no worker thread in the browser).
+    void ConfigureQrReader(QrDecoder& aDecoder) override;
+    // A page cannot close its own tab.
+    [[nodiscard]] bool CanQuit() const override { return false; }
+    // Every completed write under PERSISTENT_ROOT goes to IndexedDB at once.
+    void SyncStorage(const std::string& aPath) override;
+    void SetNextFrameDuration(double aSeconds);
 
 private:
     BrowserBackend() = default;
@@ -50,7 +59,11 @@ private:
     void FitCanvas();
 
     std::unique_ptr<SdlWindow> mWindow;
-    std::function<void()> mFrame;
+    // Seconds of each frame that may go to making long sound clips: the title's
+    // music takes seconds to make on a phone.
+    static constexpr double CLIP_WORK_PER_FRAME = 0.02;
+
+    std::function<bool()> mFrame;
     double mLastFrameAt = 0;  // milliseconds of the page's clock
 };
 

@@ -4,13 +4,14 @@
 // a click is a touch, a drag turns the simulated phone (as if the screen were
 // the phone's), the arrow keys turn it, Page Down or S tilts it to the floor
 // and back, Escape is the back key, closing the window quits. It is the
-// desktop's backend: real frame times, events pumped at the start of a frame,
-// the world's renderer drawing into it at the end.
+// window of the desktop's backend (SdlBackend.h) and of the page's: real frame
+// times, events pumped at the start of a frame, the world's renderer drawing
+// into it at the end.
 #include <memory>
 #include <string>
 
-#include "engine/backend/Backend.h"
 #include "engine/input/Input.h"
+#include "engine/world/FrameSource.h"
 #include "engine/media/Bitmap.h"
 #include "engine/render/RenderTarget.h"
 
@@ -32,9 +33,10 @@ struct WindowSettings {
     // The window's pixels follow the display's density (SDL's high-DPI mode).
     // The page keeps it off and sets the canvas's pixels itself (SetPixelSize).
     bool followDensity = true;
+    bool frameStats = false;  // the backend prints the frames' work times (median, p99) when they end
 };
 
-class SdlWindow final : public Backend, public RenderTarget {
+class SdlWindow final : public FrameSource, public RenderTarget {
 public:
     static constexpr int FRAME_RATE = 60;  // the desktop shows frames at a display's pace
 
@@ -43,11 +45,11 @@ public:
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& aSettings, std::string& aError);
     ~SdlWindow() override;
 
-    // Backend: measured frame times; the event pump runs at the frame's input phase.
+    // Measured frame times; the event pump runs at the frame's input phase.
     double AdvanceTime(Time& aTime) override { return mFrames.AdvanceTime(aTime); }
     [[nodiscard]] bool IsVirtualTime() const override { return false; }
     void RestartTiming() override { mFrames.RestartTiming(); }
-    void Attach(World& aWorld) override;
+    void Attach(World& aWorld);
     void SetNextFrameDuration(double aSeconds) { mFrames.SetNextFrameDuration(aSeconds); }
     // Makes the world's renderer draw here each frame, with its pictures; false
     // with the reason when the font cannot be opened.

@@ -14,7 +14,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
-#include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/backend/headless/HeadlessAudioOutput.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/world/World.h"
 #include "tests/game/LogCapture.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/world/World.h"
 #include "engine/media/CameraSource.h"
 #include "engine/media/DeviceCamera.h"
@@ -45,6 +46,7 @@ protected:
         fs::create_directories(mDir);
         eng::AddMediaSystems(mWorld);
         mCamera = &mWorld.Get<eng::DeviceCamera>();
+        mBackend.ConfigureCamera(*mCamera);  // the cameras a headless run on this desktop opens
     }
     void TearDown() override { fs::remove_all(mDir); }
     std::string WritePicture(const std::string& aName, const eng::Bitmap& aImage) {
@@ -63,6 +65,7 @@ protected:
     }
 
     fs::path mDir;
+    eng::HeadlessBackend mBackend;
     eng::World mWorld;
     eng::DeviceCamera* mCamera = nullptr;
 };
@@ -236,7 +239,7 @@ TEST_F(DeviceCameraTest, AnUnpluggedCameraStopsAndTheFramesGoOn) {
 
 }  // namespace
 
-#include "engine/media/v4l2/V4l2CameraSource.h"
+#include "engine/backend/sdl/V4l2CameraSource.h"
 
 namespace {
 

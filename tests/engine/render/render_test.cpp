@@ -20,9 +20,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PlaneRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
+#include "engine/media/Texture.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/EngineTypes.h"
+#include "engine/world/EngineTypes.h"
 #include "engine/world/World.h"
 
 namespace {

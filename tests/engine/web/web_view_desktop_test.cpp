@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/web/HelperWebView.h"
+#include "engine/backend/sdl/HelperWebView.h"
 #include "engine/web/WebView.h"
 
 namespace {

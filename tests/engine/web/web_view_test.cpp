@@ -11,8 +11,8 @@
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/log/Trace.h"
-#include "engine/web/HeadlessWebView.h"
-#include "engine/web/HelperWebView.h"
+#include "engine/backend/headless/HeadlessWebView.h"
+#include "engine/backend/sdl/HelperWebView.h"
 #include "engine/web/WebSystems.h"
 #include "engine/web/WebView.h"
 #include "engine/world/World.h"

@@ -7,7 +7,7 @@
 
 #include "engine/media/PictureLibrary.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "engine/scene/Template.h"
 #include "game/GameModule.h"
 #include "game/art/Pictures.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/backend/headless/HeadlessAudioOutput.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/audio/SoundManager.h"

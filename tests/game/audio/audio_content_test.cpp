@@ -8,7 +8,7 @@
 #include <set>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/backend/headless/HeadlessAudioOutput.h"
 #include "engine/scene/Template.h"
 #include "game/audio/AudioEvents.h"
 #include "game/audio/SOAudioBank.h"

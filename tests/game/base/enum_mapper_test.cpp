@@ -5,7 +5,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/base/EnumMapper.h"
 #include "game/sky/StationMap.h"
 #include "game/GameModule.h"

@@ -7,7 +7,7 @@
 #include "engine/world/World.h"
 #include "engine/log/Trace.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/GameModule.h"
 #include "game/events/EventManager.h"
 #include "game/save/SaveManager.h"

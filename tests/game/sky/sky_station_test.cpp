@@ -2,7 +2,7 @@
 
 #include "engine/world/World.h"
 #include "engine/core/Log.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/sky/Constellation.h"
 #include "game/sky/ConstellationSpawner.h"
 #include "game/sky/SkyStation.h"

@@ -5,7 +5,7 @@
 #include "engine/device/Gyroscope.h"
 #include "engine/device/SimulatedPhone.h"
 #include "engine/scene/Content.h"
-#include "engine/scene/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
 #include "game/sky/ConstellationFigure.h"

@@ -1,7 +1,0 @@
-#pragma once
-namespace eng {
-// Makes the engine's own component and data-asset types (UI, animation,
-// camera, colliders) known by name to content; call before content loads. Safe to call
-// more than once.
-void RegisterEngineTypes();
-}  // namespace eng

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the event bus by name.
+
+namespace game {
+
+void RegisterEventTypes();
+
+}  // namespace game
