@@ -20,6 +20,7 @@ struct QrFound {
 struct QrReadOptions {
     bool tryInverted = true;  // also look for light-on-dark codes when none is found
     bool tryHarder = false;   // slower, finds smaller and more damaged codes
+    bool tryEnhanced = true;  // when none is found: local contrast stretched, and the picture halved
 };
 
 // Every QR code found in the picture, in the reader's order. A code's text is
