@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/media/Bitmap.h"
+#include "engine/media/QrPicture.h"  // ToLuminance, for the callers that had it here
 
 namespace eng {
 
@@ -27,8 +28,6 @@ struct QrReadOptions {
 // its bytes as they are (a character-set mark is not followed): codes whose
 // bytes are not UTF-8 are left out whole, where the browser's reader does too.
 [[nodiscard]] std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOptions = {});
-// The picture as 8-bit luminance, one byte a pixel (what the reader works on).
-void ToLuminance(const Bitmap& aImage, std::vector<unsigned char>& aOut);
 // Whether the bytes are well-formed UTF-8.
 [[nodiscard]] bool IsValidUtf8(const std::string& aText);
 
