@@ -32,6 +32,7 @@
 #include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/QrDecoder.h"
+#include "engine/media/QrPicture.h"
 #include "engine/media/QrReader.h"
 
 namespace {
@@ -49,9 +50,12 @@ long EnvNumber(const char* aName, long aDefault) {
 const int gCorpusSize = static_cast<int>(EnvNumber("SKYHUNT_QR_CORPUS_SIZE", CORPUS_SIZE));
 const auto gCorpusSeed = static_cast<std::uint32_t>(EnvNumber("SKYHUNT_QR_CORPUS_SEED", CORPUS_SEED));
 
+double ThreadCpuSeconds();
+
 struct Corpus {
     std::vector<bench::CorpusPicture> pictures;  // as the files hold them (JPEG round trip)
     std::vector<std::string> files;
+    std::vector<double> stretchSeconds;  // the game's work for the page's second look at each picture
     fs::path dir;
     bool keep = false;
 
@@ -69,6 +73,15 @@ struct Corpus {
             std::string error;
             if (keep && !eng::SavePng(picture.image, (dir / (picture.name + ".png")).string(), error)) std::fprintf(stderr, "%s\n", error.c_str());
             picture.image = *eng::DecodePicture(bytes.data(), bytes.size(), error);
+            // What the page reads when the picture shows no code: the game's stretched luminance.
+            const double cpuStart = ThreadCpuSeconds();
+            std::vector<unsigned char> luminance, stretched;
+            eng::ToLuminance(picture.image, luminance);
+            eng::StretchLocalContrast(luminance, picture.image.width, picture.image.height, stretched);
+            stretchSeconds.push_back(ThreadCpuSeconds() - cpuStart);
+            std::ofstream out(path + ".stretched", std::ios::binary);
+            out << picture.image.width << ' ' << picture.image.height << '\n';
+            out.write(reinterpret_cast<const char*>(stretched.data()), static_cast<std::streamsize>(stretched.size()));
         }
     }
     ~Corpus() {
@@ -216,8 +229,10 @@ void BM_ZBar(benchmark::State& aState) {
 }
 
 // The page's reader: zxing-wasm with the page's options in node over every
-// file in one process (bench/browser/page_qr_reader.mjs). It gives each code's
-// bytes, which are judged as the game judges what the page hands over.
+// file in one process (bench/browser/page_qr_reader.mjs), with the page's
+// second look at a picture without a code (its stretched luminance, made by
+// the game's code here and timed, counted where the page would make it). It
+// gives each code's bytes, judged as the game judges what the page hands over.
 void BM_PageFromFiles(benchmark::State& aState) {
     const auto& files = TheCorpus().files;
     if (std::system("command -v node >/dev/null 2>&1") != 0) {
@@ -231,6 +246,7 @@ void BM_PageFromFiles(benchmark::State& aState) {
     std::map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < files.size(); ++i) index[files[i]] = i;
     std::size_t lines = 0;
+    double stretching = 0;  // the game's own work for the second looks, timed here
     for (std::size_t at = 0; at < out.size();) {
         std::size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
@@ -240,10 +256,13 @@ void BM_PageFromFiles(benchmark::State& aState) {
         const auto it = index.find(line.substr(0, tab));
         if (tab == std::string::npos || it == index.end()) continue;
         ++lines;
+        const std::size_t second = line.find('\t', tab + 1);
+        if (second != std::string::npos) stretching += TheCorpus().stretchSeconds[it->second];
+        const std::size_t codesEnd = second == std::string::npos ? line.size() : second;
         std::size_t word = tab + 1;
-        while (word < line.size()) {
+        while (word < codesEnd) {
             std::size_t stop = line.find(' ', word);
-            if (stop == std::string::npos) stop = line.size();
+            if (stop == std::string::npos || stop > codesEnd) stop = codesEnd;
             std::string bytes;
             for (std::size_t k = word; k + 1 < stop; k += 2) bytes += static_cast<char>(std::stoi(line.substr(k, 2), nullptr, 16));
             word = stop + 1;
@@ -254,7 +273,7 @@ void BM_PageFromFiles(benchmark::State& aState) {
         aState.SkipWithError("the page's reader did not answer for every file (scripts/web installs zxing-wasm)");
         return;
     }
-    Report(aState, "page (files)", Judge(texts), seconds, cpu);
+    Report(aState, "page (files)", Judge(texts), seconds + stretching, cpu + stretching);
 }
 
 // From a 1280x720 picture handed to the decoder to its callback on the main

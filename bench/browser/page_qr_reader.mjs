@@ -2,8 +2,12 @@
 // reader build (the npm cache's copy that scripts/web puts beside the page)
 // with the page's own options, taken from web/skyhunt-page.js. One line a
 // file on stdout: "<file>\t<hex of each code's bytes, space-separated>", in
-// the order given. The bytes are judged by the caller, as the game judges
-// what the page hands over.
+// the order given, then "\tstretched" when they come from the second look.
+// The bytes are judged by the caller, as the game judges what the page hands
+// over. As the page does, a picture without a code is read once more with its
+// local contrast stretched by the game: "<file>.stretched" beside it when
+// there, the game's stretched luminance (a line "WIDTH HEIGHT", then a byte a
+// pixel), made by the caller with the game's own code.
 // Usage: node --no-experimental-fetch page_qr_reader.mjs FILE... (or a list on stdin)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -40,13 +44,34 @@ const options = pageOptions();
 
 let files = process.argv.slice(2);
 if (files.length === 0) files = fs.readFileSync(0, 'utf8').split('\n').filter(Boolean);
+const valid = (aResults) => aResults.filter((r) => r.isValid && r.bytes instanceof Uint8Array).map((r) => Buffer.from(r.bytes).toString('hex'));
+
+// The stretched picture as the page hands it to the reader: RGBA, grey.
+function stretchedPicture(aFile) {
+  if (!fs.existsSync(aFile)) return null;
+  const bytes = fs.readFileSync(aFile);
+  const newline = bytes.indexOf(10);
+  const [width, height] = bytes.subarray(0, newline).toString('latin1').split(' ').map(Number);
+  const grey = bytes.subarray(newline + 1);
+  const data = new Uint8ClampedArray(width * height * 4);
+  for (let i = 0; i < width * height; ++i) {
+    data[i * 4] = data[i * 4 + 1] = data[i * 4 + 2] = grey[i];
+    data[i * 4 + 3] = 255;
+  }
+  return { data, width, height };
+}
+
 for (const file of files) {
-  let codes = [];
+  let codes = [], second = false;
   try {
-    const results = await readBarcodes(new Uint8Array(fs.readFileSync(file)), options);
-    codes = results.filter((r) => r.isValid && r.bytes instanceof Uint8Array).map((r) => Buffer.from(r.bytes).toString('hex'));
+    codes = valid(await readBarcodes(new Uint8Array(fs.readFileSync(file)), options));
+    const stretched = codes.length === 0 ? stretchedPicture(`${file}.stretched`) : null;
+    if (stretched) {
+      codes = valid(await readBarcodes(stretched, options));
+      second = true;
+    }
   } catch (e) {
     console.error(`page_qr_reader: ${file}: ${e.message}`);
   }
-  process.stdout.write(`${file}\t${codes.join(' ')}\n`);
+  process.stdout.write(`${file}\t${codes.join(' ')}${second ? '\tstretched' : ''}\n`);
 }

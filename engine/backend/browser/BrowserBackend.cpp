@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/media/DeviceCamera.h"
 #include "engine/media/QrDecoder.h"
+#include "engine/media/QrPicture.h"
 #include "engine/world/World.h"
 
 // BrowserLibrary.js: links the runtime helpers SDL's audio needs.
@@ -27,6 +28,10 @@ namespace {
 eng::World* gWorld = nullptr;
 eng::QrDecoder* gQrDecoder = nullptr;
 std::vector<eng::QrFound> gQrFound;
+// The picture being read, as luminance, and its stretched copy (RGBA) once the page asks.
+std::vector<unsigned char> gQrLuminance;
+std::vector<std::uint8_t> gQrStretched;
+int gQrWidth = 0, gQrHeight = 0;
 
 }  // namespace
 
@@ -34,6 +39,21 @@ std::vector<eng::QrFound> gQrFound;
 // which the decoder checks), then says it is done.
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_found(const char* aBytes, int aLength, float aCenterX, float aCenterY) {
     if (aBytes && aLength >= 0) gQrFound.push_back({std::string(aBytes, static_cast<std::size_t>(aLength)), aCenterX, aCenterY});
+}
+
+// When the picture being read shows no code, the page reads it again with
+// its local contrast stretched (faint prints, glare on a phone's screen), as
+// the desktop's reader does: this gives that picture, RGBA, the picture's size.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* skyhunt_qr_stretched() {
+    if (gQrLuminance.empty()) return nullptr;
+    std::vector<unsigned char> stretched;
+    eng::StretchLocalContrast(gQrLuminance, gQrWidth, gQrHeight, stretched);
+    gQrStretched.resize(stretched.size() * 4);
+    for (std::size_t i = 0; i < stretched.size(); ++i) {
+        gQrStretched[i * 4] = gQrStretched[i * 4 + 1] = gQrStretched[i * 4 + 2] = stretched[i];
+        gQrStretched[i * 4 + 3] = 255;
+    }
+    return gQrStretched.data();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_done() {
@@ -135,7 +155,11 @@ void BrowserBackend::AttachMedia(World& aWorld) {
     aWorld.Get<DeviceCamera>().SetSource(std::make_unique<BrowserCameraSource>());
     auto& decoder = aWorld.Get<QrDecoder>();
     gQrDecoder = &decoder;
-    decoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions&) {
+    decoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions& aOptions) {
+        gQrLuminance.clear();
+        if (aOptions.tryEnhanced) ToLuminance(aPicture, gQrLuminance);
+        gQrWidth = aPicture.width;
+        gQrHeight = aPicture.height;
         page::ReadQr(aPicture.pixels.data(), aPicture.width, aPicture.height);
     });
 }
