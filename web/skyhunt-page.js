@@ -142,8 +142,11 @@
       .then((results) => {
         if (handOver(results, width, height) > 0) return;
         // Nothing read: once more with the local contrast stretched by the game
-        // (a copy, as the game's memory may move meanwhile).
-        const stretched = Module._skyhunt_qr_stretched();
+        // (taken as a copy, as the game's memory may move meanwhile).
+        const copy = _malloc(pixels.length);
+        HEAPU8.set(pixels, copy);
+        const stretched = Module._skyhunt_qr_stretched(copy, width, height);
+        _free(copy);
         if (!stretched) return;
         return read(new Uint8ClampedArray(HEAPU8.slice(stretched, stretched + width * height * 4).buffer))
           .then((again) => { handOver(again, width, height); });

@@ -39,7 +39,7 @@ struct Homography {
     }
 };
 
-// The corners of a side-by-side rectangle centred where the options place it,
+// The corners of an aWidth x aHeight rectangle centred where the options place it,
 // turned about its centre, then pulled into a trapezoid as if seen from below
 // and to one side (nearer edges look longer).
 std::array<Point, 4> PlacedQuad(const Bitmap& aImage, const QrSceneOptions& aOptions, float aWidth, float aHeight, float aTiltX,
@@ -101,7 +101,6 @@ void FillBackground(Bitmap& aImage, const QrSceneOptions& aOptions, SceneRandom&
     }
 }
 
-// Lightness of the code at (u, v) of its sheet (quiet zone included): 1 light, 0 dark.
 // The pixels a quadrilateral covers, clipped to the picture: x0, y0, x1, y1 inclusive.
 std::array<int, 4> PixelBounds(const Bitmap& aImage, const std::array<Point, 4>& aQuad) {
     float minX = aQuad[0].x, maxX = aQuad[0].x, minY = aQuad[0].y, maxY = aQuad[0].y;
@@ -124,6 +123,7 @@ void AddNoise(Bitmap& aImage, float aStrength, SceneRandom& aRandom) {
     }
 }
 
+// Lightness of the code at (u, v) of its sheet (quiet zone included): 1 light, 0 dark.
 float CodeValue(const QrMatrix& aCode, float aU, float aV) {
     const int total = aCode.size + 2 * QR_QUIET_ZONE;
     const int mx = static_cast<int>(std::floor(aU * static_cast<float>(total))) - QR_QUIET_ZONE;
@@ -219,7 +219,7 @@ Bitmap MakeScreenPhoto(const Bitmap& aScreen, const QrSceneOptions& aOptions) {
     const float height = aOptions.codeSize * static_cast<float>(image.height);
     const float width = height * static_cast<float>(aScreen.width) / static_cast<float>(aScreen.height);
     const float tiltX = aOptions.perspective * random.Range(-1, 1), tiltY = aOptions.perspective * random.Range(-1, 1);
-    const constexpr float BEZEL = 0.05f;  // of the screen's width, each side
+    constexpr float BEZEL = 0.05f;  // of the screen's width, each side
     const std::array<Point, 4> quad = PlacedQuad(image, aOptions, width * (1 + 2 * BEZEL), height + 2 * BEZEL * width, tiltX, tiltY);
     const Homography toPhone = Homography::SquareToQuad(quad).Inverse();
     const float bezelU = BEZEL / (1 + 2 * BEZEL), bezelV = BEZEL * width / (height + 2 * BEZEL * width);

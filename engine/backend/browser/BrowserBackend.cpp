@@ -28,10 +28,10 @@ namespace {
 eng::World* gWorld = nullptr;
 eng::QrDecoder* gQrDecoder = nullptr;
 std::vector<eng::QrFound> gQrFound;
-// The picture being read, as luminance, and its stretched copy (RGBA) once the page asks.
-std::vector<unsigned char> gQrLuminance;
+// Whether the picture being read may be looked at again (the read options'
+// tryEnhanced), and its stretched copy once the page asks for one.
+bool gQrTryEnhanced = true;
 std::vector<std::uint8_t> gQrStretched;
-int gQrWidth = 0, gQrHeight = 0;
 
 }  // namespace
 
@@ -43,11 +43,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_found(const char* aBytes, int aL
 
 // When the picture being read shows no code, the page reads it again with
 // its local contrast stretched (faint prints, glare on a phone's screen), as
-// the desktop's reader does: this gives that picture, RGBA, the picture's size.
-extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* skyhunt_qr_stretched() {
-    if (gQrLuminance.empty()) return nullptr;
-    std::vector<unsigned char> stretched;
-    eng::StretchLocalContrast(gQrLuminance, gQrWidth, gQrHeight, stretched);
+// the desktop's reader does: this gives that picture of aPixels (RGBA, the
+// picture's size), or null when the read options ask for no second look.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* skyhunt_qr_stretched(const std::uint8_t* aPixels, int aWidth, int aHeight) {
+    if (!gQrTryEnhanced || !aPixels || aWidth <= 0 || aHeight <= 0) return nullptr;
+    eng::Bitmap picture(aWidth, aHeight);
+    std::copy_n(aPixels, picture.pixels.size(), picture.pixels.begin());
+    std::vector<unsigned char> luminance, stretched;
+    eng::ToLuminance(picture, luminance);
+    eng::StretchLocalContrast(luminance, aWidth, aHeight, stretched);
     gQrStretched.resize(stretched.size() * 4);
     for (std::size_t i = 0; i < stretched.size(); ++i) {
         gQrStretched[i * 4] = gQrStretched[i * 4 + 1] = gQrStretched[i * 4 + 2] = stretched[i];
@@ -156,10 +160,7 @@ void BrowserBackend::AttachMedia(World& aWorld) {
     auto& decoder = aWorld.Get<QrDecoder>();
     gQrDecoder = &decoder;
     decoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions& aOptions) {
-        gQrLuminance.clear();
-        if (aOptions.tryEnhanced) ToLuminance(aPicture, gQrLuminance);
-        gQrWidth = aPicture.width;
-        gQrHeight = aPicture.height;
+        gQrTryEnhanced = aOptions.tryEnhanced;
         page::ReadQr(aPicture.pixels.data(), aPicture.width, aPicture.height);
     });
 }
