@@ -7,7 +7,7 @@ target_link_options(skyhunt PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_skyhunt_qr_found,_skyhunt_qr_done,_skyhunt_back
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_skyhunt_qr_found,_skyhunt_qr_stretched,_skyhunt_qr_done,_skyhunt_back
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/engine/backend/browser/BrowserLibrary.js"
   -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"

@@ -3,12 +3,16 @@
 // seed. Half carry one of the nine station codes, the rest other texts
 // (snowflake codes, other addresses, long and non-ASCII texts), and a few carry
 // no code. Each picture takes one kind of difficulty: sizes, turns, angles,
-// blur, noise, low contrast, inversion, busy backgrounds, photographed screens,
-// or several at once.
+// blur, noise, low contrast, faint prints (3-8 % contrast), inversion, busy
+// backgrounds, photographed screens, the game's snowflake screen photographed
+// off a phone (glare, moire, tilt), or several at once.
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/media/PictureFile.h"
 #include "engine/media/QrScene.h"
 #include "engine/media/QrWriter.h"
 
@@ -21,9 +25,59 @@ struct CorpusPicture {
 };
 
 inline const char* const CORPUS_KINDS[] = {"clean", "rotated", "perspective", "blur", "noise",
-                                           "low-contrast", "inverted", "busy", "screen", "mixed"};
+                                           "low-contrast", "inverted", "busy", "screen", "mixed",
+                                           "faint", "phone"};
+inline constexpr int CORPUS_KIND_COUNT = sizeof CORPUS_KINDS / sizeof CORPUS_KINDS[0];
+
+// The game's snowflake code screen (bench/data/snowflake_screen.png: a
+// headless screenshot, halved; bench/data/snowflake_screen.txt is the script
+// that shows it) with aCode painted over the code on its white square.
+inline eng::Bitmap SnowflakeScreen(const eng::QrMatrix& aCode) {
+    static const eng::Bitmap screen = [] {
+        std::string error;
+        auto picture = eng::LoadPicture(SKYHUNT_BENCH_DATA "/snowflake_screen.png", error);
+        if (!picture) throw std::runtime_error(error);
+        return *picture;
+    }();
+    eng::Bitmap out = screen;
+    const auto white = [&](int aX, int aY) {
+        const std::uint8_t* p = out.At(aX, aY);
+        return p[0] > 248 && p[1] > 248 && p[2] > 248;
+    };
+    // The square's top edge: the first row white all across a quarter of the screen's middle.
+    const int middle = out.width / 2;
+    const auto edge = [&](int aY) {
+        for (int x = middle - out.width / 8; x <= middle + out.width / 8; ++x)
+            if (!white(x, aY)) return false;
+        return true;
+    };
+    int top = 0;
+    while (top < out.height && !edge(top)) ++top;
+    int left = middle, right = middle;
+    while (left > 0 && white(left - 1, top)) --left;
+    while (right + 1 < out.width && white(right + 1, top)) ++right;
+    const int side = right - left + 1;
+    if (top + side > out.height || aCode.size <= 0) throw std::runtime_error("no code square on the snowflake screen");
+    // The code at the screen's own margin: three quarters of the square.
+    const float module = 0.76f * static_cast<float>(side) / static_cast<float>(aCode.size);
+    const float origin = (static_cast<float>(side) - module * static_cast<float>(aCode.size)) / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int mx = static_cast<int>(std::floor((static_cast<float>(x) - origin) / module));
+            const int my = static_cast<int>(std::floor((static_cast<float>(y) - origin) / module));
+            const bool dark = mx >= 0 && my >= 0 && mx < aCode.size && my < aCode.size &&
+                              aCode.modules[static_cast<std::size_t>(my) * static_cast<std::size_t>(aCode.size) + static_cast<std::size_t>(mx)];
+            std::uint8_t* p = out.At(left + x, top + y);
+            p[0] = p[1] = p[2] = dark ? 0 : 255;
+        }
+    return out;
+}
 
 inline std::string CorpusText(int aIndex, eng::SceneRandom& aRandom) {
+    if (CORPUS_KINDS[aIndex % CORPUS_KIND_COUNT] == std::string("phone")) {  // a snowflake code: a figure and its ticks
+        static const char* const FIGURES[] = {"Hare", "Bear", "Moose", "Swan", "Owl"};
+        return std::string(FIGURES[aRandom.Int(0, 4)]) + ":6393" + std::to_string(10000000000000 + aRandom.Next());
+    }
     if (aIndex % 2 == 0) return "https://nightsky.example/hunt?station" + std::to_string(aIndex / 2 % 9 + 1);
     switch (aIndex / 2 % 5) {
         case 0: return "Bear:6387" + std::to_string(10000000000000 + aRandom.Next());
@@ -44,7 +98,7 @@ inline std::vector<CorpusPicture> MakeCorpus(int aCount, std::uint32_t aSeed) {
     std::vector<CorpusPicture> corpus;
     eng::SceneRandom random(aSeed);
     for (int i = 0; i < aCount; ++i) {
-        const int kind = i % 10;
+        const int kind = i % CORPUS_KIND_COUNT;
         eng::QrSceneOptions o;
         const auto& size = SIZES[random.Int(0, 5)];
         o.width = size[0];
@@ -73,6 +127,16 @@ inline std::vector<CorpusPicture> MakeCorpus(int aCount, std::uint32_t aSeed) {
                 o.contrast = random.Range(0.5f, 0.8f);
                 o.background = eng::QrBackground::Busy;
                 break;
+            case 10: o.contrast = random.Range(0.03f, 0.08f) * 255 / 224; break;  // the grey levels 3-8 % of full scale apart
+            case 11:
+                o.codeSize = random.Range(0.75f, 1.0f);  // the phone's screen, of the picture's height
+                o.rotation = random.Range(-25, 25);
+                o.perspective = random.Range(0.05f, 0.25f);
+                o.glare = random.Range(0.6f, 0.95f);
+                o.moire = random.Range(0.08f, 0.25f);
+                o.noise = random.Range(4, 10);
+                o.blur = static_cast<float>(random.Int(0, 1));
+                break;
             default: break;
         }
         CorpusPicture picture;
@@ -88,7 +152,7 @@ inline std::vector<CorpusPicture> MakeCorpus(int aCount, std::uint32_t aSeed) {
             picture.name += "-nocode";
             o.background = eng::QrBackground::Busy;
         }
-        picture.image = eng::MakeQrScene(code, o);
+        picture.image = kind == 11 && code.size > 0 ? eng::MakeScreenPhoto(SnowflakeScreen(code), o) : eng::MakeQrScene(code, o);
         corpus.push_back(std::move(picture));
     }
     return corpus;

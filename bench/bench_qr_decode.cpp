@@ -1,15 +1,21 @@
-// QR decoding: our decoder against ZBar (zbarimg) on the same corpus of
-// camera-like pictures (bench/QrCorpus.h), and the latency from a 1280x720
-// camera picture arriving to the finished callback on the main thread.
+// QR decoding: the desktop's reader, the page's (zxing-wasm with the page's
+// options, run in node) and ZBar (zbarimg) on the same corpus of camera-like
+// pictures (bench/QrCorpus.h), and the latency from a 1280x720 camera picture
+// arriving to the finished callback on the main thread.
 // Run it on one core for the figures: taskset -c 2 build/bench/bench_qr_decode
 //
 // Reported: pictures read, wrong texts and pictures per second for each
-// reader, our speed as a multiple of ZBar's, and the latency's median and 99th
-// percentile. Both readers get the same JPEG files; ours also in memory.
+// reader, each one's speed as a multiple of ZBar's, and the latency's median
+// and 99th percentile. Every reader gets the same JPEG files; ours also in
+// memory. SKYHUNT_QR_CORPUS_SEED and SKYHUNT_QR_CORPUS_SIZE make another
+// corpus (a held-out one, to check figures tuned on the default);
+// SKYHUNT_QR_CORPUS_DIR keeps its files in that folder, with a PNG of each
+// picture as it was made.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 
 #include <algorithm>
@@ -26,6 +32,7 @@
 #include "engine/media/MediaSystems.h"
 #include "engine/media/PictureFile.h"
 #include "engine/media/QrDecoder.h"
+#include "engine/media/QrPicture.h"
 #include "engine/media/QrReader.h"
 
 namespace {
@@ -36,25 +43,50 @@ using Clock = std::chrono::steady_clock;
 constexpr int CORPUS_SIZE = 300;
 constexpr std::uint32_t CORPUS_SEED = 20261224;
 
+long EnvNumber(const char* aName, long aDefault) {
+    const char* value = std::getenv(aName);
+    return value && *value ? std::strtol(value, nullptr, 10) : aDefault;
+}
+const int gCorpusSize = static_cast<int>(EnvNumber("SKYHUNT_QR_CORPUS_SIZE", CORPUS_SIZE));
+const auto gCorpusSeed = static_cast<std::uint32_t>(EnvNumber("SKYHUNT_QR_CORPUS_SEED", CORPUS_SEED));
+
+double ThreadCpuSeconds();
+
 struct Corpus {
     std::vector<bench::CorpusPicture> pictures;  // as the files hold them (JPEG round trip)
     std::vector<std::string> files;
+    std::vector<double> stretchSeconds;  // the game's work for the page's second look at each picture
     fs::path dir;
+    bool keep = false;
 
     Corpus() {
-        dir = fs::temp_directory_path() / ("skyhunt_qr_corpus_" + std::to_string(::getpid()));
+        const char* kept = std::getenv("SKYHUNT_QR_CORPUS_DIR");
+        keep = kept && *kept;
+        dir = keep ? fs::path(kept) : fs::temp_directory_path() / ("skyhunt_qr_corpus_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        pictures = bench::MakeCorpus(CORPUS_SIZE, CORPUS_SEED);
+        pictures = bench::MakeCorpus(gCorpusSize, gCorpusSeed);
         for (auto& picture : pictures) {
             const auto bytes = eng::EncodeJpeg(picture.image, 92);
             const std::string path = (dir / (picture.name + ".jpg")).string();
             std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             files.push_back(path);
             std::string error;
+            if (keep && !eng::SavePng(picture.image, (dir / (picture.name + ".png")).string(), error)) std::fprintf(stderr, "%s\n", error.c_str());
             picture.image = *eng::DecodePicture(bytes.data(), bytes.size(), error);
+            // What the page reads when the picture shows no code: the game's stretched luminance.
+            const double cpuStart = ThreadCpuSeconds();
+            std::vector<unsigned char> luminance, stretched;
+            eng::ToLuminance(picture.image, luminance);
+            eng::StretchLocalContrast(luminance, picture.image.width, picture.image.height, stretched);
+            stretchSeconds.push_back(ThreadCpuSeconds() - cpuStart);
+            std::ofstream out(path + ".stretched", std::ios::binary);
+            out << picture.image.width << ' ' << picture.image.height << '\n';
+            out.write(reinterpret_cast<const char*>(stretched.data()), static_cast<std::streamsize>(stretched.size()));
         }
     }
-    ~Corpus() { fs::remove_all(dir); }
+    ~Corpus() {
+        if (!keep) fs::remove_all(dir);
+    }
 };
 
 Corpus& TheCorpus() {
@@ -145,6 +177,25 @@ void BM_OursFromFiles(benchmark::State& aState) {
     });
 }
 
+// Runs aCommand with every file of the corpus after it, in one process;
+// gives its output and times it (the child's CPU time, and the wall clock).
+std::string RunOverFiles(std::string aCommand, double& aSeconds, double& aCpuSeconds) {
+    for (const auto& f : TheCorpus().files) aCommand += " '" + f + "'";
+    aCommand += " 2>/dev/null";
+    const auto start = Clock::now();
+    const double cpuStart = ChildrenCpuSeconds();
+    std::string out;
+    if (FILE* pipe = popen(aCommand.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        pclose(pipe);
+    }
+    aCpuSeconds = ChildrenCpuSeconds() - cpuStart;
+    aSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return out;
+}
+
 // zbarimg over every file in one process; its XML output names each file.
 void BM_ZBar(benchmark::State& aState) {
     const auto& files = TheCorpus().files;
@@ -155,19 +206,7 @@ void BM_ZBar(benchmark::State& aState) {
     std::vector<std::vector<std::string>> texts(files.size());
     double seconds = 0, cpu = 0;
     for (auto _ : aState) {
-        std::string command = "zbarimg -q --xml -Sdisable -Sqrcode.enable";
-        for (const auto& f : files) command += " '" + f + "'";
-        command += " 2>/dev/null";
-        const auto start = Clock::now();
-        const double cpuStart = ChildrenCpuSeconds();
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string xml;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) xml.append(buffer, n);
-        pclose(pipe);
-        cpu = ChildrenCpuSeconds() - cpuStart;
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const std::string xml = RunOverFiles("zbarimg -q --xml -Sdisable -Sqrcode.enable", seconds, cpu);
         std::map<std::string, std::size_t> index;
         for (std::size_t i = 0; i < files.size(); ++i) index[files[i]] = i;
         std::size_t at = 0, current = files.size();
@@ -187,6 +226,54 @@ void BM_ZBar(benchmark::State& aState) {
         }
     }
     Report(aState, "zbar (files)", Judge(texts), seconds, cpu);
+}
+
+// The page's reader: zxing-wasm with the page's options in node over every
+// file in one process (bench/browser/page_qr_reader.mjs), with the page's
+// second look at a picture without a code (its stretched luminance, made by
+// the game's code here and timed, counted where the page would make it). It
+// gives each code's bytes, judged as the game judges what the page hands over.
+void BM_PageFromFiles(benchmark::State& aState) {
+    const auto& files = TheCorpus().files;
+    if (std::system("command -v node >/dev/null 2>&1") != 0) {
+        aState.SkipWithError("node is not installed (scripts/setup --web installs it)");
+        return;
+    }
+    std::vector<std::vector<std::string>> texts(files.size());
+    double seconds = 0, cpu = 0;
+    std::string out;
+    for (auto _ : aState) out = RunOverFiles("node --no-experimental-fetch '" SKYHUNT_PAGE_QR_READER "'", seconds, cpu);
+    std::map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < files.size(); ++i) index[files[i]] = i;
+    std::size_t lines = 0;
+    double stretching = 0;  // the game's own work for the second looks, timed here
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        at = end + 1;
+        const std::size_t tab = line.find('\t');
+        const auto it = index.find(line.substr(0, tab));
+        if (tab == std::string::npos || it == index.end()) continue;
+        ++lines;
+        const std::size_t second = line.find('\t', tab + 1);
+        if (second != std::string::npos) stretching += TheCorpus().stretchSeconds[it->second];
+        const std::size_t codesEnd = second == std::string::npos ? line.size() : second;
+        std::size_t word = tab + 1;
+        while (word < codesEnd) {
+            std::size_t stop = line.find(' ', word);
+            if (stop == std::string::npos || stop > codesEnd) stop = codesEnd;
+            std::string bytes;
+            for (std::size_t k = word; k + 1 < stop; k += 2) bytes += static_cast<char>(std::stoi(line.substr(k, 2), nullptr, 16));
+            word = stop + 1;
+            if (bytes.size() <= eng::MAX_QR_TEXT * 4 && eng::IsValidUtf8(bytes)) texts[it->second].push_back(std::move(bytes));
+        }
+    }
+    if (lines != files.size()) {
+        aState.SkipWithError("the page's reader did not answer for every file (scripts/web installs zxing-wasm)");
+        return;
+    }
+    Report(aState, "page (files)", Judge(texts), seconds + stretching, cpu + stretching);
 }
 
 // From a 1280x720 picture handed to the decoder to its callback on the main
@@ -230,6 +317,7 @@ void BM_Latency1280x720(benchmark::State& aState) {
 BENCHMARK(BM_OursInMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OursFromFiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZBar)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageFromFiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Latency1280x720)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
@@ -239,7 +327,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nCorpus: %d pictures from seed %u (JPEG quality 92), %zu with a code\n", CORPUS_SIZE, CORPUS_SEED,
+    std::printf("\nCorpus: %d pictures from seed %u (JPEG quality 92), %zu with a code\n", gCorpusSize, gCorpusSeed,
                 static_cast<std::size_t>(std::count_if(TheCorpus().pictures.begin(), TheCorpus().pictures.end(),
                                                        [](const auto& p) { return !p.expected.empty(); })));
     for (const auto& [name, score] : gScores) {
@@ -248,10 +336,13 @@ int main(int argc, char** argv) {
         for (const auto& [kind, count] : score.missedByKind) std::printf(" %s %d", kind.c_str(), count);
         std::printf("\n");
     }
-    const auto zbar = gScores.find("zbar (files)"), ours = gScores.find("ours (files)");
-    if (zbar != gScores.end() && ours != gScores.end() && zbar->second.picturesPerSecond > 0)
-        std::printf("ours / zbar, same files: %.2fx the pictures per second (%.2fx a CPU second), %+d pictures read\n",
-                    ours->second.picturesPerSecond / zbar->second.picturesPerSecond,
-                    ours->second.picturesPerCpuSecond / zbar->second.picturesPerCpuSecond, ours->second.read - zbar->second.read);
+    const auto zbar = gScores.find("zbar (files)");
+    for (const char* reader : {"ours (files)", "page (files)"}) {
+        const auto it = gScores.find(reader);
+        if (zbar == gScores.end() || it == gScores.end() || zbar->second.picturesPerSecond <= 0) continue;
+        std::printf("%s / zbar, same files: %.2fx the pictures per second (%.2fx a CPU second), %+d pictures read\n", reader,
+                    it->second.picturesPerSecond / zbar->second.picturesPerSecond,
+                    it->second.picturesPerCpuSecond / zbar->second.picturesPerCpuSecond, it->second.read - zbar->second.read);
+    }
     return 0;
 }

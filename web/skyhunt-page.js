@@ -216,25 +216,43 @@
     return qrReady;
   }
   const QR_OPTIONS = { formats: ["QRCode"], tryHarder: false, tryRotate: false, tryInvert: true, maxNumberOfSymbols: 4 };
+  // Hands each code's bytes to the game; gives how many codes it handed over.
+  function handOver(results, width, height) {
+    let count = 0;
+    for (const r of results) {
+      // The code's own bytes, not the reader's text (converted from a guessed
+      // character set): the game judges them, as on the desktop.
+      if (!r.isValid || !(r.bytes instanceof Uint8Array)) continue;
+      const p = r.position;
+      const cx = (p.topLeft.x + p.topRight.x + p.bottomRight.x + p.bottomLeft.x) / 4 / width;
+      const cy = (p.topLeft.y + p.topRight.y + p.bottomRight.y + p.bottomLeft.y) / 4 / height;
+      const bytes = _malloc(r.bytes.length + 1);
+      HEAPU8.set(r.bytes, bytes);
+      Module._skyhunt_qr_found(bytes, r.bytes.length, cx, cy);
+      _free(bytes);
+      ++count;
+    }
+    return count;
+  }
   function readQr(pixels, width, height) {
     const done = () => Module._skyhunt_qr_done();
     const ready = qrReader();
     if (!ready) { done(); return; }
-    ready.then(() => ZXingWASM.readBarcodes({ data: new Uint8ClampedArray(pixels.buffer), width, height }, QR_OPTIONS))
+    const read = (data) => ZXingWASM.readBarcodes({ data, width, height }, QR_OPTIONS);
+    ready.then(() => read(new Uint8ClampedArray(pixels.buffer)))
       .then((results) => {
-        for (const r of results) {
-          // The code's own bytes, not the reader's text (converted from a guessed
-          // character set): the game judges them, as on the desktop.
-          if (!r.isValid || !(r.bytes instanceof Uint8Array)) continue;
-          const p = r.position;
-          const cx = (p.topLeft.x + p.topRight.x + p.bottomRight.x + p.bottomLeft.x) / 4 / width;
-          const cy = (p.topLeft.y + p.topRight.y + p.bottomRight.y + p.bottomLeft.y) / 4 / height;
-          const bytes = _malloc(r.bytes.length + 1);
-          HEAPU8.set(r.bytes, bytes);
-          Module._skyhunt_qr_found(bytes, r.bytes.length, cx, cy);
-          _free(bytes);
-        }
-      }, (e) => console.error("skyhunt: the QR reader failed:", e))
+        if (handOver(results, width, height) > 0) return;
+        // Nothing read: once more with the local contrast stretched by the game
+        // (taken as a copy, as the game's memory may move meanwhile).
+        const copy = _malloc(pixels.length);
+        HEAPU8.set(pixels, copy);
+        const stretched = Module._skyhunt_qr_stretched(copy, width, height);
+        _free(copy);
+        if (!stretched) return;
+        return read(new Uint8ClampedArray(HEAPU8.slice(stretched, stretched + width * height * 4).buffer))
+          .then((again) => { handOver(again, width, height); });
+      })
+      .catch((e) => console.error("skyhunt: the QR reader failed:", e))
       .finally(done);
   }
 

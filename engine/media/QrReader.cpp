@@ -3,8 +3,12 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include "engine/media/QrPicture.h"
+
 namespace eng {
 namespace {
+
+constexpr int MIN_HALVED_SIDE = 240;  // pixels: below this a halved picture's modules are too small to read
 
 void Collect(const ZXing::Results& aResults, int aWidth, int aHeight, std::vector<QrFound>& aOut) {
     for (const ZXing::Result& result : aResults) {
@@ -27,14 +31,6 @@ void Collect(const ZXing::Results& aResults, int aWidth, int aHeight, std::vecto
 
 }  // namespace
 
-void ToLuminance(const Bitmap& aImage, std::vector<unsigned char>& aOut) {
-    const std::size_t count = static_cast<std::size_t>(aImage.width) * static_cast<std::size_t>(aImage.height);
-    aOut.resize(count);
-    const std::uint8_t* p = aImage.pixels.data();
-    for (std::size_t i = 0; i < count; ++i, p += 4)  // Rec. 601 weights in fixed point
-        aOut[i] = static_cast<unsigned char>((p[0] * 306 + p[1] * 601 + p[2] * 117) >> 10);
-}
-
 std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOptions) {
     std::vector<QrFound> found;
     if (aImage.Empty() || aImage.pixels.size() < static_cast<std::size_t>(aImage.width) * static_cast<std::size_t>(aImage.height) * 4)
@@ -45,13 +41,32 @@ std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOpt
                            .setFormats(ZXing::BarcodeFormat::QRCode)
                            .setTryHarder(aOptions.tryHarder)
                            .setTryRotate(aOptions.tryHarder);
+    const auto read = [&](const std::vector<unsigned char>& aPixels, int aWidth, int aHeight) {
+        Collect(ZXing::ReadBarcodes(ZXing::ImageView(aPixels.data(), aWidth, aHeight, ZXing::ImageFormat::Lum), hints), aWidth, aHeight,
+                found);
+        return !found.empty();
+    };
     try {
-        Collect(ZXing::ReadBarcodes(ZXing::ImageView(luminance.data(), aImage.width, aImage.height, ZXing::ImageFormat::Lum), hints),
-                aImage.width, aImage.height, found);
-        if (found.empty() && aOptions.tryInverted) {
-            for (auto& v : luminance) v = static_cast<unsigned char>(255 - v);
-            Collect(ZXing::ReadBarcodes(ZXing::ImageView(luminance.data(), aImage.width, aImage.height, ZXing::ImageFormat::Lum), hints),
-                    aImage.width, aImage.height, found);
+        if (read(luminance, aImage.width, aImage.height)) return found;
+        std::vector<unsigned char> other;
+        if (aOptions.tryInverted) {
+            other.resize(luminance.size());
+            for (std::size_t i = 0; i < luminance.size(); ++i) other[i] = static_cast<unsigned char>(255 - luminance[i]);
+            if (read(other, aImage.width, aImage.height)) return found;
+        }
+        if (aOptions.tryEnhanced) {
+            // Only once the plain reads failed, so a readable code costs nothing more:
+            // the local contrast stretched, then the picture halved, as it is and stretched.
+            StretchLocalContrast(luminance, aImage.width, aImage.height, other);
+            if (read(other, aImage.width, aImage.height)) return found;
+            if (aImage.width >= 2 * MIN_HALVED_SIDE && aImage.height >= 2 * MIN_HALVED_SIDE) {
+                const int width = aImage.width / 2, height = aImage.height / 2;
+                std::vector<unsigned char> halved;
+                Halve(luminance, aImage.width, aImage.height, halved);
+                if (read(halved, width, height)) return found;
+                StretchLocalContrast(halved, width, height, other);
+                if (read(other, width, height)) return found;
+            }
         }
     } catch (const std::exception&) {
         // The reader reports damaged codes by results; anything thrown is a picture it cannot read.

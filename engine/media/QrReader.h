@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/media/Bitmap.h"
+#include "engine/media/QrPicture.h"  // ToLuminance, for the callers that had it here
 
 namespace eng {
 
@@ -20,14 +21,13 @@ struct QrFound {
 struct QrReadOptions {
     bool tryInverted = true;  // also look for light-on-dark codes when none is found
     bool tryHarder = false;   // slower, finds smaller and more damaged codes
+    bool tryEnhanced = true;  // when none is found: local contrast stretched, and the picture halved
 };
 
 // Every QR code found in the picture, in the reader's order. A code's text is
 // its bytes as they are (a character-set mark is not followed): codes whose
 // bytes are not UTF-8 are left out whole, where the browser's reader does too.
 [[nodiscard]] std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOptions = {});
-// The picture as 8-bit luminance, one byte a pixel (what the reader works on).
-void ToLuminance(const Bitmap& aImage, std::vector<unsigned char>& aOut);
 // Whether the bytes are well-formed UTF-8.
 [[nodiscard]] bool IsValidUtf8(const std::string& aText);
 

@@ -39,6 +39,28 @@ struct Homography {
     }
 };
 
+// The corners of an aWidth x aHeight rectangle centred where the options place it,
+// turned about its centre, then pulled into a trapezoid as if seen from below
+// and to one side (nearer edges look longer).
+std::array<Point, 4> PlacedQuad(const Bitmap& aImage, const QrSceneOptions& aOptions, float aWidth, float aHeight, float aTiltX,
+                                float aTiltY) {
+    const float cx = static_cast<float>(aImage.width) * (0.5f + aOptions.offsetX);
+    const float cy = static_cast<float>(aImage.height) * (0.5f + aOptions.offsetY);
+    const float angle = aOptions.rotation * 3.14159265f / 180.0f;
+    const float c = std::cos(angle), s = std::sin(angle);
+    std::array<Point, 4> quad;
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0], y = corners[i][1];
+        x *= 1.0f + aTiltY * y * 2.0f;
+        y *= 1.0f + aTiltX * x * 2.0f;
+        x *= aWidth;
+        y *= aHeight;
+        quad[static_cast<std::size_t>(i)] = {cx + x * c - y * s, cy + x * s + y * c};
+    }
+    return quad;
+}
+
 std::uint8_t Clamp(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
 void FillBackground(Bitmap& aImage, const QrSceneOptions& aOptions, SceneRandom& aRandom) {
@@ -76,6 +98,28 @@ void FillBackground(Bitmap& aImage, const QrSceneOptions& aOptions, SceneRandom&
                 p[1] = g;
                 p[2] = b;
             }
+    }
+}
+
+// The pixels a quadrilateral covers, clipped to the picture: x0, y0, x1, y1 inclusive.
+std::array<int, 4> PixelBounds(const Bitmap& aImage, const std::array<Point, 4>& aQuad) {
+    float minX = aQuad[0].x, maxX = aQuad[0].x, minY = aQuad[0].y, maxY = aQuad[0].y;
+    for (const Point& p : aQuad) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {std::max(0, static_cast<int>(minX)), std::max(0, static_cast<int>(minY)), std::min(aImage.width - 1, static_cast<int>(maxX) + 1),
+            std::min(aImage.height - 1, static_cast<int>(maxY) + 1)};
+}
+
+void AddNoise(Bitmap& aImage, float aStrength, SceneRandom& aRandom) {
+    if (aStrength <= 0) return;
+    for (std::size_t i = 0; i < aImage.pixels.size(); i += 4) {
+        // The sum of uniforms is close to normal, and the same everywhere.
+        const float n = (aRandom.Unit() + aRandom.Unit() + aRandom.Unit() - 1.5f) * 2.0f * aStrength;
+        for (int k = 0; k < 3; ++k) aImage.pixels[i + static_cast<std::size_t>(k)] = Clamp(aImage.pixels[i + static_cast<std::size_t>(k)] + n);
     }
 }
 
@@ -121,34 +165,14 @@ Bitmap MakeQrScene(const QrMatrix& aCode, const QrSceneOptions& aOptions) {
     // The sheet's corners: a square turned about its centre, then pulled into a
     // trapezoid as if seen from below and to one side.
     const float side = aOptions.codeSize * static_cast<float>(std::min(image.width, image.height));
-    const float cx = static_cast<float>(image.width) * (0.5f + aOptions.offsetX);
-    const float cy = static_cast<float>(image.height) * (0.5f + aOptions.offsetY);
-    const float angle = aOptions.rotation * 3.14159265f / 180.0f;
-    const float c = std::cos(angle), s = std::sin(angle);
     const float tiltX = aOptions.perspective * random.Range(-1, 1), tiltY = aOptions.perspective * random.Range(-1, 1);
-    std::array<Point, 4> quad;
-    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-    for (int i = 0; i < 4; ++i) {
-        float x = corners[i][0], y = corners[i][1];
-        // Nearer edges look longer: scale across by the distance along the tilt.
-        x *= 1.0f + tiltY * y * 2.0f;
-        y *= 1.0f + tiltX * x * 2.0f;
-        quad[static_cast<std::size_t>(i)] = {cx + side * (x * c - y * s), cy + side * (x * s + y * c)};
-    }
+    const std::array<Point, 4> quad = PlacedQuad(image, aOptions, side, side, tiltX, tiltY);
     const Homography toPicture = Homography::SquareToQuad(quad);
     const Homography toSheet = toPicture.Inverse();
 
-    float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
-    for (const Point& p : quad) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const float contrast = std::clamp(aOptions.contrast, 0.05f, 1.0f);
+    const float contrast = std::clamp(aOptions.contrast, 0.02f, 1.0f);
     const float light = 128 + 112 * contrast, dark = 128 - 112 * contrast;
-    const int x0 = std::max(0, static_cast<int>(minX)), x1 = std::min(image.width - 1, static_cast<int>(maxX) + 1);
-    const int y0 = std::max(0, static_cast<int>(minY)), y1 = std::min(image.height - 1, static_cast<int>(maxY) + 1);
+    const auto [x0, y0, x1, y1] = PixelBounds(image, quad);
     static const float SUB[4][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -182,12 +206,65 @@ Bitmap MakeQrScene(const QrMatrix& aCode, const QrSceneOptions& aOptions) {
         }
 
     BoxBlur(image, static_cast<int>(std::lround(aOptions.blur)));
-    if (aOptions.noise > 0)
-        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
-            // The sum of uniforms is close to normal, and the same everywhere.
-            const float n = (random.Unit() + random.Unit() + random.Unit() - 1.5f) * 2.0f * aOptions.noise;
-            for (int k = 0; k < 3; ++k) image.pixels[i + static_cast<std::size_t>(k)] = Clamp(image.pixels[i + static_cast<std::size_t>(k)] + n);
+    AddNoise(image, aOptions.noise, random);
+    return image;
+}
+
+Bitmap MakeScreenPhoto(const Bitmap& aScreen, const QrSceneOptions& aOptions) {
+    Bitmap image(std::max(1, aOptions.width), std::max(1, aOptions.height));
+    SceneRandom random(aOptions.seed);
+    FillBackground(image, aOptions, random);
+    if (aScreen.Empty()) return image;
+
+    const float height = aOptions.codeSize * static_cast<float>(image.height);
+    const float width = height * static_cast<float>(aScreen.width) / static_cast<float>(aScreen.height);
+    const float tiltX = aOptions.perspective * random.Range(-1, 1), tiltY = aOptions.perspective * random.Range(-1, 1);
+    constexpr float BEZEL = 0.05f;  // of the screen's width, each side
+    const std::array<Point, 4> quad = PlacedQuad(image, aOptions, width * (1 + 2 * BEZEL), height + 2 * BEZEL * width, tiltX, tiltY);
+    const Homography toPhone = Homography::SquareToQuad(quad).Inverse();
+    const float bezelU = BEZEL / (1 + 2 * BEZEL), bezelV = BEZEL * width / (height + 2 * BEZEL * width);
+
+    // The moire: the screen's pixel grid beating against the camera's, two
+    // slanted gratings of nearby frequencies; the glare: a soft white blob
+    // somewhere on the screen, as a ceiling light reflected in its glass.
+    const float angle = random.Range(0, 3.14159265f), frequency = random.Range(0.12f, 0.3f);
+    const float fx = frequency * std::cos(angle), fy = frequency * std::sin(angle);
+    const float gx = fx * random.Range(0.9f, 1.1f) + random.Range(-0.02f, 0.02f), gy = fy * random.Range(0.9f, 1.1f) + random.Range(-0.02f, 0.02f);
+    const float glareU = random.Range(0.3f, 0.7f), glareV = random.Range(0.4f, 0.65f);
+    const float glareRadius = random.Range(0.15f, 0.35f) * width;
+    const Point glareAt = Homography::SquareToQuad(quad).Apply(bezelU + glareU * (1 - 2 * bezelU), bezelV + glareV * (1 - 2 * bezelV));
+    const float exposure = random.Range(1.1f, 1.4f);
+
+    const auto [x0, y0, x1, y1] = PixelBounds(image, quad);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const Point uv = toPhone.Apply(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            if (uv.x < 0 || uv.y < 0 || uv.x >= 1 || uv.y >= 1) continue;
+            std::uint8_t* p = image.At(x, y);
+            const float su = (uv.x - bezelU) / (1 - 2 * bezelU), sv = (uv.y - bezelV) / (1 - 2 * bezelV);
+            if (su < 0 || sv < 0 || su >= 1 || sv >= 1) {  // the phone's black bezel
+                p[0] = 18, p[1] = 18, p[2] = 22;
+                continue;
+            }
+            // The screenshot, sampled bilinearly.
+            const float sx = su * static_cast<float>(aScreen.width) - 0.5f, sy = sv * static_cast<float>(aScreen.height) - 0.5f;
+            const int ix = std::clamp(static_cast<int>(std::floor(sx)), 0, aScreen.width - 2);
+            const int iy = std::clamp(static_cast<int>(std::floor(sy)), 0, aScreen.height - 2);
+            const float ax = std::clamp(sx - static_cast<float>(ix), 0.0f, 1.0f), ay = std::clamp(sy - static_cast<float>(iy), 0.0f, 1.0f);
+            const float xf = static_cast<float>(x), yf = static_cast<float>(y);
+            const float beat = 1.0f + aOptions.moire * std::sin(6.2831853f * (fx * xf + fy * yf)) * std::sin(6.2831853f * (gx * xf + gy * yf));
+            const float dx = xf - glareAt.x, dy = yf - glareAt.y;
+            const float shine = aOptions.glare * std::exp(-(dx * dx + dy * dy) / (2 * glareRadius * glareRadius));
+            for (int k = 0; k < 3; ++k) {
+                const auto at = [&](int aX, int aY) { return static_cast<float>(aScreen.At(aX, aY)[k]); };
+                const float v = (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) + (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+                const float lit = (v * exposure + 12) * beat;
+                p[k] = Clamp(lit + (255 - lit) * shine);
+            }
         }
+
+    BoxBlur(image, static_cast<int>(std::lround(aOptions.blur)));
+    AddNoise(image, aOptions.noise, random);
     return image;
 }
 

@@ -25,12 +25,20 @@ struct QrSceneOptions {
     float contrast = 1;         // 1: black on white; lower: grey on grey
     bool inverted = false;      // light modules on a dark ground
     bool screen = false;        // shown on a screen and photographed (glow, pixel grid, moire)
+    float glare = 0;            // a photographed phone's glare blob: 0 none, 1 white at its centre
+    float moire = 0;            // a photographed phone's moire beat: 0 none, 0.3 strong
     QrBackground background = QrBackground::Texture;
     std::uint32_t seed = 1;
 };
 
 // The picture of the code as the options describe.
 [[nodiscard]] Bitmap MakeQrScene(const QrMatrix& aCode, const QrSceneOptions& aOptions);
+
+// A phone showing aScreen (a screenshot, upright), photographed: its screen
+// codeSize of the picture's height tall, placed, turned and tilted as the
+// options say, in a dark bezel, lit brighter than the room, with the moire
+// beat of its pixel grid against the camera's, a glare blob, then blur and noise.
+[[nodiscard]] Bitmap MakeScreenPhoto(const Bitmap& aScreen, const QrSceneOptions& aOptions);
 
 // A small, fast, deterministic random source (the same numbers on every platform).
 class SceneRandom {

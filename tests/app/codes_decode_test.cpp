@@ -120,7 +120,8 @@ TEST_F(VenueToolsTest, DecodeReportsEveryPictureAndFailsOnUnreadableOnes) {
 #ifdef SKYHUNT_TEST_RAW_QR
 // A code is judged by its bytes as they are in the code: bytes that are not
 // UTF-8 refuse the whole code (a reader that cut the text at the first bad byte
-// made the first case station 3), and UTF-8 bytes read as written, marked or not.
+// made the first case station 3), and UTF-8 bytes read as written, marked or not,
+// control characters and a byte-order mark included.
 TEST_F(VenueToolsTest, DecodeJudgesACodeByItsRawBytes) {
     struct Case {
         std::string bytes;
@@ -133,6 +134,9 @@ TEST_F(VenueToolsTest, DecodeJudgesACodeByItsRawBytes) {
         {Text(2) + "\xc0\xaf" + "x", nlohmann::json::array(), nullptr},  // an overlong form
         {Text(2), {Text(2)}, Station(2)},
         {"Renne \xe2\x9d\x84 No\xc3\xabl", {"Renne \xe2\x9d\x84 No\xc3\xabl"}, nullptr},
+        // A leading byte-order mark and control characters stay as they are, not named or dropped.
+        {std::string("\xef\xbb\xbf") + Text(2), {std::string("\xef\xbb\xbf") + Text(2)}, nullptr},
+        {std::string("a\0b\x01\x1b[1m\x7f\t\r\n", 12), {std::string("a\0b\x01\x1b[1m\x7f\t\r\n", 12)}, nullptr},
     };
     std::vector<std::string> files;
     for (std::size_t i = 0; i < cases.size(); ++i)

@@ -18,6 +18,7 @@
 #include "engine/device/Gyroscope.h"
 #include "engine/input/Input.h"
 #include "engine/media/QrDecoder.h"
+#include "engine/media/QrPicture.h"
 #include "engine/world/World.h"
 
 // BrowserLibrary.js: links the runtime helpers SDL's audio needs.
@@ -30,6 +31,10 @@ namespace {
 eng::World* gWorld = nullptr;
 eng::QrDecoder* gQrDecoder = nullptr;
 std::vector<eng::QrFound> gQrFound;
+// Whether the picture being read may be looked at again (the read options'
+// tryEnhanced), and its stretched copy once the page asks for one.
+bool gQrTryEnhanced = true;
+std::vector<std::uint8_t> gQrStretched;
 
 }  // namespace
 
@@ -37,6 +42,25 @@ std::vector<eng::QrFound> gQrFound;
 // which the decoder checks), then says it is done.
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_found(const char* aBytes, int aLength, float aCenterX, float aCenterY) {
     if (aBytes && aLength >= 0) gQrFound.push_back({std::string(aBytes, static_cast<std::size_t>(aLength)), aCenterX, aCenterY});
+}
+
+// When the picture being read shows no code, the page reads it again with
+// its local contrast stretched (faint prints, glare on a phone's screen), as
+// the desktop's reader does: this gives that picture of aPixels (RGBA, the
+// picture's size), or null when the read options ask for no second look.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* skyhunt_qr_stretched(const std::uint8_t* aPixels, int aWidth, int aHeight) {
+    if (!gQrTryEnhanced || !aPixels || aWidth <= 0 || aHeight <= 0) return nullptr;
+    eng::Bitmap picture(aWidth, aHeight);
+    std::copy_n(aPixels, picture.pixels.size(), picture.pixels.begin());
+    std::vector<unsigned char> luminance, stretched;
+    eng::ToLuminance(picture, luminance);
+    eng::StretchLocalContrast(luminance, aWidth, aHeight, stretched);
+    gQrStretched.resize(stretched.size() * 4);
+    for (std::size_t i = 0; i < stretched.size(); ++i) {
+        gQrStretched[i * 4] = gQrStretched[i * 4 + 1] = gQrStretched[i * 4 + 2] = stretched[i];
+        gQrStretched[i * 4 + 3] = 255;
+    }
+    return gQrStretched.data();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhunt_qr_done() {
@@ -166,7 +190,8 @@ std::unique_ptr<CameraSource> BrowserBackend::MakeDefaultCamera() { return std::
 
 void BrowserBackend::ConfigureQrReader(QrDecoder& aDecoder) {
     gQrDecoder = &aDecoder;
-    aDecoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions&) {
+    aDecoder.SetExternalReader([](const Bitmap& aPicture, const QrReadOptions& aOptions) {
+        gQrTryEnhanced = aOptions.tryEnhanced;
         page::ReadQr(aPicture.pixels.data(), aPicture.width, aPicture.height);
     });
 }

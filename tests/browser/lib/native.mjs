@@ -36,6 +36,14 @@ export function stationCodePng(aStation, aHome) {
   return path.join(out, `${aStation}.png`);
 }
 
+// What `skyhunt decode` reads in each picture: one parsed JSON line a file.
+export function decodeOnDesktop(aFiles, aHome) {
+  const out = execFileSync(game(), ['decode', '--content', path.join(ROOT, 'content'), ...aFiles], {
+    env: environment(aHome), stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  return out.toString('utf8').trim().split('\n').map((l) => JSON.parse(l));
+}
+
 // Runs the headless game with aScript (lines), its clock starting where the
 // page's does (TEST_CLOCK); resolves to its trace records. Fails on a non-zero exit.
 export function runHeadless(aScriptLines, { home, dataDir, passKey = null, screenshotDir = null, extraArgs = [] }) {

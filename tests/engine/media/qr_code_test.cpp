@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/media/QrReader.h"
@@ -74,6 +75,7 @@ TEST(QrCode, CameraLikeScenesRead) {
         {"blurred", with([](auto& o) { o.blur = 2; })},
         {"busy", with([](auto& o) { o.background = eng::QrBackground::Busy; o.codeSize = 0.35f; o.offsetX = 0.2f; })},
         {"screen", with([](auto& o) { o.screen = true; o.rotation = 8; })},
+        {"faint", with([](auto& o) { o.contrast = 0.05f; })},  // 11 grey levels apart: a worn poster
     };
     for (const Case& c : cases)
         EXPECT_EQ(Texts(eng::MakeQrScene(code, c.options)), std::vector<std::string>{"https://nightsky.example/hunt?station5"}) << c.name;
@@ -82,6 +84,21 @@ TEST(QrCode, CameraLikeScenesRead) {
     eng::QrReadOptions noInversion;
     noInversion.tryInverted = false;
     EXPECT_TRUE(Texts(eng::MakeQrScene(code, inverted), noInversion).empty());
+    eng::QrReadOptions plainOnly;
+    plainOnly.tryEnhanced = false;
+    EXPECT_TRUE(Texts(eng::MakeQrScene(code, cases.back().options), plainOnly).empty());
+
+    // A phone's screen showing the code, photographed with glare on the code and a moire
+    // beat: read only once the local contrast is stretched, as the faint print.
+    eng::Bitmap screen(270, 480, 0x203060ff);
+    const eng::Bitmap shown = eng::RenderQr(code, 6);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            std::copy_n(shown.At(x, y), 4, screen.At(x + (screen.width - shown.width) / 2, y + (screen.height - shown.height) / 2));
+    eng::QrSceneOptions photo = with([](auto& o) { o.codeSize = 0.9f; o.rotation = 12; o.perspective = 0.15f; o.glare = 0.95f; o.moire = 0.3f; });
+    const eng::Bitmap photographed = eng::MakeScreenPhoto(screen, photo);
+    EXPECT_EQ(Texts(photographed), std::vector<std::string>{"https://nightsky.example/hunt?station5"});
+    EXPECT_TRUE(Texts(photographed, plainOnly).empty());
     // The same seed, the same picture.
     EXPECT_EQ(eng::MakeQrScene(code, cases[2].options).pixels, eng::MakeQrScene(code, cases[2].options).pixels);
 }
