@@ -24,6 +24,9 @@ public:
     static constexpr const char* TAG = "ScreenHUDAR";
     static constexpr const char* ALREADY_FOUND_TERM = "Localization/searchScreen_constellationAlreadyFound";
     static constexpr const char* NEW_FOUND_TERM = "Localization/searchScreen_newContellationFound";
+    // The same naming the constellation ("{name}"): a find's banner names it.
+    static constexpr const char* ALREADY_FOUND_NAME_TERM = "Localization/searchScreen_alreadyFoundName";
+    static constexpr const char* NEW_FOUND_NAME_TERM = "Localization/searchScreen_foundName";
 
     eng::Ref<eng::Animator> menuAnimator;  // "Menu_Empty", "Menu_In", "Menu_Idle", "Menu_Out"
     eng::Ref<eng::Button> openBtn;

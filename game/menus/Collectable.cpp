@@ -10,6 +10,7 @@
 #include "game/base/GameServices.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenManager.h"
+#include "game/ui/LocUtils.h"
 
 namespace game {
 namespace {
@@ -37,6 +38,7 @@ void Collectable::Describe(eng::Fields<Collectable>& f) {
     f.Field("type", &Collectable::type);
     f.Field("createQRCodeBtn", &Collectable::createQRCodeBtn);
     f.Field("collectableIMG", &Collectable::collectableIMG);
+    f.Field("nameText", &Collectable::nameText);
     f.Field("cooldownPNL", &Collectable::cooldownPNL);
     f.Field("cooldownText", &Collectable::cooldownText);
     f.Field("lockedImage", &Collectable::lockedImage);
@@ -128,6 +130,8 @@ void Collectable::SetImage() {
         SetButtonUsable(false);
         ShowCooldown(false);
     }
+    if (eng::Text* name = nameText.Get())
+        name->SetText(isVisible ? GetWorld().GetLocalization().Translate(LocUtils::NameTerm(type)) : HIDDEN_NAME);
     if (isLockUntilDate) CheckToUnlock();
     SetShown(newNotification.Get(), isNew);
     SetShown(newNotificationFx.Get(), isNew);

@@ -1,5 +1,6 @@
 #pragma once
-// One box of the collection: a constellation's picture, found or hidden, the
+// One box of the collection: a constellation's picture, found or hidden, with
+// its name under it ("?" while hidden), the
 // button that opens its snowflake code screen, the "new" badge, the snowflake
 // code's cooldown countdown with its bar, and the Santa Claus date lock.
 #include <any>
@@ -20,6 +21,8 @@ namespace game {
 class Collectable : public eng::Component {
 public:
     static constexpr const char* SANTA_LOCK_TERM = "Localization/generic_btnSantaClaus";
+    // What a hidden constellation's box shows for its name.
+    static constexpr const char* HIDDEN_NAME = "?";
     // The generate time a finished cooldown leaves in the save.
     static constexpr eng::Ticks NO_GENERATE_TIME = INT64_MIN;
 
@@ -37,6 +40,7 @@ public:
     eng::Ref<eng::Button> createQRCodeBtn;
     double timeSpan = 0;  // seconds elapsed since the code was made
     eng::Ref<eng::Image> collectableIMG;
+    eng::Ref<eng::Text> nameText;  // on a panel of its own under the picture
     eng::Ref<eng::SceneObject> cooldownPNL;
     eng::Ref<eng::Text> cooldownText;
     eng::Ref<eng::Image> lockedImage;
