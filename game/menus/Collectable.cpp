@@ -141,11 +141,22 @@ void Collectable::SetImage() {
 void Collectable::CheckToUnlock() {
     if (!isVisible && !IsInChristmasWindow(GetWorld().GetClock().Now(), daysBeforeToUnlock, daysAfterToLock)) {
         SetShown(santaClausLockPNL.Get(), true);
-        if (eng::Text* label = lockedDateText.Get()) label->SetText(GetWorld().GetLocalization().Translate(SANTA_LOCK_TERM));
+        if (eng::Text* label = lockedDateText.Get())
+            label->SetText(LocUtils::Filled(GetWorld().GetLocalization().Translate(SANTA_LOCK_TERM), "{date}", SantaDaysStartText()));
         return;
     }
     isLockUntilDate = false;
     SetShown(santaClausLockPNL.Get(), false);
+}
+
+std::string Collectable::SantaDaysStartText() const {
+    // The same day every year (the window counts days back from Christmas), so this year's date says it.
+    const int year = eng::calendar::ToCivil(GetWorld().GetClock().Now()).year;
+    const eng::CivilTime first = eng::calendar::ToCivil(
+        eng::calendar::MidnightOf(year, 12, 25) - static_cast<eng::Ticks>(daysBeforeToUnlock) * 86400 * eng::TICKS_PER_SECOND);
+    const eng::Localization& texts = GetWorld().GetLocalization();
+    const std::string day = first.day == 1 ? texts.Translate(FIRST_DAY_TERM) : std::to_string(first.day);
+    return day + " " + texts.Translate(MONTH_TERM_PREFIX + std::to_string(first.month));
 }
 
 void Collectable::OnUpdate() {

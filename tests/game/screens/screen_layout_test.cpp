@@ -58,7 +58,6 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
         for (int step = 1; step <= game::MainMenuScreen::REWARD_TEXT_COUNT; ++step)
             t["MainMenu/Panel/RewardText"].push_back("Localization/rewardsText_step" + std::to_string(step));
         t["BigContestRulesPopUp/Panel/RulesText"] = {game::RulesPopUp::RULES_TERM};
-        t["CollectableBox/SantaClausLockPanel/LockedDateText"] = {game::Collectable::SANTA_LOCK_TERM};
         t["InvalidQRCodePopUp/Panel/ErrorText"] = {game::QRDecodeTest::INVALID_TERM};
         for (int id = 0; id < game::CONSTELLATION_COUNT; ++id) {
             const std::string name = game::LocUtils::NameTerm(static_cast<game::EConstellation>(id));
@@ -75,6 +74,7 @@ struct Composed {
     std::string term;
     std::string key;
     std::vector<std::string> values;  // terms, or texts where no term has that name
+    std::string valuePrefix;          // put before each value (a day before a month)
 };
 const std::map<std::string, std::vector<Composed>>& TextsComposedByTheGame() {
     static const std::map<std::string, std::vector<Composed>> composed = [] {
@@ -85,6 +85,9 @@ const std::map<std::string, std::vector<Composed>>& TextsComposedByTheGame() {
         c["HUDCollectionMenu/Panel/Notification/NotificationText"] = {
             {game::HUDScreen::NEW_FOUND_NAME_TERM, "{name}", names}, {game::HUDScreen::ALREADY_FOUND_NAME_TERM, "{name}", names}};
         c["GenerateQRCode/Panel/MeltText"] = {{game::GenerateQRCodeScreen::MELTS_IN_TERM, "{seconds}", {"88"}}};
+        std::vector<std::string> months;
+        for (int month = 1; month <= 12; ++month) months.push_back(game::Collectable::MONTH_TERM_PREFIX + std::to_string(month));
+        c["CollectableBox/SantaClausLockPanel/LockedDateText"] = {{game::Collectable::SANTA_LOCK_TERM, "{date}", months, "28 "}};
         return c;
     }();
     return composed;
@@ -163,7 +166,8 @@ protected:
             for (const Composed& c : composed->second)
                 for (const std::string& value : c.values) {
                     const auto it = table.find(value);
-                    out.push_back(game::LocUtils::Filled(table.at(c.term), c.key, it != table.end() ? it->second : value));
+                    out.push_back(game::LocUtils::Filled(table.at(c.term), c.key,
+                                                         c.valuePrefix + (it != table.end() ? it->second : value)));
                 }
         return out;
     }
