@@ -153,7 +153,7 @@ std::string Collectable::SantaDaysStartText() const {
     // The same day every year (the window counts days back from Christmas), so this year's date says it.
     const int year = eng::calendar::ToCivil(GetWorld().GetClock().Now()).year;
     const eng::CivilTime first = eng::calendar::ToCivil(
-        eng::calendar::MidnightOf(year, 12, 25) - static_cast<eng::Ticks>(daysBeforeToUnlock) * 86400 * eng::TICKS_PER_SECOND);
+        eng::calendar::MidnightOf(year, 12, 25) - daysBeforeToUnlock * eng::TICKS_PER_DAY);
     const eng::Localization& texts = GetWorld().GetLocalization();
     const std::string day = first.day == 1 ? texts.Translate(FIRST_DAY_TERM) : std::to_string(first.day);
     return day + " " + texts.Translate(MONTH_TERM_PREFIX + std::to_string(first.month));

@@ -1,8 +1,8 @@
 #pragma once
 // One box of the collection: a constellation's picture, found or hidden, with
-// its name under it ("?" while hidden), the
-// button that opens its snowflake code screen, the "new" badge, the snowflake
-// code's cooldown countdown with its bar, and the Santa Claus date lock.
+// its name under it ("?" while hidden), the button that opens its snowflake
+// code screen, the "new" badge, the snowflake code's cooldown countdown with
+// its bar, and the Santa Claus date lock with the day his days begin.
 #include <any>
 #include <cstdint>
 #include <string>
