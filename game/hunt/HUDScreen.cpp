@@ -8,10 +8,12 @@
 #include "game/events/EventManager.h"
 #include "game/events/ListenerSwitch.h"
 #include "game/save/SaveManager.h"
+#include "game/sky/Constellation.h"
 #include "game/sky/ConstellationSpawner.h"
 #include "game/sky/SkyStationData.h"
 #include "game/base/SkyTypes.h"
 #include "game/audio/AudioEvents.h"
+#include "game/ui/LocUtils.h"
 
 namespace game {
 
@@ -94,8 +96,15 @@ void HUDScreen::CloseMenu() {
 
 void HUDScreen::ShowNotification(bool aAlreadyFound, bool /*aRare*/) {
     if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnNotificationShow, {false});
-    if (eng::Text* label = notificationText.Get())
-        label->SetText(GetWorld().GetLocalization().Translate(aAlreadyFound ? ALREADY_FOUND_TERM : NEW_FOUND_TERM));
+    if (eng::Text* label = notificationText.Get()) {
+        const eng::Localization& texts = GetWorld().GetLocalization();
+        const LatestFind& find = GetWorld().Local<LatestFind>();
+        if (find.any)
+            label->SetText(LocUtils::Filled(texts.Translate(aAlreadyFound ? ALREADY_FOUND_NAME_TERM : NEW_FOUND_NAME_TERM),
+                                            "{name}", texts.Translate(LocUtils::NameInSentenceTerm(find.constellation))));
+        else
+            label->SetText(texts.Translate(aAlreadyFound ? ALREADY_FOUND_TERM : NEW_FOUND_TERM));
+    }
     if (eng::Animator* banner = notificationAnimator.Get()) banner->SetBool("Notif_Actived", true);
     StopRoutine(mCooldown);
     mCooldown = StartRoutine(NotificationCooldown());

@@ -24,6 +24,9 @@ public:
     static constexpr const char* TAG = "ScreenHUDAR";
     static constexpr const char* ALREADY_FOUND_TERM = "Localization/searchScreen_constellationAlreadyFound";
     static constexpr const char* NEW_FOUND_TERM = "Localization/searchScreen_newContellationFound";
+    // The same, naming the constellation ("{name}"): the banner of a find in the sky.
+    static constexpr const char* ALREADY_FOUND_NAME_TERM = "Localization/searchScreen_alreadyFoundName";
+    static constexpr const char* NEW_FOUND_NAME_TERM = "Localization/searchScreen_foundName";
     // The buzz of a find, where the phone can.
     static constexpr int FIND_VIBRATION_MS = 120;
 

@@ -10,6 +10,7 @@
 #include "game/base/GameServices.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenManager.h"
+#include "game/ui/LocUtils.h"
 
 namespace game {
 namespace {
@@ -37,6 +38,7 @@ void Collectable::Describe(eng::Fields<Collectable>& f) {
     f.Field("type", &Collectable::type);
     f.Field("createQRCodeBtn", &Collectable::createQRCodeBtn);
     f.Field("collectableIMG", &Collectable::collectableIMG);
+    f.Field("nameText", &Collectable::nameText);
     f.Field("cooldownPNL", &Collectable::cooldownPNL);
     f.Field("cooldownText", &Collectable::cooldownText);
     f.Field("lockedImage", &Collectable::lockedImage);
@@ -128,6 +130,8 @@ void Collectable::SetImage() {
         SetButtonUsable(false);
         ShowCooldown(false);
     }
+    if (eng::Text* name = nameText.Get())
+        name->SetText(isVisible ? GetWorld().GetLocalization().Translate(LocUtils::NameTerm(type)) : HIDDEN_NAME);
     if (isLockUntilDate) CheckToUnlock();
     SetShown(newNotification.Get(), isNew);
     SetShown(newNotificationFx.Get(), isNew);
@@ -137,11 +141,22 @@ void Collectable::SetImage() {
 void Collectable::CheckToUnlock() {
     if (!isVisible && !IsInChristmasWindow(GetWorld().GetClock().Now(), daysBeforeToUnlock, daysAfterToLock)) {
         SetShown(santaClausLockPNL.Get(), true);
-        if (eng::Text* label = lockedDateText.Get()) label->SetText(GetWorld().GetLocalization().Translate(SANTA_LOCK_TERM));
+        if (eng::Text* label = lockedDateText.Get())
+            label->SetText(LocUtils::Filled(GetWorld().GetLocalization().Translate(SANTA_LOCK_TERM), "{date}", SantaDaysStartText()));
         return;
     }
     isLockUntilDate = false;
     SetShown(santaClausLockPNL.Get(), false);
+}
+
+std::string Collectable::SantaDaysStartText() const {
+    // The same day every year (the window counts days back from Christmas), so this year's date says it.
+    const int year = eng::calendar::ToCivil(GetWorld().GetClock().Now()).year;
+    const eng::CivilTime first = eng::calendar::ToCivil(
+        eng::calendar::MidnightOf(year, 12, 25) - daysBeforeToUnlock * eng::TICKS_PER_DAY);
+    const eng::Localization& texts = GetWorld().GetLocalization();
+    const std::string day = first.day == 1 ? texts.Translate(FIRST_DAY_TERM) : std::to_string(first.day);
+    return day + " " + texts.Translate(MONTH_TERM_PREFIX + std::to_string(first.month));
 }
 
 void Collectable::OnUpdate() {

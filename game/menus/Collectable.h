@@ -1,7 +1,8 @@
 #pragma once
-// One box of the collection: a constellation's picture, found or hidden, the
-// button that opens its snowflake code screen, the "new" badge, the snowflake
-// code's cooldown countdown with its bar, and the Santa Claus date lock.
+// One box of the collection: a constellation's picture, found or hidden, with
+// its name under it ("?" while hidden), the button that opens its snowflake
+// code screen, the "new" badge, the snowflake code's cooldown countdown with
+// its bar, and the Santa Claus date lock with the day his days begin.
 #include <any>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,13 @@ namespace game {
 
 class Collectable : public eng::Component {
 public:
-    static constexpr const char* SANTA_LOCK_TERM = "Localization/generic_btnSantaClaus";
+    // Santa Claus's box outside his days: when they begin ("{date}": "17 December").
+    static constexpr const char* SANTA_LOCK_TERM = "Localization/collectionScreen_santaFrom";
+    // A date's words: "Localization/calendar_month12" is "December"; the first of a month is "1er" in French.
+    static constexpr const char* MONTH_TERM_PREFIX = "Localization/calendar_month";
+    static constexpr const char* FIRST_DAY_TERM = "Localization/calendar_day1";
+    // What a hidden constellation's box shows for its name.
+    static constexpr const char* HIDDEN_NAME = "?";
     // The generate time a finished cooldown leaves in the save.
     static constexpr eng::Ticks NO_GENERATE_TIME = INT64_MIN;
 
@@ -37,6 +44,7 @@ public:
     eng::Ref<eng::Button> createQRCodeBtn;
     double timeSpan = 0;  // seconds elapsed since the code was made
     eng::Ref<eng::Image> collectableIMG;
+    eng::Ref<eng::Text> nameText;  // on a panel of its own under the picture
     eng::Ref<eng::SceneObject> cooldownPNL;
     eng::Ref<eng::Text> cooldownText;
     eng::Ref<eng::Image> lockedImage;
@@ -66,6 +74,8 @@ public:
     void ShowScreen(EScreen aScreen, std::any aParameter);
     // Hides every shown screen but the snowflake code screen.
     void CheckToRemoveAllScreen();
+    // "17 December" / "17 décembre": the first day of the Santa Claus days, in the current language.
+    [[nodiscard]] std::string SantaDaysStartText() const;
     // The countdown text of a remaining time: "m:ss".
     [[nodiscard]] static std::string CountdownText(int aMinutes, int aSeconds);
 

@@ -12,6 +12,7 @@
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/ScreenShortcuts.h"
+#include "game/ui/LocUtils.h"
 
 namespace game {
 
@@ -22,6 +23,8 @@ void GenerateQRCodeScreen::Describe(eng::Fields<GenerateQRCodeScreen>& f) {
         return v < 0 ? std::string("expected 0 or more ticks") : std::string();
     });
     f.Field("tapText", &GenerateQRCodeScreen::tapText);
+    f.Field("animalNameText", &GenerateQRCodeScreen::animalNameText);
+    f.Field("meltText", &GenerateQRCodeScreen::meltText);
     f.Field("encoder", &GenerateQRCodeScreen::encoder);
     f.Field("content", &GenerateQRCodeScreen::content);
     f.Field("qrCodeSnowFlake", &GenerateQRCodeScreen::qrCodeSnowFlake);
@@ -63,6 +66,10 @@ void GenerateQRCodeScreen::OnInit(const std::any& aParameter) {
                 if (eng::Image* image = branch.Get()) image->SetSprite(flakeSprite);
         if (eng::Image* animal = qrCode_AnimalIMG.Get())
             animal->SetSprite(game->ConstellationSprite(type, IGameService::EConstellationPicture::Found));
+    }
+    if (eng::Text* name = animalNameText.Get()) {
+        if (mHasType) name->SetText(GetWorld().GetLocalization().Translate(LocUtils::NameTerm(type)));
+        name->GetObject().SetActive(mHasType);
     }
     BaseAppScreen::OnInit(aParameter);
 }
@@ -147,15 +154,25 @@ void GenerateQRCodeScreen::ShowQRCode() {
     mCountdown = StartRoutine(Countdown());
 }
 
+void GenerateQRCodeScreen::ShowSecondsLeft(int aSeconds) {
+    eng::Text* label = meltText.Get();
+    if (!label) return;
+    label->GetObject().SetActive(aSeconds > 0);
+    label->SetText(LocUtils::Filled(GetWorld().GetLocalization().Translate(MELTS_IN_TERM), "{seconds}", std::to_string(aSeconds)));
+}
+
+// The code shows for soundTickCount seconds, the length of the snowflake's melt, with a tick each second.
 eng::Routine GenerateQRCodeScreen::Countdown() {
     float timer = 0;
     int tick = 1;
+    ShowSecondsLeft(soundTickCount);
     while (timer < static_cast<float>(soundTickCount)) {
         co_await eng::WaitNextFrame{};
         timer += GetWorld().GetTime().deltaTime;
         // At least as far as the tick: a timer landing exactly on the last second still ticks it.
         while (tick <= soundTickCount && timer >= static_cast<float>(tick)) {
             PostAudioEvent(GetObject(), audio_event::QR_COUNTDOWN);
+            ShowSecondsLeft(soundTickCount - tick);
             ++tick;
         }
     }

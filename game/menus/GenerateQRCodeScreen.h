@@ -25,10 +25,14 @@ public:
     static constexpr const char* TAG = "GenerateQRCodeScreen";
     static constexpr const char* TITLE_TERM = "Localization/snowflakeScreen_instructions_part1";
     static constexpr const char* CODE_SHOWN_TERM = "Localization/snowflakeScreen_instructions_part2";
+    // The seconds left before the code melts ("{seconds}").
+    static constexpr const char* MELTS_IN_TERM = "Localization/snowflakeScreen_meltsIn";
 
     eng::Ref<eng::Text> titleText;
     int soundTickCount = 12;
     eng::Ref<eng::Text> tapText;
+    eng::Ref<eng::Text> animalNameText;
+    eng::Ref<eng::Text> meltText;  // shown while the code shows
     eng::Ref<QREncodeTest> encoder;
     eng::Ref<eng::SceneObject> content;
     const eng::Template* qrCodeSnowFlake = nullptr;
@@ -64,6 +68,8 @@ private:
     void OnQRCodeGenerated();
     void Listen(bool aOn);
     eng::Routine Countdown();
+    // "The code melts in 7 s"; hidden at 0.
+    void ShowSecondsLeft(int aSeconds);
 
     bool mListening = false;
     bool mHasType = false;

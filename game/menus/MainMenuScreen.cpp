@@ -281,19 +281,35 @@ void MainMenuScreen::SetCounter() {
 void MainMenuScreen::SetRewards(int aCurrentConstellationCount) {
     SaveManager* saves = Saves();
     const UserSave* save = saves ? &saves->GetUserSave() : nullptr;
+    bool waiting = false;  // a step unlocked and not yet opened
     for (std::size_t i = 0; i < rewardList.size(); ++i) {
         Reward* reward = rewardList[i].m_Reward.Get();
         if (!reward) continue;
-        if (aCurrentConstellationCount < rewardList[i].m_UnlockCount) reward->Lock();
-        else if (save && save->RewardIsOpen(static_cast<std::int32_t>(i))) reward->Open();
-        else reward->Unlock();
+        reward->ShowUnlockCount(rewardList[i].m_UnlockCount);
+        if (aCurrentConstellationCount < rewardList[i].m_UnlockCount) {
+            reward->Lock();
+        } else if (save && save->RewardIsOpen(static_cast<std::int32_t>(i))) {
+            reward->Open();
+        } else {
+            reward->Unlock();
+            waiting = true;
+        }
     }
     // Santa Claus found opens his step whatever its threshold.
     if (saves && saves->IsSantaFounded() && rewardList.size() > SANTA_REWARD_INDEX) {
         if (Reward* santa = rewardList[SANTA_REWARD_INDEX].m_Reward.Get()) {
-            if (save->RewardIsOpen(SANTA_REWARD_INDEX)) santa->Open();
-            else santa->Unlock();
+            if (save->RewardIsOpen(SANTA_REWARD_INDEX)) {
+                santa->Open();
+            } else {
+                santa->Unlock();
+                waiting = true;
+            }
         }
+    }
+    // A step waiting for its tap says so over an older step's text; else the text stays.
+    if (eng::Text* label = RewardText.Get(); label && (waiting || !mStepTextShown)) {
+        label->SetText(GetWorld().GetLocalization().Translate(waiting ? REWARD_READY_TERM : REWARD_HINT_TERM));
+        mStepTextShown = false;
     }
 }
 
@@ -313,6 +329,7 @@ void MainMenuScreen::ShowReward(int aReward) {
         term = RewardTextList[static_cast<std::size_t>(aReward - 1)];
     }
     if (eng::Text* label = RewardText.Get()) label->SetText(GetWorld().GetLocalization().Translate(term));
+    mStepTextShown = true;
     StartRoutine(StartReward(aReward));
     SaveManager* saves = Saves();
     const std::int32_t id = aReward - 1;

@@ -30,6 +30,9 @@ public:
     static constexpr const char* REWARD_STEP5_TERM = "Localization/rewardsText_step5";
     // Step 5 opened by Santa Claus alone, before its count of finds.
     static constexpr const char* REWARD_STEP5_SANTA_TERM = "Localization/rewardsText_step5_santa";
+    // The reward line before a step's text: nothing to open yet, or a step waiting for its tap.
+    static constexpr const char* REWARD_HINT_TERM = "Localization/mainMenu_rewardHint";
+    static constexpr const char* REWARD_READY_TERM = "Localization/mainMenu_rewardHintReady";
     // The scene object of step 5's own moment (a RewardMoment), drawn in place of the background.
     static constexpr const char* REWARD_MOMENT_OBJECT = "CANVAS";
     static constexpr int REWARD_TEXT_COUNT = 6;
@@ -136,6 +139,7 @@ private:
     int constellationCount = 0;
     std::vector<std::string> RewardTextList;
     bool mListening = false;
+    bool mStepTextShown = false;  // the reward line shows an opened step's text
     // Step 5's moment while it plays: its canvas and the sorting layer it had before.
     eng::Ref<eng::Canvas> mMomentCanvas;
     std::string mMomentCanvasLayer;

@@ -1,5 +1,7 @@
 #include "game/menus/Reward.h"
 
+#include <string>
+
 #include "game/events/EventManager.h"
 
 namespace game {
@@ -17,6 +19,10 @@ void Reward::Show(bool aLocked, bool aUnlocked, bool aOpened) {
 void Reward::Lock() { Show(true, false, false); }
 void Reward::Unlock() { Show(false, true, false); }
 void Reward::Open() { Show(false, false, true); }
+
+void Reward::ShowUnlockCount(int aCount) {
+    if (eng::Text* label = m_UnlockCountText.Get()) label->SetText(std::to_string(aCount));
+}
 
 void Reward::OnClickReward(int aReward) {
     if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch<EGlobalEvent::ShowReward>(aReward);

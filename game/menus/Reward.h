@@ -1,10 +1,12 @@
 #pragma once
 // One reward step of the main menu: locked, unlocked or opened, each shown by
 // its own optional object. Its button (authored) asks the menu to open it.
+// Locked, it shows the count of finds that unlocks it (on its locked object).
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/Fields.h"
 #include "engine/core/Operations.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -13,11 +15,13 @@ public:
     eng::Ref<eng::SceneObject> m_Locked;
     eng::Ref<eng::SceneObject> m_Unlocked;
     eng::Ref<eng::SceneObject> m_Opened;
+    eng::Ref<eng::Text> m_UnlockCountText;  // optional
 
     static void Describe(eng::Fields<Reward>& f) {
         f.Field("m_Locked", &Reward::m_Locked);
         f.Field("m_Unlocked", &Reward::m_Unlocked);
         f.Field("m_Opened", &Reward::m_Opened);
+        f.Field("m_UnlockCountText", &Reward::m_UnlockCountText);
     }
     static void DescribeOperations(eng::Operations<Reward>& o) {
         o.Operation("OnClickReward", &Reward::OnClickReward);
@@ -26,6 +30,8 @@ public:
     void Lock();
     void Unlock();
     void Open();
+    // The count of finds shown on the locked step.
+    void ShowUnlockCount(int aCount);
     // Dispatches ShowReward with aReward, the step's number counted from 1.
     void OnClickReward(int aReward);
 

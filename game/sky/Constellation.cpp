@@ -43,6 +43,7 @@ void Constellation::SetConstellationFound() {
     const bool alreadyFound = it != dict.end() && it->second && it->second->isFound;
     if (!constellationData) constellationData = std::make_shared<ConstellationData>();
     constellationData->isFound = true;
+    GetWorld().Local<LatestFind>() = {true, GetConstellation()};
     events->Dispatch<EGlobalEvent::OnConstellationFoundWithParam>(alreadyFound, IsRare);
     events->Dispatch<EGlobalEvent::OnConstellationFound>();
     if (alreadyFound) return;

@@ -19,6 +19,13 @@ namespace game {
 
 struct ConstellationData;
 
+// The world's latest find, set just before its find events go out, so that
+// those who announce it can name it.
+struct LatestFind {
+    bool any = false;
+    EConstellation constellation = EConstellation::BaldEagle;
+};
+
 class Constellation : public eng::Component {
 public:
     static constexpr const char* REVEALED_PARAMETER = "revealed";

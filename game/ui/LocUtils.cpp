@@ -45,4 +45,18 @@ std::string LocUtils::GetRemainingTime(std::int64_t aTime) {
     return std::to_string(hours) + "h " + std::to_string(minutes) + "m";
 }
 
+std::string LocUtils::Filled(std::string aText, std::string_view aKey, std::string_view aValue) {
+    for (std::size_t at = aText.find(aKey); at != std::string::npos; at = aText.find(aKey, at + aValue.size()))
+        aText.replace(at, aKey.size(), aValue);
+    return aText;
+}
+
+std::string LocUtils::NameTerm(EConstellation aConstellation) {
+    return "Localization/constellation_" + std::string(ToString(aConstellation));
+}
+
+std::string LocUtils::NameInSentenceTerm(EConstellation aConstellation) {
+    return "Localization/constellationInSentence_" + std::string(ToString(aConstellation));
+}
+
 }  // namespace game

@@ -1,9 +1,12 @@
 #pragma once
 // Text helpers for localized labels: a term's translation with a fallback,
-// numbers with their digits grouped by spaces, and remaining times.
+// numbers with their digits grouped by spaces, remaining times, the
+// constellations' names and terms with "{key}" places filled in.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "game/base/SkyTypes.h"
 
 namespace eng {
 class Text;
@@ -23,6 +26,12 @@ public:
     [[nodiscard]] static std::string FormatDigitSeparation(std::int64_t aNumber);
     // "59s", "2m 5s", "1h", "1h 1m" from milliseconds; whole days are not shown.
     [[nodiscard]] static std::string GetRemainingTime(std::int64_t aTime);
+    // aText with every "{key}" (aKey with its braces) replaced by aValue.
+    [[nodiscard]] static std::string Filled(std::string aText, std::string_view aKey, std::string_view aValue);
+    // The term of a constellation's name alone ("Owl", "Hibou"), for a title or a label of its own.
+    [[nodiscard]] static std::string NameTerm(EConstellation aConstellation);
+    // The term of its name as a sentence names it ("the Owl", "le Hibou", "l'Ours", "Santa Claus").
+    [[nodiscard]] static std::string NameInSentenceTerm(EConstellation aConstellation);
 };
 
 }  // namespace game

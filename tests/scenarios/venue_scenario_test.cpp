@@ -144,4 +144,29 @@ TEST(VenueScenario, AMissingOrBadSettingTurnsOffOnlyWhatNeedsIt) {
     }
 }
 
+// The venue's own reward thresholds are the counts the locked steps show; a
+// step reached at 0 finds waits for its tap from the first visit, and says so.
+TEST(VenueScenario, TheRewardStepsShowTheVenuesThresholds) {
+    testsupport::HeadlessRun run;
+    testsupport::CraftSave(run, ContestCompleted);
+    json venue = ShippedVenue();
+    venue["rewardThresholds"] = {0, 3, 6, 9, 21};
+    const std::string content = ContentWithVenue(run, venue);
+    const std::string steps = "MainMenu/Panel/Rewards/";
+    const std::string script = CLOCK + "wait 4\nexpect screen MainMenu\n"
+        "expect active " + steps + "Reward1/Unlock/TapBadge yes\n"
+        "expect text " + steps + "Reward1/Unlock/TapBadge/Label Tap!\n"
+        "expect text " + steps + "Reward2/Lock/Count/Label 3\n"
+        "expect text " + steps + "Reward4/Lock/Count/Label 9\n"
+        "expect text " + steps + "Reward5/Lock/Count/Label 21\n"
+        "expect text MainMenu/Panel/RewardText A reward step is waiting: tap it to open it.\n"
+        "tap " + steps + "Reward1/Unlock\nwait 0.5\n"
+        "expect active " + steps + "Reward1/Open yes\n"
+        "expect text MainMenu/Panel/RewardText Well done! Your first constellations are in your collection.\n"
+        "quit\n";
+    EXPECT_EQ(run.Play({"--content", content}, script), 0);
+    const auto failed = run.FailedCommands();
+    EXPECT_TRUE(failed.empty()) << failed.front();
+}
+
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(CollectionTest, SantaClausIsLockedOutsideTheChristmasDaysUntilFound) {
         Collectable& santa = Box(EConstellation::SantaClaus);
         EXPECT_EQ(Active(santa.santaClausLockPNL), c.locked);
         if (c.locked) {
-            EXPECT_EQ(santa.lockedDateText->GetText(), Translate(Collectable::SANTA_LOCK_TERM));
+            EXPECT_EQ(santa.lockedDateText->GetText(), "Santa Claus, from 17 December");
         }
         // No other box has a lock panel.
         EXPECT_FALSE(Active(Box(EConstellation::Wolf).santaClausLockPNL));

@@ -35,6 +35,7 @@
 #include "game/menus/MainMenuScreen.h"
 #include "game/menus/TutorialPopupScreen.h"
 #include "game/sky/SkyStation.h"
+#include "game/ui/LocUtils.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/SmartButton.h"
 
@@ -57,11 +58,39 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
         for (int step = 1; step <= game::MainMenuScreen::REWARD_TEXT_COUNT; ++step)
             t["MainMenu/Panel/RewardText"].push_back("Localization/rewardsText_step" + std::to_string(step));
         t["BigContestRulesPopUp/Panel/RulesText"] = {game::RulesPopUp::RULES_TERM};
-        t["CollectableBox/SantaClausLockPanel/LockedDateText"] = {game::Collectable::SANTA_LOCK_TERM};
         t["InvalidQRCodePopUp/Panel/ErrorText"] = {game::QRDecodeTest::INVALID_TERM};
+        for (int id = 0; id < game::CONSTELLATION_COUNT; ++id) {
+            const std::string name = game::LocUtils::NameTerm(static_cast<game::EConstellation>(id));
+            t["CollectableBox/NamePanel/NameText"].push_back(name);
+            t["GenerateQRCode/Panel/AnimalName"].push_back(name);
+        }
         return t;
     }();
     return terms;
+}
+
+// Labels the game fills from a term with "{key}": the term, its key and the terms it may put there.
+struct Composed {
+    std::string term;
+    std::string key;
+    std::vector<std::string> values;  // terms, or texts where no term has that name
+    std::string valuePrefix;          // put before each value (a day before a month)
+};
+const std::map<std::string, std::vector<Composed>>& TextsComposedByTheGame() {
+    static const std::map<std::string, std::vector<Composed>> composed = [] {
+        std::vector<std::string> names;
+        for (int id = 0; id < game::CONSTELLATION_COUNT; ++id)
+            names.push_back(game::LocUtils::NameInSentenceTerm(static_cast<game::EConstellation>(id)));
+        std::map<std::string, std::vector<Composed>> c;
+        c["HUDCollectionMenu/Panel/Notification/NotificationText"] = {
+            {game::HUDScreen::NEW_FOUND_NAME_TERM, "{name}", names}, {game::HUDScreen::ALREADY_FOUND_NAME_TERM, "{name}", names}};
+        c["GenerateQRCode/Panel/MeltText"] = {{game::GenerateQRCodeScreen::MELTS_IN_TERM, "{seconds}", {"88"}}};
+        std::vector<std::string> months;
+        for (int month = 1; month <= 12; ++month) months.push_back(game::Collectable::MONTH_TERM_PREFIX + std::to_string(month));
+        c["CollectableBox/SantaClausLockPanel/LockedDateText"] = {{game::Collectable::SANTA_LOCK_TERM, "{date}", months, "28 "}};
+        return c;
+    }();
+    return composed;
 }
 
 // "MainMenu/Panel/Title": the layout's name, then the object's path inside it.
@@ -127,11 +156,19 @@ protected:
         if (const auto it = TermsSetByTheGame().find(aPath); it != TermsSetByTheGame().end()) keys = it->second;
         if (const auto* localized = aLabel.GetComponent<game::LocalizedText>(); localized && !localized->m_Term.empty())
             keys.push_back(localized->m_Term);
-        if (keys.empty()) return {aLabel.GetComponent<eng::Text>()->GetText()};
+        const auto composed = TextsComposedByTheGame().find(aPath);
+        if (keys.empty() && composed == TextsComposedByTheGame().end()) return {aLabel.GetComponent<eng::Text>()->GetText()};
         std::vector<std::string> out;
         const auto& table = terms.at(aLanguage);
         for (const std::string& key : keys)
             if (const auto it = table.find(key); it != table.end()) out.push_back(it->second);
+        if (composed != TextsComposedByTheGame().end())
+            for (const Composed& c : composed->second)
+                for (const std::string& value : c.values) {
+                    const auto it = table.find(value);
+                    out.push_back(game::LocUtils::Filled(table.at(c.term), c.key,
+                                                         c.valuePrefix + (it != table.end() ? it->second : value)));
+                }
         return out;
     }
     // Calls aVisit for each template a layout belongs to: the screens and the UI pieces.
