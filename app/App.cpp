@@ -217,6 +217,8 @@ int Play(const PlayOptions& aOptions) {
         eng::AudioEngine::Install(world, std::make_unique<eng::HeadlessAudioOutput>(aOptions.audioOut));
     else
         eng::AudioEngine::Install(world, std::make_unique<eng::SdlAudioOutput>());
+    // The title's music made beside the frames; a run in virtual time waits for it where it is needed.
+    world.Get<eng::AudioEngine>().MakeClipsOnWorker(backend->IsVirtualTime());
     eng::AddMediaSystems(world, backend->IsVirtualTime());
     // The identifier the contest page receives: this install's, or one for this run
     // when the config folder cannot keep one.
