@@ -68,7 +68,7 @@ public:
             if (aMessage.level == eng::LogLevel::Error && failure.empty() && aMessage.text.rfind("script line", 0) == 0)
                 failure = aMessage.text;
         });
-        mWorld->LoadScene("ApplicationStartup");
+        Start();
         mRunner->Tick();
         for (int i = 0; i < aMaxFrames && !mRunner->IsFinished(); ++i) mWorld->Frame();
         eng::Log::Unsubscribe(token);
@@ -76,6 +76,9 @@ public:
         else if (!mRunner->IsFinished()) aError = "the script did not finish in " + std::to_string(aMaxFrames) + " frames";
         return aError.empty();
     }
+
+    // Loads the start scene: the next frame is the title's first.
+    void Start() { mWorld->LoadScene("ApplicationStartup"); }
 
     eng::World& World() { return *mWorld; }
     eng::Renderer& Renderer() { return *mRenderer; }
