@@ -52,6 +52,7 @@ public:
     ~GameSession() {
         mWorld->Quit();
         mWorld.reset();
+        mRunner.reset();
         std::filesystem::remove_all(mDataDir);
     }
 
