@@ -3,7 +3,7 @@
 // 540x960 on the software target, with the title's music made at once when it
 // is asked for (arg 0) or on the worker thread, as the desktop program makes it
 // (arg 1). "max_frame_ms" is the longest frame of the start, "first_frame_ms"
-// the time from nothing to the title's first frame; "x_at_once" the longest
+// the time from nothing (the content unread) to the first frame drawn; "x_at_once" the longest
 // frame against the longest of the run that makes the music at once.
 #include <benchmark/benchmark.h>
 
