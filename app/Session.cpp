@@ -90,7 +90,11 @@ int Session::Open() {
     eng::FileSystem::Native().SetWrittenListener([backend = &mBackend](const std::string& aPath) {
         backend->SyncStorage(aPath);
     });
-    eng::AudioEngine::Install(world, mBackend.MakeAudioOutput()).SetClipWorkPerFrame(mBackend.ClipWorkPerFrame());
+    auto& audio = eng::AudioEngine::Install(world, mBackend.MakeAudioOutput());
+    audio.SetClipWorkPerFrame(mBackend.ClipWorkPerFrame());
+    // A platform that makes long clips at once makes them beside the frames (the
+    // title's music); a run in virtual time waits for them where they are needed.
+    if (mBackend.ClipWorkPerFrame() <= 0) audio.MakeClipsOnWorker(mBackend.IsVirtualTime());
     eng::AddMediaSystems(world, mBackend.IsVirtualTime());
     mBackend.ConfigureCamera(world.Get<eng::DeviceCamera>());
     mBackend.ConfigureQrReader(world.Get<eng::QrDecoder>());

@@ -1,89 +1,158 @@
-// One frame of station 9's full sky with the hunt's HUD layout drawn at
-// 1080x1920 on the off-screen software target, against filling the same
-// picture once with one colour in the same run. "x_fill" is the ratio.
+// The hunt's frame as the game draws it at 1080x1920 on the off-screen
+// software target: station 9's sky reached as a player reaches it (the scan
+// screen, the station's code, the hunt with its HUD, viewfinder, back and help
+// buttons), against what the machine does with the same framebuffer in the
+// same run: a memset, a memcpy and SDL's own full-screen textured quad.
+// "x_memset", "x_memcpy" and "x_quad" are the ratios. The hunt fails unless the
+// sky is on screen (a pixel test on its frame); SKYHUNT_BENCH_FRAME=FILE.png
+// keeps that frame to look at.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchSupport.h"
+#include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/media/PictureFile.h"
+#include <nlohmann/json.hpp>
+
+#include "bench/GameSession.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
-#include "engine/core/Log.h"
-#include "engine/device/SimulatedPhone.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Content.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/world/World.h"
-#include "game/GameModule.h"
-#include "game/events/EventManager.h"
-#include "tests/support/StationSky.h"
+#include "engine/media/Bitmap.h"
 
 namespace {
 
 constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
-double gFillNs = 0;
+constexpr std::size_t FRAME_BYTES = static_cast<std::size_t>(WIDTH) * HEIGHT * 4;
 
-// The process's processor time: a busy machine slows the wall clock of both runs unevenly.
+double gMemsetNs = 0, gMemcpyNs = 0, gQuadNs = 0;
+
+// The process's processor time: a busy machine slows the wall clock of the runs unevenly.
 double CpuNs() { return static_cast<double>(std::clock()) * 1e9 / CLOCKS_PER_SEC; }
 
-using benchsupport::SharedContent;
-
-void BM_Fill(benchmark::State& aState) {
-    eng::PictureLibrary pictures;
-    std::string error;
-    auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, pictures, error);
-    if (!target) return aState.SkipWithError(error.c_str());
+void BM_Memset(benchmark::State& aState) {
+    std::vector<std::uint8_t> frame(FRAME_BYTES);
+    int shade = 0;
     const double start = CpuNs();
-    float shade = 0;
     for (auto _ : aState) {
-        target->Fill(0.1f, 0.1f, shade);
-        shade = shade > 0.5f ? 0 : shade + 0.01f;
+        std::memset(frame.data(), shade++ & 0xFF, frame.size());
+        benchmark::ClobberMemory();
     }
-    gFillNs = (CpuNs() - start) / static_cast<double>(aState.iterations());
+    gMemsetNs = (CpuNs() - start) / static_cast<double>(aState.iterations());
 }
 
-void BM_SkyWithHudFrame(benchmark::State& aState) {
-    eng::Log::SetStderrEnabled(false);
-    eng::WorldOptions options(&SharedContent());
-    options.dataDir = (std::filesystem::temp_directory_path() / "skyhunt-bench-render").string();
-    eng::World world(options);
-    world.GetClock().Set(eng::calendar::FromCivil(2026, 12, 20, 18, 0, 0));  // Santa Claus's slot is open
-    auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
-    renderer.Pictures().SetFileLoader(&eng::LoadPicture);
-    world.GetUi().SetScreenSize({WIDTH, HEIGHT});
-    world.CreateObject("EventManager")->AddComponent<game::EventManager>();
-    testsupport::OpenStationSky(world);
-    eng::Content* content = world.GetContent();
-    // The hunt's screen and its HUD, as laid out; with 1, also the HUD's
-    // collection menu, which opens when the player looks down.
-    std::vector<const char*> screens{"templates/Screens/DadIvuvAR"};
-    if (aState.range(0) == 1) screens.push_back("templates/Screens/HUDCollectionMenu");
-    for (const char* screen : screens)
-        if (const eng::Template* t = content->FindTemplate(screen)) world.Instantiate(*t);
-    world.GetSimulatedPhone().LookAt(30, 0, 0);  // towards the aurora and several figures
-    for (int i = 0; i < 10; ++i) world.Frame();
-    std::string error;
-    auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, renderer.Pictures(), error);
-    if (!target) return aState.SkipWithError(error.c_str());
+void BM_Memcpy(benchmark::State& aState) {
+    std::vector<std::uint8_t> from(FRAME_BYTES, 7), frame(FRAME_BYTES);
     const double start = CpuNs();
-    std::size_t commands = 0;
     for (auto _ : aState) {
-        const eng::DrawList frame = renderer.BuildFrame({WIDTH, HEIGHT});
-        target->Draw(frame);
-        commands = frame.commands.size();
+        std::memcpy(frame.data(), from.data(), frame.size());
+        benchmark::ClobberMemory();
+    }
+    gMemcpyNs = (CpuNs() - start) / static_cast<double>(aState.iterations());
+}
+
+// SDL's software renderer copying one full-screen texture onto a surface like the target's.
+void BM_SdlFullScreenQuad(benchmark::State& aState) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Texture* texture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, WIDTH, HEIGHT) : nullptr;
+    if (texture) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT, 0xFF402010u);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), WIDTH * 4);
+        const double start = CpuNs();
+        for (auto _ : aState) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderFlush(renderer);
+        }
+        gQuadNs = (CpuNs() - start) / static_cast<double>(aState.iterations());
+    } else {
+        aState.SkipWithError(SDL_GetError());
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+// A player's way to station 9's hunt: past the first launch, the scan screen, the station's code.
+std::vector<std::string> HuntScript(const eng::Content& aContent) {
+    const std::string venue = nlohmann::json::parse(*aContent.ReadText("venue.json"))["venueAddress"];
+    return {"clock 2026-12-20T18:00:00",  // Santa Claus's slot is open
+            "wait 3", "tap TutoPopup/Panel/BtnNext", "wait 0.2", "tap TutoPopup/Panel/BtnNext", "wait 0.2",
+            "tap TutoPopup/Panel/BtnBack", "wait 1", "expect screen ContestFirstAccess", "back", "wait 1",
+            "show DadIvuvQRCode", "wait 1", "camera qr " + venue + "?station9", "wait 4",
+            "expect screen HUDCollectionMenu", "look 30 0 0", "wait 1"};
+}
+
+// Whether the frame shows the sky rather than the menus' background picture: over
+// the middle band of the screen (sky only in the hunt, between the HUD's bars),
+// most points must differ clearly from that picture stretched over the screen.
+bool SkyOnScreen(const eng::Bitmap& aFrame, eng::PictureLibrary& aPictures, std::string& aWhy) {
+    const eng::Picture* background = aPictures.Find("ui/background");
+    if (!background) {
+        aWhy = "no picture ui/background to compare with";
+        return false;
+    }
+    const eng::Bitmap& picture = background->image;
+    int points = 0, differing = 0;
+    for (int y = aFrame.height * 3 / 10; y < aFrame.height * 6 / 10; y += 16)
+        for (int x = aFrame.width / 10; x < aFrame.width * 9 / 10; x += 16) {
+            const std::uint8_t* shown = aFrame.At(x, y);
+            const std::uint8_t* behind = picture.At(x * picture.width / aFrame.width, y * picture.height / aFrame.height);
+            const int distance = std::abs(shown[0] - behind[0]) + std::abs(shown[1] - behind[1]) + std::abs(shown[2] - behind[2]);
+            ++points;
+            if (distance > 24) ++differing;
+        }
+    if (differing * 2 >= points) return true;
+    aWhy = "the sky is not on screen: " + std::to_string(differing) + " of " + std::to_string(points) +
+           " points differ from the menus' background";
+    return false;
+}
+
+// Arg 0: the frame's drawing (the draw list built and rasterised); 1: the whole game frame (logic and drawing).
+void BM_HuntFrame(benchmark::State& aState) {
+    benchsupport::GameSession session("render", {WIDTH, HEIGHT});
+    std::string error;
+    if (!session.RunScript(HuntScript(session.Content()), error)) return aState.SkipWithError(error.c_str());
+    auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, session.Pictures(), error);
+    if (!target) return aState.SkipWithError(error.c_str());
+    eng::Renderer& renderer = session.Renderer();
+    renderer.SetImageEffectsSupported(target->SupportsImageEffects());
+    target->Draw(renderer.BuildFrame({WIDTH, HEIGHT}));
+    eng::Bitmap frame;
+    target->ReadPixels(frame, error);
+    if (const char* keep = std::getenv("SKYHUNT_BENCH_FRAME"); keep && !eng::SavePng(frame, keep, error))
+        return aState.SkipWithError(error.c_str());
+    if (!SkyOnScreen(frame, session.Pictures(), error)) return aState.SkipWithError(error.c_str());
+
+    const bool wholeFrame = aState.range(0) == 1;
+    if (wholeFrame) renderer.SetTarget(target.get());
+    std::size_t commands = 0;
+    const double start = CpuNs();
+    for (auto _ : aState) {
+        if (wholeFrame) {
+            session.World().Frame();
+        } else {
+            const eng::DrawList list = renderer.BuildFrame({WIDTH, HEIGHT});
+            target->Draw(list);
+            commands = list.commands.size();
+        }
     }
     const double ns = (CpuNs() - start) / static_cast<double>(aState.iterations());
-    aState.counters["commands"] = static_cast<double>(commands);
-    if (gFillNs > 0) aState.counters["x_fill"] = ns / gFillNs;
+    if (wholeFrame) renderer.SetTarget(nullptr);
+    else aState.counters["commands"] = static_cast<double>(commands);
+    if (gMemsetNs > 0) aState.counters["x_memset"] = ns / gMemsetNs;
+    if (gMemcpyNs > 0) aState.counters["x_memcpy"] = ns / gMemcpyNs;
+    if (gQuadNs > 0) aState.counters["x_quad"] = ns / gQuadNs;
 }
 
-BENCHMARK(BM_Fill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SkyWithHudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlFullScreenQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HuntFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@ import zlib from 'node:zlib';
 import { launchChromium } from '../../tests/browser/lib/chromium.mjs';
 import { PAST_FIRST_LAUNCH, isScreenShown, openGame, sleep, tapStart } from '../../tests/browser/lib/game.mjs';
 import { scratchDir } from '../../tests/browser/lib/native.mjs';
+import { readPngGrey } from '../../tests/browser/lib/y4m.mjs';
 import { ROOT, findNativeGame, findPageDir } from '../../tests/browser/lib/paths.mjs';
 import { serve } from '../../tests/browser/lib/server.mjs';
 
@@ -22,9 +23,41 @@ const SLOWDOWN = 4;
 const FRAME_TARGET_MS = 1000 / 30;  // the game runs at 30 frames a second
 const DENSITIES = [1, 3];
 const phone = (aDensity) => ({ width: 390, height: 844, deviceScaleFactor: aDensity, isMobile: true, hasTouch: true });
-// The same run in both builds: station 9's hunt opened as a scan opens it, then a full turn.
-const SKY_SCRIPT = ['wait 3', ...PAST_FIRST_LAUNCH, 'show DadIvuvAR station9', 'wait 4', 'expect screen HUDCollectionMenu', 'look 30 0 0',
-  'look 30 180 5', 'look 30 359 5'];
+// The same run in both builds: station 9's hunt opened as a player opens it, then a full turn.
+const SKY_SCRIPT = [...huntScript('station9'), 'look 30 0 0', 'look 30 180 5', 'look 30 359 5'];
+
+// A player's way to a station's hunt: past the first launch, the scan screen, the station's
+// code (the venue's address and the station), the hunt's HUD.
+function huntScript(aStation) {
+  const venue = JSON.parse(fs.readFileSync(path.join(ROOT, 'content', 'venue.json'), 'utf8')).venueAddress;
+  return ['wait 3', ...PAST_FIRST_LAUNCH, 'show DadIvuvQRCode', 'wait 1', `camera qr ${venue}?${aStation}`, 'wait 4',
+    'expect screen HUDCollectionMenu'];
+}
+
+// Throws unless aShot (a PNG of the game's frame) shows the sky: over the screen's middle band,
+// between the HUD's bars, most points must differ clearly from the menus' background picture
+// (which covers the sky when the hunt is opened past the scan screen) stretched over the screen.
+function checkSkyShown(aShot) {
+  const exe = findNativeGame();
+  if (!exe) throw new Error('the sky check needs the native game (for the menus\' background picture)');
+  const art = scratchDir('skyhunt-bench-art-');
+  const run = spawnSync(exe, ['art', '--out', art, '--content', path.join(ROOT, 'content')], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`skyhunt art failed: ${run.stderr}`);
+  const background = readPngGrey(fs.readFileSync(path.join(art, 'ui_background.png')));
+  fs.rmSync(art, { recursive: true, force: true });
+  const shot = readPngGrey(Buffer.from(aShot));
+  let points = 0, differing = 0;
+  for (let y = Math.floor(shot.height * 0.3); y < shot.height * 0.6; y += 8)
+    for (let x = Math.floor(shot.width * 0.1); x < shot.width * 0.9; x += 8) {
+      const behind = background.grey[Math.floor((y * background.height) / shot.height) * background.width +
+        Math.floor((x * background.width) / shot.width)];
+      ++points;
+      if (Math.abs(shot.grey[y * shot.width + x] - behind) > 8) ++differing;
+    }
+  if (differing * 2 < points)
+    throw new Error(`the sky is not on screen: ${differing} of ${points} points differ from the menus' background`);
+  return { points, differing };
+}
 
 const kb = (aBytes) => `${(aBytes / 1024).toFixed(0)} KB`;
 const ms = (aValue) => `${aValue.toFixed(2)} ms`;
@@ -133,6 +166,8 @@ async function browserFrames(aBrowser, aUrl, aDensity) {
   await game.evaluate(() => { const f = globalThis.skyhuntFrames; f.work = []; f.interval = []; f.last = 0; });
   await trace.waitFor((r) => r.kind === 'script' && r.line === SKY_SCRIPT.length, 120000, 'end of the sky script');
   const { work, interval } = await game.evaluate(() => globalThis.skyhuntFrames);
+  const sky = checkSkyShown(await game.screenshot());
+  console.log(`  the sky on screen: ${sky.differing} of ${sky.points} points differ from the menus' background`);
   await context.close();
   const figures = (aValues) => {
     const sorted = aValues.sort((a, b) => a - b);

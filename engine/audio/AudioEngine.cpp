@@ -1,8 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +62,7 @@ bool AudioEngine::LoadClipDescriptions(std::string_view aJson, std::string& aErr
     for (auto& [name, clip] : mClips) mRetired.push_back(clip);
     mClips.clear();
     mMaking.clear();
+    mOnWorker.clear();  // waits for the clips still in the making
     mBadClips.clear();
     return true;
 }
@@ -67,6 +70,12 @@ bool AudioEngine::LoadClipDescriptions(std::string_view aJson, std::string& aErr
 AudioClipPtr AudioEngine::GetClip(std::string_view aName) {
     if (auto it = mClips.find(aName); it != mClips.end()) return it->second;
     const std::string name(aName);
+    if (auto working = mOnWorker.find(aName); working != mOnWorker.end()) {
+        working->second.done.get();
+        AudioClipPtr clip = KeepMade(name, *working->second.synthesis);
+        mOnWorker.erase(working);
+        return clip;
+    }
     if (auto making = mMaking.find(aName); making != mMaking.end()) {
         std::unique_ptr<ClipSynthesis> synthesis = std::move(making->second);
         mMaking.erase(making);
@@ -92,8 +101,8 @@ AudioClipPtr AudioEngine::GetClip(std::string_view aName) {
 }
 
 void AudioEngine::PrepareClip(std::string_view aName) {
-    if (IsClipReady(aName) || mMaking.count(aName)) return;
-    if (mClipWorkPerFrame <= 0.0) {
+    if (mMaking.count(aName) || mOnWorker.count(aName) || IsClipReady(aName)) return;
+    if (!mClipWorker && mClipWorkPerFrame <= 0.0) {
         (void)GetClip(aName);
         return;
     }
@@ -104,11 +113,31 @@ void AudioEngine::PrepareClip(std::string_view aName) {
         NoteImpossible(name, error);
         return;
     }
-    mMaking.emplace(name, std::move(synthesis));
+    if (!mClipWorker) {
+        mMaking.emplace(name, std::move(synthesis));
+        return;
+    }
+    // The synthesis is the worker's alone until its work is done.
+    std::shared_ptr<ClipSynthesis> shared = std::move(synthesis);
+    try {
+        mOnWorker.emplace(name, ClipOnWorker{shared, std::async(std::launch::async, [shared] {
+                                                 while (!shared->Step(MAX_SYNTH_SECONDS)) {
+                                                 }
+                                             })});
+    } catch (const std::system_error& e) {
+        Log::Warning("No worker thread for the audio clip " + name + " (" + e.what() + "); it is made at once");
+        while (!shared->Step(MAX_SYNTH_SECONDS)) {
+        }
+        KeepMade(name, *shared);
+    }
 }
 
 bool AudioEngine::IsClipReady(std::string_view aName) const {
     if (mMaking.count(aName)) return false;
+    if (auto working = mOnWorker.find(aName); working != mOnWorker.end()) {
+        if (mWaitForWorker) working->second.done.wait();
+        return working->second.done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     return mClips.count(aName) || !mDescriptions.count(aName) ||
            std::find(mBadClips.begin(), mBadClips.end(), aName) != mBadClips.end();
 }
@@ -291,6 +320,15 @@ void AudioEngine::OnFrame(FramePhase aPhase) {
     (void)aPhase;
     if (mClosed) return;
     if (!mOutput->IsAlive()) ReplaceLostOutput();
+    for (auto working = mOnWorker.begin(); working != mOnWorker.end();) {
+        if (working->second.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++working;
+            continue;
+        }
+        working->second.done.get();
+        KeepMade(working->first, *working->second.synthesis);
+        working = mOnWorker.erase(working);
+    }
     if (!mMaking.empty()) {
         auto first = mMaking.begin();
         if (first->second->Step(mClipWorkPerFrame)) {

@@ -7,6 +7,7 @@
 // thread and lets the device run. A device that cannot open or goes away is
 // replaced by a silent one, with one log line.
 #include <array>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,13 +49,22 @@ public:
     // A clip by name: made from its description on first use; none (with one
     // error line per name) when unknown or impossible.
     AudioClipPtr GetClip(std::string_view aName);
-    // Starts making a clip without waiting for it: a piece each frame when
-    // SetClipWorkPerFrame has set a share of the frame, else at once.
+    // Starts making a clip without waiting for it: on a worker thread after
+    // MakeClipsOnWorker, a piece each frame when SetClipWorkPerFrame has set a
+    // share of the frame, else at once. GetClip waits for a clip in the making.
     void PrepareClip(std::string_view aName);
     // Whether GetClip would answer without making anything (made, impossible or unknown).
     [[nodiscard]] bool IsClipReady(std::string_view aName) const;
     // The time each frame may spend on prepared clips, in seconds; 0 (the default) makes them when asked.
     void SetClipWorkPerFrame(double aSeconds) { mClipWorkPerFrame = aSeconds; }
+    // Prepared clips are made on a worker thread, one thread a clip, the same
+    // samples as made at once. With aWaitWhenAsked (virtual time, where a run
+    // must repeat exactly), IsClipReady waits for the worker: a clip is ready on
+    // the frame it would be if made at once.
+    void MakeClipsOnWorker(bool aWaitWhenAsked) {
+        mClipWorker = true;
+        mWaitForWorker = aWaitWhenAsked;
+    }
     [[nodiscard]] bool HasClip(std::string_view aName) const;
     // Clip names with a description, in name order.
     [[nodiscard]] std::vector<std::string> ClipNames() const;
@@ -96,7 +106,15 @@ private:
     std::map<std::string, std::string, std::less<>> mDescriptions;  // clip name -> JSON
     std::map<std::string, AudioClipPtr, std::less<>> mClips;
     std::map<std::string, std::unique_ptr<ClipSynthesis>, std::less<>> mMaking;  // prepared, not yet made
+    // Prepared on a worker thread: its synthesis is the worker's until done is ready.
+    struct ClipOnWorker {
+        std::shared_ptr<ClipSynthesis> synthesis;
+        std::future<void> done;
+    };
+    std::map<std::string, ClipOnWorker, std::less<>> mOnWorker;
     double mClipWorkPerFrame = 0.0;
+    bool mClipWorker = false;
+    bool mWaitForWorker = false;
     std::vector<AudioClipPtr> mRetired;  // replaced clips that a voice may still read
     std::vector<std::string> mBadClips;  // reported once
     std::array<Slot, VoiceMixer::MAX_VOICES> mSlots{};

@@ -1,6 +1,7 @@
 #pragma once
 // The title screen shown while the game starts: it hides itself one second
-// after loading has ended (each end-of-loading event starts its own wait).
+// after loading has ended (each end-of-loading event starts its own wait), once
+// the main menu is on screen under it.
 #include "engine/core/Routine.h"
 #include "game/screens/BaseScreen.h"
 #include "engine/scene/Fields.h"
@@ -10,6 +11,8 @@ namespace game {
 class TitleLoadingScreen : public BaseScreen {
 public:
     static constexpr float HIDE_DELAY_SECONDS = 1.0f;
+    // The longest the title waits for the main menu after its delay.
+    static constexpr double MENU_WAIT_SECONDS = 5.0;
 
     static void Describe(eng::Fields<TitleLoadingScreen>& f) { f.Inherit<BaseScreen>(); }
 

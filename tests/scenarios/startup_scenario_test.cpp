@@ -131,13 +131,16 @@ TEST(StartupScenario, TheTitleCoversTheLoadThenTheMainMenuShows) {
         }
     }
     // A first launch: the main menu opens the tutorial.
-    EXPECT_EQ(screens, (std::vector<std::string>{"show TitleLoading", "hide TitleLoading", "show DefaultBackground",
-                                                 "show MainMenu", "show TutoPopup"}));
-    // Shown while loading, hidden one second after the first OnLoadingEnded (the hide runs the next frame).
+    EXPECT_EQ(screens, (std::vector<std::string>{"show TitleLoading", "show DefaultBackground", "show MainMenu",
+                                                 "hide TitleLoading", "show TutoPopup"}));
+    // Shown while loading, hidden at least one second after the first OnLoadingEnded, once
+    // the main menu is under it (no empty frame between them): as soon as the menu's
+    // transition leaves the screen manager free.
     EXPECT_LT(frameOf["show TitleLoading"], firstLoadingEnded);
     EXPECT_GE(frameOf["hide TitleLoading"], firstLoadingEnded + 30);
-    EXPECT_LE(frameOf["hide TitleLoading"], firstLoadingEnded + 31);
     EXPECT_GE(frameOf["show DefaultBackground"], mainFrame);
+    EXPECT_GT(frameOf["hide TitleLoading"], frameOf["show MainMenu"]);
+    EXPECT_LE(frameOf["hide TitleLoading"], frameOf["show MainMenu"] + 15);
 }
 
 TEST(StartupScenario, AFirstBootWritesADefaultSaveThatDumpReadsBack) {

@@ -292,4 +292,46 @@ TEST(AudioEngine, APreparedClipIsMadeOverFramesOrAtOnceWhenAskedFor) {
     EXPECT_TRUE(w.engine->IsClipReady("pad"));
 }
 
+TEST(AudioEngine, APreparedClipIsMadeOnAWorkerWithTheSameSamples) {
+    const char* sounds = R"({"clips": {
+        "pad": {"length": 2, "voices": [{"wave": "triangle", "steps": {"every": 0.1, "notes": ["A3", "C4", "E4"], "repeat": true}}]},
+        "bad": {"length": -1}}})";
+    std::string error;
+    const auto atOnce = eng::SynthesizeClip("pad", R"({"length": 2, "voices": [{"wave": "triangle",
+        "steps": {"every": 0.1, "notes": ["A3", "C4", "E4"], "repeat": true}}]})", error);
+    ASSERT_NE(atOnce, nullptr) << error;
+    for (const bool waitWhenAsked : {false, true}) {
+        SCOPED_TRACE(waitWhenAsked ? "waited for when asked" : "collected by the frames");
+        EngineWorld w;
+        ASSERT_TRUE(w.engine->LoadClipDescriptions(sounds, error)) << error;
+        w.engine->MakeClipsOnWorker(waitWhenAsked);
+        w.engine->PrepareClip("pad");
+        w.engine->PrepareClip("pad");  // once is enough
+        if (waitWhenAsked) {
+            EXPECT_TRUE(w.engine->IsClipReady("pad"));  // on the frame it was asked for, as made at once
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!w.engine->IsClipReady("pad") && std::chrono::steady_clock::now() < until) {
+            w.world.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(w.engine->IsClipReady("pad"));
+        w.world.Frame();  // the frame keeps the clip made
+        const auto made = w.engine->GetClip("pad");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->Samples(), atOnce->Samples());
+        // A description that cannot be made is told at once, on the game's thread.
+        gametest::LogCapture log(true);
+        w.engine->PrepareClip("bad");
+        EXPECT_TRUE(w.engine->IsClipReady("bad"));
+        EXPECT_EQ(w.engine->GetClip("bad"), nullptr);
+        // A clip still in the making when the descriptions change, or the engine goes, is waited for.
+        ASSERT_TRUE(w.engine->LoadClipDescriptions(sounds, error)) << error;
+        w.engine->PrepareClip("pad");
+        ASSERT_TRUE(w.engine->LoadClipDescriptions(sounds, error)) << error;
+        w.engine->PrepareClip("pad");
+        w.world.Quit();
+    }
+}
+
 }  // namespace

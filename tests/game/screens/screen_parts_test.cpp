@@ -29,28 +29,41 @@ protected:
     }
 };
 
-TEST_F(TitleTest, TitleHidesOneSecondAfterTheFirstEndOfLoading) {
+TEST_F(TitleTest, TitleHidesOneSecondAfterTheFirstEndOfLoadingOnceTheMainMenuIsUnderIt) {
     world.CreateObject("Events")->AddComponent<game::EventManager>();
-    manager->Show(EScreen::TitleLoading);
-    Frames(5);
-    ASSERT_NE(manager->GetScreen<game::TitleLoadingScreen>(EScreen::TitleLoading), nullptr);
     auto* events = game::EventManager::Instance();
-    // Sent on several frames, as the start state does: each starts its own wait.
-    events->Dispatch(game::EGlobalEvent::OnLoadingEnded);
-    const std::int64_t first = world.GetTime().frameCount;
-    Frames(1);
-    events->Dispatch(game::EGlobalEvent::OnLoadingEnded);
-    std::int64_t hiddenAt = 0;
-    while (manager->HaveScreen(EScreen::TitleLoading) && world.GetTime().frameCount < first + 100) {
-        world.Frame();
-        if (!manager->HaveScreen(EScreen::TitleLoading)) hiddenAt = world.GetTime().frameCount;
+    // The frame (after the first end of loading) the main menu is shown on, and the title's hide.
+    struct Case {
+        const char* what;
+        std::int64_t menuAt;  // -1: never
+        std::int64_t hiddenAfter;
+    };
+    for (const Case& c : {Case{"the menu before the second is up", 10, 30}, Case{"the menu after it (its show runs a frame on)", 60, 62},
+                          Case{"no menu: the wait's bound", -1, 30 + 150}}) {
+        SCOPED_TRACE(c.what);
+        manager->Show(EScreen::TitleLoading);
+        Frames(5);
+        ASSERT_NE(manager->GetScreen<game::TitleLoadingScreen>(EScreen::TitleLoading), nullptr);
+        // Sent on several frames, as the start state does: each starts its own wait.
+        events->Dispatch(game::EGlobalEvent::OnLoadingEnded);
+        const std::int64_t first = world.GetTime().frameCount;
+        Frames(1);
+        events->Dispatch(game::EGlobalEvent::OnLoadingEnded);
+        std::int64_t hiddenAt = 0;
+        while (manager->HaveScreen(EScreen::TitleLoading) && world.GetTime().frameCount < first + 300) {
+            if (world.GetTime().frameCount == first + c.menuAt) manager->Show(EScreen::MainMenu);
+            world.Frame();
+            if (!manager->HaveScreen(EScreen::TitleLoading)) hiddenAt = world.GetTime().frameCount;
+        }
+        EXPECT_EQ(hiddenAt - first, c.hiddenAfter);  // 1/30 s frames
+        Frames(40);
+        EXPECT_EQ(manager->GetAllScreenFromLayer(game::EScreenLayers::Loading).size(), 0u);
+        // Gone, it listens no more.
+        events->Dispatch(game::EGlobalEvent::OnLoadingEnded);
+        Frames(1);
+        manager->HideInstant(EScreen::MainMenu);
+        Frames(2);
     }
-    EXPECT_EQ(hiddenAt - first, 30);  // one second of 1/30 s frames
-    Frames(40);
-    EXPECT_EQ(manager->GetAllScreenFromLayer(game::EScreenLayers::Loading).size(), 0u);
-    // Gone, it listens no more.
-    events->Dispatch(game::EGlobalEvent::OnLoadingEnded);
-    Frames(1);
 }
 
 class ScriptCommandTest : public screentest::ScreenTest {

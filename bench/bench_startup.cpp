@@ -1,0 +1,66 @@
+// The game's start: from the content's loading through the title to the main
+// menu (five seconds of virtual time), every frame drawn at the window's
+// 540x960 on the software target, with the title's music made at once when it
+// is asked for (arg 0) or on the worker thread, as the desktop program makes it
+// (arg 1). "max_frame_ms" is the longest frame of the start, "first_frame_ms"
+// the time from nothing (the content unread) to the first frame drawn; "x_at_once" the longest
+// frame against the longest of the run that makes the music at once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bench/GameSession.h"
+#include "engine/backend/sdl/SoftwareTarget.h"
+
+namespace {
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+constexpr int START_FRAMES = 5 * eng::Time::HEADLESS_FRAME_RATE;
+double gAtOnceMaxMs = 0;
+
+double MsSince(std::chrono::steady_clock::time_point aStart) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aStart).count();
+}
+
+void BM_Startup(benchmark::State& aState) {
+    const bool onWorker = aState.range(0) == 1;
+    double longest = 0, first = 0, median = 0;
+    for (auto _ : aState) {
+        const auto begin = std::chrono::steady_clock::now();
+        benchsupport::GameSession session("startup", {WIDTH, HEIGHT});
+        std::string error;
+        auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, session.Pictures(), error);
+        if (!target) return aState.SkipWithError(error.c_str());
+        session.Renderer().SetTarget(target.get());
+        session.Renderer().SetImageEffectsSupported(target->SupportsImageEffects());
+        if (onWorker) session.World().Get<eng::AudioEngine>().MakeClipsOnWorker(false);
+        session.Start();
+        std::vector<double> frames;
+        for (int i = 0; i < START_FRAMES; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            session.World().Frame();
+            frames.push_back(MsSince(start));
+            if (i == 0) first = MsSince(begin);
+        }
+        session.Renderer().SetTarget(nullptr);
+        if (session.World().Get<eng::AudioEngine>().PlayingVoices() == 0)
+            return aState.SkipWithError("the title's music is not playing at the main menu");
+        std::sort(frames.begin(), frames.end());
+        longest = frames.back();
+        median = frames[frames.size() / 2];
+    }
+    aState.counters["max_frame_ms"] = longest;
+    aState.counters["median_frame_ms"] = median;
+    aState.counters["first_frame_ms"] = first;
+    if (!onWorker) gAtOnceMaxMs = longest;
+    else if (gAtOnceMaxMs > 0) aState.counters["x_at_once"] = longest / gAtOnceMaxMs;
+}
+
+BENCHMARK(BM_Startup)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
