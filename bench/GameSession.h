@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/HeadlessAudioOutput.h"
+#include "engine/backend/headless/HeadlessAudioOutput.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Log.h"
@@ -20,7 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Content.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/web/HeadlessWebView.h"
+#include "engine/backend/headless/HeadlessWebView.h"
 #include "engine/web/WebSystems.h"
 #include "engine/world/World.h"
 #include "game/GameModule.h"
