@@ -30,6 +30,7 @@
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/HUDScreen.h"
 #include "game/menus/Collectable.h"
+#include "game/menus/ContestCalendar.h"
 #include "game/menus/ContestPopups.h"
 #include "game/menus/GenerateQRCodeScreen.h"
 #include "game/menus/MainMenuScreen.h"
@@ -59,9 +60,28 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
         t["BigContestRulesPopUp/Panel/RulesText"] = {game::RulesPopUp::RULES_TERM};
         t["CollectableBox/SantaClausLockPanel/LockedDateText"] = {game::Collectable::SANTA_LOCK_TERM};
         t["InvalidQRCodePopUp/Panel/ErrorText"] = {game::QRDecodeTest::INVALID_TERM};
+        // Outside the contest's window: it has ended, opens on a day, or is closed.
+        const std::vector<std::string> calendar = {game::CONTEST_ENDED_TERM, game::CONTEST_OPENS_ON_TERM,
+                                                   game::CONTEST_CLOSED_TERM};
+        t["MainMenu/Panel/Contest/Calendar"] = calendar;
+        for (const char* popup : {"ContestFirstAccess", "ContestReminder", "BigContestBriefPopUp", "BigContestCompletedPopUp",
+                                  "IncreaseYourChances"})
+            t[std::string(popup) + "/Panel/Body"] = calendar;
+        for (const char* term : {game::IncreaseYourChancesPopUp::NEED_FINDS_TERM, game::IncreaseYourChancesPopUp::NEED_ONE_FIND_TERM})
+            t["IncreaseYourChances/Panel/Body"].push_back(term);
         return t;
     }();
     return terms;
+}
+
+// A term's text with its "{0}" filled by the widest value the game puts there:
+// the longest day of the year, the largest find count.
+std::string WithWidestValue(const std::string& aTerm, std::string aText, const std::string& aLanguage) {
+    const std::size_t at = aText.find("{0}");
+    if (at == std::string::npos) return aText;
+    const std::string value = aTerm == game::CONTEST_OPENS_ON_TERM ? (aLanguage == "fr" ? "30 septembre" : "30 September")
+                                                                   : "21";
+    return aText.replace(at, 3, value);
 }
 
 // "MainMenu/Panel/Title": the layout's name, then the object's path inside it.
@@ -131,7 +151,7 @@ protected:
         std::vector<std::string> out;
         const auto& table = terms.at(aLanguage);
         for (const std::string& key : keys)
-            if (const auto it = table.find(key); it != table.end()) out.push_back(it->second);
+            if (const auto it = table.find(key); it != table.end()) out.push_back(WithWidestValue(key, it->second, aLanguage));
         return out;
     }
     // Calls aVisit for each template a layout belongs to: the screens and the UI pieces.
