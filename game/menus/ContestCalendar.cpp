@@ -12,6 +12,8 @@ eng::Ticks MidnightInYear(int aYear, const Month_Day& aDay) {
 
 namespace {
 
+constexpr const char* NO_BREAK_SPACE = "\u00A0";
+
 // The window of aYear, or none when its lock day is not after its unlock day.
 struct Window {
     eng::Ticks unlock = 0;
@@ -50,7 +52,7 @@ std::string ContestPhaseText(EContestPhase aPhase, const Month_Day& aUnlock, con
     const std::string month = aLoc.Translate(std::string(MONTH_TERM_PREFIX) + std::to_string(aUnlock.month));
     const std::string sentence = aLoc.Translate(CONTEST_OPENS_ON_TERM);
     try {
-        return eng::Format(sentence, day + " " + month);
+        return eng::Format(sentence, day + NO_BREAK_SPACE + month);  // "30 November" never split over two lines
     } catch (const eng::FormatError&) {
         return aLoc.Translate(CONTEST_CLOSED_TERM);  // a translation with a broken placeholder still says no
     }

@@ -45,10 +45,10 @@ TEST(ContestCalendarScenario, TheMenuAndThePopupsSayWhereTheContestStands) {
         {"2027-01-03T18:00:00", "en", "The contest has ended."},
         {"2027-01-03T18:00:00", "fr", "Le concours est terminé."},
         {"2026-12-31T00:00:01", "en", "The contest has ended."},  // the lock day is already closed
-        {"2027-11-20T18:00:00", "en", "The contest opens on 30 November."},
-        {"2027-11-20T18:00:00", "fr", "Le concours ouvre le 30 novembre."},
-        {"2027-11-29T23:59:50", "en", "The contest opens on 30 November."},  // the script waits 4 s: still the day before
-        {"2027-07-15T12:00:00", "en", "The contest opens on 30 November."},  // nearer the next window than the last
+        {"2027-11-20T18:00:00", "en", "The contest opens on 30\u00A0November."},
+        {"2027-11-20T18:00:00", "fr", "Le concours ouvre le 30\u00A0novembre."},
+        {"2027-11-29T23:59:50", "en", "The contest opens on 30\u00A0November."},  // the script waits 4 s: still the day before
+        {"2027-07-15T12:00:00", "en", "The contest opens on 30\u00A0November."},  // nearer the next window than the last
         {"2027-11-30T00:00:00", "en", ""},  // open from just after midnight
         {"2026-12-10T18:00:00", "fr", ""},
     };

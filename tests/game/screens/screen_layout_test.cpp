@@ -79,7 +79,7 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
 std::string WithWidestValue(const std::string& aTerm, std::string aText, const std::string& aLanguage) {
     const std::size_t at = aText.find("{0}");
     if (at == std::string::npos) return aText;
-    const std::string value = aTerm == game::CONTEST_OPENS_ON_TERM ? (aLanguage == "fr" ? "30 septembre" : "30 September")
+    const std::string value = aTerm == game::CONTEST_OPENS_ON_TERM ? (aLanguage == "fr" ? "30\u00A0septembre" : "30\u00A0September")
                                                                    : "21";
     return aText.replace(at, 3, value);
 }
