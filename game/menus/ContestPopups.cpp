@@ -48,8 +48,9 @@ bool ContestPopUp::ShowContestCalendar(std::initializer_list<eng::Ref<eng::Butto
     const MainMenuScreen* menu = Menu();
     const EContestPhase phase = menu ? menu->ContestPhase() : EContestPhase::Open;
     if (phase == EContestPhase::Open) return true;
-    if (eng::Text* body = bodyText.Get())
-        body->SetText(ContestPhaseText(phase, menu->dateToUnlockBig, GetWorld().GetLocalization()));
+    const eng::Localization& loc = GetWorld().GetLocalization();
+    if (eng::Text* body = bodyText.Get()) body->SetText(ContestPhaseText(phase, menu->dateToUnlockBig, loc));
+    if (eng::Text* title = titleText.Get()) title->SetText(loc.Translate(CLOSED_TITLE_TERM));
     HideButtons(aInvitations);
     return false;
 }

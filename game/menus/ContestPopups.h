@@ -19,11 +19,16 @@ namespace game {
 // it opens, and the buttons that invite the player to take part are hidden.
 class ContestPopUp : public PlainPopUp {
 public:
-    eng::Ref<eng::Text> bodyText;  // the popup's words; optional
+    // The heading an inviting title gives way to outside the window.
+    static constexpr const char* CLOSED_TITLE_TERM = "Localization/contest_brief_title";
+
+    eng::Ref<eng::Text> bodyText;   // the popup's words; optional
+    eng::Ref<eng::Text> titleText;  // a title that invites (set only then); optional
 
     static void Describe(eng::Fields<ContestPopUp>& f) {
         f.Inherit<PlainPopUp>();
         f.Field("bodyText", &ContestPopUp::bodyText);
+        f.Field("titleText", &ContestPopUp::titleText);
     }
 
     // Sends ContestPopupBtnPressed, then closes the popup.
@@ -33,7 +38,7 @@ protected:
     // Sends aEvent (no arguments) on the event bus.
     static void Send(EGlobalEvent aEvent);
     static void Unbind(eng::Ref<eng::Button>& aButton);
-    // Outside the window: the body says so and aInvitations hide. Whether the window is open
+    // Outside the window: the body says so, an inviting title gives way and aInvitations hide. Whether the window is open
     // (or there is no main menu or no contest to say otherwise).
     bool ShowContestCalendar(std::initializer_list<eng::Ref<eng::Button>*> aInvitations);
 };

@@ -59,6 +59,9 @@ TEST(ContestCalendarScenario, TheMenuAndThePopupsSayWhereTheContestStands) {
         const bool open = *c.says == '\0';
         const std::string yes = open ? "yes" : "no";
         const std::string says = c.says;
+        const bool fr = *c.lang == 'f';
+        const std::string firstTitle = fr ? "Gagnez avec les étoiles !" : "Win with the stars!";
+        const std::string closedTitle = fr ? "Le grand concours" : "The big contest";
         std::string script = std::string("clock ") + c.clock +
                              "\nwait 4\n"
                              "expect screen ContestReminder\n"
@@ -71,6 +74,7 @@ TEST(ContestCalendarScenario, TheMenuAndThePopupsSayWhereTheContestStands) {
                              "show ContestFirstAccess\nwait 1\n"
                              "expect active ContestFirstAccess/Panel/BtnInfo " + yes + "\n" +
                              (open ? "" : "expect text ContestFirstAccess/Panel/Body " + says + "\n") +
+                             "expect text ContestFirstAccess/Panel/Title " + (open ? firstTitle : closedTitle) + "\n" +
                              "back\nwait 1\n"
                              "show IncreaseYourChances\nwait 1\n"
                              "expect active IncreaseYourChances/Panel/BtnYes " + yes + "\n"
@@ -94,7 +98,7 @@ TEST(ContestCalendarScenario, TheMenuAndThePopupsSayWhereTheContestStands) {
                 for (const auto& object : screen.at("objects"))
                     if (object.value("path", "") == "ContestReminder/Panel/Body") {
                         found = true;
-                        EXPECT_EQ(object.value("text", ""), std::string(*c.lang == 'f'
+                        EXPECT_EQ(object.value("text", ""), std::string(fr
                                                                             ? "Trouvez toutes les constellations pour participer au grand concours."
                                                                             : "Find every constellation to enter the big contest."));
                     }

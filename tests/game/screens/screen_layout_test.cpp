@@ -67,6 +67,8 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
         for (const char* popup : {"ContestFirstAccess", "ContestReminder", "BigContestBriefPopUp", "BigContestCompletedPopUp",
                                   "IncreaseYourChances"})
             t[std::string(popup) + "/Panel/Body"] = calendar;
+        for (const char* popup : {"ContestFirstAccess", "IncreaseYourChances"})
+            t[std::string(popup) + "/Panel/Title"] = {game::ContestPopUp::CLOSED_TITLE_TERM};
         for (const char* term : {game::IncreaseYourChancesPopUp::NEED_FINDS_TERM, game::IncreaseYourChancesPopUp::NEED_ONE_FIND_TERM})
             t["IncreaseYourChances/Panel/Body"].push_back(term);
         return t;
