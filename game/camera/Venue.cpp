@@ -167,6 +167,16 @@ public:
             mVenue.snowflakeCooldownSeconds = it->get<float>();
     }
 
+    void ReadExtraChanceMinimumFinds() {
+        const auto it = mJson.find("extraChanceMinimumFinds");
+        if (it == mJson.end()) return;  // the default: an extra chance whatever the finds
+        if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= CONSTELLATION_COUNT)
+            mVenue.extraChanceMinimumFinds = it->get<int>();
+        else
+            mVenue.extraChanceMinimumFindsProblem = Problem(
+                mSource, "extraChanceMinimumFinds", "must be a find count from 0 to " + std::to_string(CONSTELLATION_COUNT));
+    }
+
 private:
     // The contest value aKey; a missing one is a problem unless the contest is off anyway.
     const json* Find(const char* aKey, const std::string& aWhat) {
@@ -266,6 +276,7 @@ Venue ParseVenue(std::string_view aText, const std::string& aSource) {
     reader.ReadContest();
     reader.ReadRewardThresholds();
     reader.ReadSnowflakeCooldown();
+    reader.ReadExtraChanceMinimumFinds();
     return venue;
 }
 

@@ -31,6 +31,8 @@ struct Venue {
     // The finds at which each reward step unlocks; none: the menu's own.
     std::optional<std::array<int, REWARD_STEP_COUNT>> rewardThresholds;
     float snowflakeCooldownSeconds = DEFAULT_SNOWFLAKE_COOLDOWN_SECONDS;  // a snowflake code's cooldown
+    // Finds a player needs before an extra chance (all finds traded for one more entry) is offered; 0: always.
+    int extraChanceMinimumFinds = 0;
 
     // Each contest value that is missing or bad, as "venue.json: "key" ...": any turns the contest off.
     std::vector<std::string> contestProblems;
@@ -38,6 +40,8 @@ struct Venue {
     std::string rewardThresholdsProblem;
     // A bad "snowflakeCooldownSeconds" (the default is kept), or "".
     std::string snowflakeCooldownProblem;
+    // A bad "extraChanceMinimumFinds" (the default is kept), or "".
+    std::string extraChanceMinimumFindsProblem;
 
     // The contest runs: the operator did not turn it off and each of its values is good.
     [[nodiscard]] bool ContestRuns() const { return !noContest && contestProblems.empty(); }

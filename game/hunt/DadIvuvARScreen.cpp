@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
@@ -14,6 +15,7 @@
 #include "game/sky/SkyCommands.h"
 #include "game/sky/SkyStation.h"
 #include "game/audio/AudioEvents.h"
+#include "game/audio/SoundManager.h"
 
 namespace game {
 
@@ -72,7 +74,48 @@ void DadIvuvARScreen::OnBeforeShow() {
     BeginShow();
 }
 
-void DadIvuvARScreen::BeginShow() { StartRoutine(WaitForScene()); }
+void DadIvuvARScreen::BeginShow() {
+    StartRoutine(WaitForScene());
+    StartHuntMusic();
+}
+
+namespace {
+
+// Fades aSound to aVolume of its bank's volume over the cross-fade; a loop whose
+// clip is still being made is not playing, and is not made here at once.
+void FadeMusic(SoundManager& aSounds, const char* aSound, float aVolume) {
+    const eng::AudioEngine* engine = aSounds.GetWorld().TryGet<eng::AudioEngine>();
+    if (engine && !engine->IsClipReady(aSound)) return;
+    if (const SoundInfo* sound = aSounds.FindSound(aSound))
+        aSounds.SetVolume(aSound, sound->m_Volume * aVolume, false, DadIvuvARScreen::MUSIC_CROSS_FADE_SECONDS);
+}
+
+}  // namespace
+
+void DadIvuvARScreen::StartHuntMusic() {
+    if (!SoundManager::IsInstantiated()) return;
+    FadeMusic(*SoundManager::Instance(), MENU_MUSIC, 0.0f);
+    if (eng::AudioEngine* engine = GetWorld().TryGet<eng::AudioEngine>()) engine->PrepareClip(HUNT_MUSIC);
+    mHuntMusicWaiting = true;
+    PlayHuntMusicWhenMade();
+}
+
+void DadIvuvARScreen::PlayHuntMusicWhenMade() {
+    const eng::AudioEngine* engine = GetWorld().TryGet<eng::AudioEngine>();
+    if (engine && !engine->IsClipReady(HUNT_MUSIC)) return;
+    mHuntMusicWaiting = false;
+    if (!SoundManager::IsInstantiated()) return;
+    SoundManager& sounds = *SoundManager::Instance();
+    if (!sounds.IsPlaying(HUNT_MUSIC)) {
+        sounds.Play(HUNT_MUSIC);
+        sounds.SetVolume(HUNT_MUSIC, 0.0f, false, 0.0f);  // from silence, before it is first heard
+    }
+    FadeMusic(sounds, HUNT_MUSIC, 1.0f);
+}
+
+void DadIvuvARScreen::OnUpdate() {
+    if (mHuntMusicWaiting) PlayHuntMusicWhenMade();
+}
 
 void DadIvuvARScreen::OnHide(bool aBackward) {
     BeginHide();
@@ -85,7 +128,13 @@ void DadIvuvARScreen::OnBeforeHide() {
     BaseAppScreen::OnBeforeHide();
 }
 
-void DadIvuvARScreen::BeginHide() { HideIfShown(EScreen::HUDCollectionMenu); }
+void DadIvuvARScreen::BeginHide() {
+    HideIfShown(EScreen::HUDCollectionMenu);
+    mHuntMusicWaiting = false;  // a loop made after the hunt closed waits for the next hunt
+    if (!SoundManager::IsInstantiated()) return;
+    FadeMusic(*SoundManager::Instance(), HUNT_MUSIC, 0.0f);
+    FadeMusic(*SoundManager::Instance(), MENU_MUSIC, 1.0f);
+}
 
 void DadIvuvARScreen::OnBtnClickBack() {
     HideIfShown(EScreen::HUDCollectionMenu);

@@ -24,6 +24,11 @@ public:
     static constexpr const char* READY_TERM = "Localization/searchScreen_readyToHunt";
     static constexpr const char* BUTTON_SOUND = "Play_sfx_collectionMenu_01_btn";
     static constexpr float MESSAGE_CLOSING_SECONDS = 0.5f;
+    // The hunt's own loop cross-fades with the menus' as a hunt opens and closes;
+    // the loop not heard plays on at volume 0, to carry on where it was when it comes back.
+    static constexpr const char* HUNT_MUSIC = "mus_huntSky_loop";
+    static constexpr const char* MENU_MUSIC = "mus_nightSky_loop";
+    static constexpr float MUSIC_CROSS_FADE_SECONDS = 1.5f;
 
     eng::Ref<eng::Animator> animator;  // "Messaging_Actived", "Gyro_Actived", "Arrow_Up_In", "Arrow_Up_Out"
     eng::Ref<eng::Text> messagingText;
@@ -60,11 +65,17 @@ protected:
     void OnHide(bool aBackward) override;
     void OnBeforeHide() override;
     void OnDestroy() override;
+    void OnUpdate() override;
 
 private:
     void Listen(bool aOn);
     void BeginShow();
     void BeginHide();
+    // Fades the menus' loop out and the hunt's in, which is made the first time a hunt
+    // opens (under the loading cover, or over frames where the engine makes clips so).
+    void StartHuntMusic();
+    // Brings the hunt's loop in once its clip is made.
+    void PlayHuntMusicWhenMade();
     void OnHelp();
     eng::Routine WaitForScene();
     eng::Routine MessageRoutine(std::string aText);
@@ -78,6 +89,7 @@ private:
     std::string strData;
     bool canShowMessage = true;
     bool showingMessage = false;
+    bool mHuntMusicWaiting = false;  // the hunt's loop is being made: it starts once made
     bool mArrowShown = false;  // the scan frame waits for the arrow to go
     bool mListening = false;
     bool mMenuOpen = false;     // the HUD's collection menu covers the message panel

@@ -8,6 +8,7 @@
 #include "game/audio/AudioEvents.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
+#include "game/menus/ContestCalendar.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenManager.h"
 #include "game/ui/LocUtils.h"
@@ -154,9 +155,7 @@ std::string Collectable::SantaDaysStartText() const {
     const int year = eng::calendar::ToCivil(GetWorld().GetClock().Now()).year;
     const eng::CivilTime first = eng::calendar::ToCivil(
         eng::calendar::MidnightOf(year, 12, 25) - daysBeforeToUnlock * eng::TICKS_PER_DAY);
-    const eng::Localization& texts = GetWorld().GetLocalization();
-    const std::string day = first.day == 1 ? texts.Translate(FIRST_DAY_TERM) : std::to_string(first.day);
-    return day + " " + texts.Translate(MONTH_TERM_PREFIX + std::to_string(first.month));
+    return DayOfMonthText(first.month, first.day, GetWorld().GetLocalization());
 }
 
 void Collectable::OnUpdate() {

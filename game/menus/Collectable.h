@@ -22,9 +22,6 @@ class Collectable : public eng::Component {
 public:
     // Santa Claus's box outside his days: when they begin ("{date}": "17 December").
     static constexpr const char* SANTA_LOCK_TERM = "Localization/collectionScreen_santaFrom";
-    // A date's words: "Localization/calendar_month12" is "December"; the first of a month is "1er" in French.
-    static constexpr const char* MONTH_TERM_PREFIX = "Localization/calendar_month";
-    static constexpr const char* FIRST_DAY_TERM = "Localization/calendar_day1";
     // What a hidden constellation's box shows for its name.
     static constexpr const char* HIDDEN_NAME = "?";
     // The generate time a finished cooldown leaves in the save.

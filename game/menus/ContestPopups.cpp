@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "engine/log/Format.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/base/SkyTypes.h"
 #include "game/events/EventManager.h"
+#include "game/menus/ContestCalendar.h"
+#include "game/menus/MainMenuScreen.h"
 #include "game/save/SaveManager.h"
 #include "game/screens/ScreenManager.h"
 
@@ -26,7 +29,34 @@ void ContestPopUp::Unbind(eng::Ref<eng::Button>& aButton) {
     if (eng::Button* button = aButton.Get()) button->onClick.RemoveAllListeners();
 }
 
+namespace {
+
+// The main menu, which holds the contest's settings; every contest popup opens over it.
+const MainMenuScreen* Menu() {
+    return ScreenManager::IsInstantiated() ? ScreenManager::Instance()->GetScreen<MainMenuScreen>(EScreen::MainMenu)
+                                           : nullptr;
+}
+
+void HideButtons(std::initializer_list<eng::Ref<eng::Button>*> aButtons) {
+    for (eng::Ref<eng::Button>* button : aButtons)
+        if (eng::Button* shown = button->Get()) shown->GetObject().SetActive(false);
+}
+
+}  // namespace
+
+bool ContestPopUp::ShowContestCalendar(std::initializer_list<eng::Ref<eng::Button>*> aInvitations) {
+    const MainMenuScreen* menu = Menu();
+    const EContestPhase phase = menu ? menu->ContestPhase() : EContestPhase::Open;
+    if (phase == EContestPhase::Open) return true;
+    const eng::Localization& loc = GetWorld().GetLocalization();
+    if (eng::Text* body = bodyText.Get()) body->SetText(ContestPhaseText(phase, menu->dateToUnlockBig, loc));
+    if (eng::Text* title = titleText.Get()) title->SetText(loc.Translate(CLOSED_TITLE_TERM));
+    HideButtons(aInvitations);
+    return false;
+}
+
 void ContestFirstAccessPopUp::OnInit(const std::any& aParameter) {
+    ShowContestCalendar({&infoBtn});
     if (eng::Button* info = infoBtn.Get()) info->onClick.AddListener(this, &ContestPopUp::SendContestThenBack);
     ContestPopUp::OnInit(aParameter);
 }
@@ -43,6 +73,7 @@ void ContestReminderPopup::OnInit(const std::any& aParameter) {
         const int total = game && game->IsChristmasTime() ? CONSTELLATION_COUNT : CONSTELLATION_COUNT - 1;
         count->SetText(std::to_string(found) + "/" + std::to_string(total));
     }
+    ShowContestCalendar({&infoBtn});
     if (eng::Button* info = infoBtn.Get()) info->onClick.AddListener(this, &ContestPopUp::SendContestThenBack);
     ContestPopUp::OnInit(aParameter);
 }
@@ -54,6 +85,7 @@ void ContestReminderPopup::OnDestroy() {
 
 void BigContestBriefPopUp::OnInit(const std::any& aParameter) {
     if (eng::Button* rules = rulesBtn.Get()) rules->GetObject().SetActive(false);
+    ShowContestCalendar({});
     ContestPopUp::OnInit(aParameter);
 }
 
@@ -63,6 +95,7 @@ void BigContestCompletedPopUp::OnInit(const std::any& aParameter) {
         rules->onClick.AddListener(this, &BigContestCompletedPopUp::OnRules);
     }
     if (eng::Button* contest = contestBTN.Get()) contest->onClick.AddListener(this, &BigContestCompletedPopUp::OnContest);
+    ShowContestCalendar({&contestBTN});
     ContestPopUp::OnInit(aParameter);
 }
 
@@ -89,6 +122,21 @@ void RulesPopUp::OnInit(const std::any& aParameter) {
 }
 
 void IncreaseYourChancesPopUp::OnInit(const std::any& aParameter) {
+    // Inside the window the venue may ask for finds before a chance: "Start again" waits for them.
+    const MainMenuScreen* menu = Menu();
+    if (ShowContestCalendar({&yesBtn, &infoBtn}) && menu && !menu->ExtraChanceOffered()) {
+        const int needed = menu->extraChanceMinimumFinds;
+        const eng::Localization& loc = GetWorld().GetLocalization();
+        std::string text = loc.Translate(NEED_ONE_FIND_TERM);
+        if (needed != 1) {
+            try {
+                text = eng::Format(loc.Translate(NEED_FINDS_TERM), needed);
+            } catch (const eng::FormatError&) {  // a translation with a broken placeholder: the plainer words
+            }
+        }
+        if (eng::Text* body = bodyText.Get()) body->SetText(text);
+        HideButtons({&yesBtn});
+    }
     if (eng::Button* yes = yesBtn.Get()) yes->onClick.AddListener(this, &IncreaseYourChancesPopUp::OnYes);
     if (eng::Button* info = infoBtn.Get()) info->onClick.AddListener(this, &ContestPopUp::SendContestThenBack);
     ContestPopUp::OnInit(aParameter);

@@ -4,6 +4,8 @@
 // first, then close), the completed popup's contest button closes first and
 // then opens the page, and yes on the increase-your-chances popup trades the
 // finds for one more chance.
+#include <initializer_list>
+
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -13,9 +15,21 @@
 namespace game {
 
 // A contest popup: binds its buttons when made and lets them go when destroyed.
+// Outside the contest's window its body says that the contest has ended or when
+// it opens, and the buttons that invite the player to take part are hidden.
 class ContestPopUp : public PlainPopUp {
 public:
-    static void Describe(eng::Fields<ContestPopUp>& f) { f.Inherit<PlainPopUp>(); }
+    // The heading an inviting title gives way to outside the window.
+    static constexpr const char* CLOSED_TITLE_TERM = "Localization/contest_brief_title";
+
+    eng::Ref<eng::Text> bodyText;   // the popup's words; optional
+    eng::Ref<eng::Text> titleText;  // a title that invites (set only then); optional
+
+    static void Describe(eng::Fields<ContestPopUp>& f) {
+        f.Inherit<PlainPopUp>();
+        f.Field("bodyText", &ContestPopUp::bodyText);
+        f.Field("titleText", &ContestPopUp::titleText);
+    }
 
     // Sends ContestPopupBtnPressed, then closes the popup.
     void SendContestThenBack();
@@ -24,6 +38,9 @@ protected:
     // Sends aEvent (no arguments) on the event bus.
     static void Send(EGlobalEvent aEvent);
     static void Unbind(eng::Ref<eng::Button>& aButton);
+    // Outside the window: the body says so, an inviting title gives way and aInvitations hide. Whether the window is open
+    // (or there is no main menu or no contest to say otherwise).
+    bool ShowContestCalendar(std::initializer_list<eng::Ref<eng::Button>*> aInvitations);
 };
 
 class ContestFirstAccessPopUp : public ContestPopUp {
@@ -105,6 +122,10 @@ protected:
 
 class IncreaseYourChancesPopUp : public ContestPopUp {
 public:
+    // In place of the body when the venue asks for more finds before an extra chance ("{0}": the count).
+    static constexpr const char* NEED_FINDS_TERM = "Localization/contest_chances_needFinds";
+    static constexpr const char* NEED_ONE_FIND_TERM = "Localization/contest_chances_needOneFind";
+
     eng::Ref<eng::Button> yesBtn;
     eng::Ref<eng::Button> infoBtn;
 

@@ -36,13 +36,6 @@ void ShowRegistered(EScreen aScreen) {
     if (ScreenManager* screens = Screens()) screens->Show(aScreen, EScreenHistory::Register);
 }
 
-// Midnight of a month and day in aYear; a day the year lacks (29 February) is
-// its month's last day.
-eng::Ticks MidnightInYear(int aYear, const Month_Day& aDay) {
-    const int last = eng::calendar::DaysInMonth(aYear, aDay.month);
-    return eng::calendar::MidnightOf(aYear, aDay.month, aDay.day > last ? last : aDay.day);
-}
-
 std::string Chances(std::int32_t aContestChance) { return "X" + std::to_string(aContestChance + 1); }
 
 }  // namespace
@@ -72,6 +65,8 @@ void MainMenuScreen::Describe(eng::Fields<MainMenuScreen>& f) {
     f.Field("dateToUnlockSmall", &MainMenuScreen::dateToUnlockSmall);
     f.Field("dateToLockSmall", &MainMenuScreen::dateToLockSmall);
     f.Field("noContest", &MainMenuScreen::noContest);
+    f.Field("txtContestCalendar", &MainMenuScreen::txtContestCalendar);
+    f.Field("extraChanceMinimumFinds", &MainMenuScreen::extraChanceMinimumFinds);
 }
 
 void MainMenuScreen::OnCreate() {
@@ -90,6 +85,9 @@ void MainMenuScreen::ReadVenue() {
                 rewardList[i].m_UnlockCount = (*venue.rewardThresholds)[i];
         if (!venue.rewardThresholdsProblem.empty())
             eng::Log::Error("The reward steps keep their own thresholds: " + venue.rewardThresholdsProblem);
+        extraChanceMinimumFinds = venue.extraChanceMinimumFinds;
+        if (!venue.extraChanceMinimumFindsProblem.empty())
+            eng::Log::Error("An extra chance needs no finds: " + venue.extraChanceMinimumFindsProblem);
         if (!venue.ContestRuns()) {
             // No contest can run on settings nobody chose: the menu goes on without it.
             std::string why;
@@ -164,6 +162,7 @@ void MainMenuScreen::ShowMenu() {
     BindButtons();
     SetCounter();
     if (!NoContest()) SetBigContest();
+    ShowContestCalendar();
     if (SaveManager* saves = Saves()) {
         const UserSave& save = saves->GetUserSave();
         if (save.TutoAlreadyShown()) {
@@ -400,6 +399,29 @@ void MainMenuScreen::ShowBackgroud(bool aState) {
 
 // ---------------------------------------------------------------- contest
 
+EContestPhase MainMenuScreen::ContestPhase() const {
+    if (NoContest()) return EContestPhase::Open;
+    try {
+        return ContestPhaseAt(GetWorld().GetClock().Now(), dateToUnlockBig, dateToLockBig);
+    } catch (const std::exception&) {
+        return EContestPhase::NeverOpen;  // InDateForBigContest says why
+    }
+}
+
+void MainMenuScreen::ShowContestCalendar() {
+    eng::Text* label = txtContestCalendar.Get();
+    if (!label) return;
+    const std::string text = ContestPhaseText(ContestPhase(), dateToUnlockBig, GetWorld().GetLocalization());
+    label->GetObject().SetActive(!text.empty());
+    if (!text.empty()) label->SetText(text);
+}
+
+bool MainMenuScreen::ExtraChanceOffered() const {
+    SaveManager* saves = Saves();
+    return ContestPhase() == EContestPhase::Open &&
+           (extraChanceMinimumFinds <= 0 || (saves && saves->GetConstellationNumberFounded() >= extraChanceMinimumFinds));
+}
+
 bool MainMenuScreen::InDateForBigContest() const {
     const eng::Ticks now = GetWorld().GetClock().Now();
     try {
@@ -516,6 +538,11 @@ void MainMenuScreen::ShowIncreaseYourChancePopup() { ShowRegistered(EScreen::Inc
 void MainMenuScreen::ResetAllConstellations() {
     SaveManager* saves = Saves();
     if (!saves) return;
+    // The popup offers no "Start again" then; finds are never traded for a chance that is not offered.
+    if (!ExtraChanceOffered()) {
+        eng::Log::Warning(std::string(TAG) + ": no extra chance is offered now; the finds are kept");
+        return;
+    }
     UserSave& save = saves->GetUserSave();
     save.ResetAllContellations();
     save.SetContestChance(save.ContestChance() + 1);

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/base/EScreen.h"
 #include "game/base/SkyTypes.h"
+#include "game/menus/ContestCalendar.h"
 #include "game/menus/ContestWebView.h"
 #include "game/menus/Reward.h"
 #include "game/screens/BaseAppScreen.h"
@@ -59,11 +60,18 @@ public:
     Month_Day dateToUnlockSmall{12, 1};
     Month_Day dateToLockSmall{12, 24};
     bool noContest = false;  // the venue's switch: the big contest rules are skipped
+    // Says outside the contest's window that it has ended or when it opens; hidden inside it.
+    eng::Ref<eng::Text> txtContestCalendar;
+    int extraChanceMinimumFinds = 0;  // the venue's: finds needed before an extra chance is offered
 
     static void Describe(eng::Fields<MainMenuScreen>& f);
 
     // Whether now lies strictly inside the big contest window of this year.
     [[nodiscard]] bool InDateForBigContest() const;
+    // Where now lies against the big contest's window; Open when the contest is off (the texts stay as authored).
+    [[nodiscard]] EContestPhase ContestPhase() const;
+    // Whether "Start again" may trade the finds for one more chance: inside the window, with the venue's minimum.
+    [[nodiscard]] bool ExtraChanceOffered() const;
     // Counts the finds, shows count/total, steps the progression and the rewards.
     void SetCounter();
     // Each step locked below its threshold, else opened or unlocked; Santa Claus found opens step 5.
@@ -126,6 +134,7 @@ private:
     void UnbindScanButton();
     void SetHighlight(bool aOn);
     void ShowChances();
+    void ShowContestCalendar();
     void DestroyWebView();
     void SaveNow();
     void ShowRulesPopup();

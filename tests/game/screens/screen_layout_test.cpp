@@ -30,6 +30,7 @@
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/HUDScreen.h"
 #include "game/menus/Collectable.h"
+#include "game/menus/ContestCalendar.h"
 #include "game/menus/ContestPopups.h"
 #include "game/menus/GenerateQRCodeScreen.h"
 #include "game/menus/MainMenuScreen.h"
@@ -64,6 +65,17 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
             t["CollectableBox/NamePanel/NameText"].push_back(name);
             t["GenerateQRCode/Panel/AnimalName"].push_back(name);
         }
+        // Outside the contest's window: it has ended, opens on a day, or is closed.
+        const std::vector<std::string> calendar = {game::CONTEST_ENDED_TERM, game::CONTEST_OPENS_ON_TERM,
+                                                   game::CONTEST_CLOSED_TERM};
+        t["MainMenu/Panel/Contest/Calendar"] = calendar;
+        for (const char* popup : {"ContestFirstAccess", "ContestReminder", "BigContestBriefPopUp", "BigContestCompletedPopUp",
+                                  "IncreaseYourChances"})
+            t[std::string(popup) + "/Panel/Body"] = calendar;
+        for (const char* popup : {"ContestFirstAccess", "IncreaseYourChances"})
+            t[std::string(popup) + "/Panel/Title"] = {game::ContestPopUp::CLOSED_TITLE_TERM};
+        for (const char* term : {game::IncreaseYourChancesPopUp::NEED_FINDS_TERM, game::IncreaseYourChancesPopUp::NEED_ONE_FIND_TERM})
+            t["IncreaseYourChances/Panel/Body"].push_back(term);
         return t;
     }();
     return terms;
@@ -86,11 +98,21 @@ const std::map<std::string, std::vector<Composed>>& TextsComposedByTheGame() {
             {game::HUDScreen::NEW_FOUND_NAME_TERM, "{name}", names}, {game::HUDScreen::ALREADY_FOUND_NAME_TERM, "{name}", names}};
         c["GenerateQRCode/Panel/MeltText"] = {{game::GenerateQRCodeScreen::MELTS_IN_TERM, "{seconds}", {"88"}}};
         std::vector<std::string> months;
-        for (int month = 1; month <= 12; ++month) months.push_back(game::Collectable::MONTH_TERM_PREFIX + std::to_string(month));
+        for (int month = 1; month <= 12; ++month) months.push_back(game::MONTH_TERM_PREFIX + std::to_string(month));
         c["CollectableBox/SantaClausLockPanel/LockedDateText"] = {{game::Collectable::SANTA_LOCK_TERM, "{date}", months, "28 "}};
         return c;
     }();
     return composed;
+}
+
+// A term's text with its "{0}" filled by the widest value the game puts there:
+// the longest day of the year, the largest find count.
+std::string WithWidestValue(const std::string& aTerm, std::string aText, const std::string& aLanguage) {
+    const std::size_t at = aText.find("{0}");
+    if (at == std::string::npos) return aText;
+    const std::string value = aTerm == game::CONTEST_OPENS_ON_TERM ? (aLanguage == "fr" ? "30\u00A0septembre" : "30\u00A0September")
+                                                                   : "21";
+    return aText.replace(at, 3, value);
 }
 
 // "MainMenu/Panel/Title": the layout's name, then the object's path inside it.
@@ -161,7 +183,7 @@ protected:
         std::vector<std::string> out;
         const auto& table = terms.at(aLanguage);
         for (const std::string& key : keys)
-            if (const auto it = table.find(key); it != table.end()) out.push_back(it->second);
+            if (const auto it = table.find(key); it != table.end()) out.push_back(WithWidestValue(key, it->second, aLanguage));
         if (composed != TextsComposedByTheGame().end())
             for (const Composed& c : composed->second)
                 for (const std::string& value : c.values) {
