@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,10 +35,6 @@ namespace fs = std::filesystem;
 constexpr int USAGE_ERROR = 2;
 // More frames than any run needs (over a year at 30 frames a second), far from any overflow.
 constexpr long MAX_FRAMES = 1'000'000'000;
-
-std::atomic<bool> gInterrupted{false};
-
-extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
 // An installed game keeps its content in <prefix>/share/skyhunt/content beside <prefix>/bin.
 std::string InstalledContentDir() {
@@ -175,13 +169,7 @@ int Play(const PlayOptions& aOptions) {
     std::unique_ptr<Session> session = Session::Start(*backend, options, status);
     if (!session) return status;
 
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    backend->RunFrames([&session] { return !gInterrupted && session->Frame(); });
-    status = session->Finish();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    return status;
+    return session->RunToEnd();
 }
 
 // The command line is parsed here only (CLI11 is slow to compile): the

@@ -7,7 +7,6 @@
 // audio, camera, script), in this file only.
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <deque>
 #include <future>
 #include <iostream>
@@ -77,9 +76,6 @@ const eng::Color WAITING_COLOUR{0.16f, 0.2f, 0.3f, 1.0f};
 const eng::Color ACCEPTED_COLOUR{0.08f, 0.46f, 0.2f, 1.0f};
 const eng::Color REFUSED_COLOUR{0.62f, 0.1f, 0.1f, 1.0f};
 const eng::Color UNDONE_COLOUR{0.3f, 0.3f, 0.55f, 1.0f};
-
-std::atomic<bool> gDeskInterrupted{false};
-extern "C" void OnDeskInterrupt(int) { gDeskInterrupted = true; }
 
 // A child of aParent placed from the top centre, in canvas units.
 eng::SceneObject* Place(eng::World& aWorld, const char* aName, eng::SceneObject* aParent, float aY, float aWidth,
@@ -407,13 +403,7 @@ int RunDeskWindow(const DeskOptions& aOptions) {
     std::unique_ptr<Session> session = Session::Start(*backend, options, status);
     if (!session) return status;
 
-    std::signal(SIGINT, OnDeskInterrupt);
-    std::signal(SIGTERM, OnDeskInterrupt);
-    backend->RunFrames([&session] { return !gDeskInterrupted && session->Frame(); });
-    status = session->Finish();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    return status;
+    return session->RunToEnd();
 }
 
 }  // namespace app

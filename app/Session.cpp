@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <atomic>
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -159,6 +161,25 @@ int Session::Open() {
     if (!mOptions.startScene.empty() && mContent->FindScene(mOptions.startScene)) world.LoadScene(mOptions.startScene);
     if (mRunner) mRunner->Tick();  // commands before the first frame run at time 0
     return 0;
+}
+
+namespace {
+
+std::atomic<bool> gInterrupted{false};
+
+extern "C" void OnInterrupt(int) { gInterrupted = true; }
+
+}  // namespace
+
+int Session::RunToEnd() {
+    gInterrupted = false;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    mBackend.RunFrames([this] { return !gInterrupted && Frame(); });
+    const int status = Finish();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return status;
 }
 
 bool Session::Frame() {

@@ -55,6 +55,11 @@ public:
     // world asked to quit, the frames are done). Without a frame bound, the
     // end of the script asks to quit.
     bool Frame();
+    // Runs the frames on the backend until the run is over or the process is
+    // told to stop (SIGINT, SIGTERM: the game quits as it would, saving), then
+    // gives Finish()'s status. For a backend whose frame loop returns when the
+    // frames end (the desktop's, headless), not the page's.
+    int RunToEnd();
     // Quits the world and gives the run's exit status: 2 for a trace not
     // written in full, 1 for failed script commands, SAVE_FAILED_EXIT for
     // failed saves, else 0.
