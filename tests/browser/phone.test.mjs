@@ -20,7 +20,7 @@ const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 // Inside the contest's days: the main menu reminds of the contest after the first hunt of a visit.
 const CLOCK = '2026-12-20T18:00:00';
 // The canvas's pixels a CSS pixel at most (BrowserBackend::MAX_DRAWING_DENSITY).
-const MAX_DRAWING_DENSITY = 2;
+const MAX_DRAWING_DENSITY = 1.5;
 
 // The fake camera sees station 3's printed code: the scan button opens its hunt.
 const session = useBrowserSession(() => {
@@ -37,7 +37,7 @@ const native = (() => {
   let result = null;
   return () => {
     if (result) return result;
-    const size = `${PHONE.width * MAX_DRAWING_DENSITY}x${PHONE.height * MAX_DRAWING_DENSITY}`;
+    const size = `${Math.round(PHONE.width * MAX_DRAWING_DENSITY)}x${Math.round(PHONE.height * MAX_DRAWING_DENSITY)}`;
     const menuDump = path.join(out, 'native-menu.json');
     const huntDump = path.join(out, 'native-hunt.json');
     const reminderDump = path.join(out, 'native-reminder.json');
@@ -104,7 +104,7 @@ for (const density of [2, 3]) {
         return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
       });
       const drawn = Math.min(density, MAX_DRAWING_DENSITY);
-      assert.deepEqual(canvas, { width: PHONE.width * drawn, height: PHONE.height * drawn,
+      assert.deepEqual(canvas, { width: Math.round(PHONE.width * drawn), height: Math.round(PHONE.height * drawn),
         cssWidth: PHONE.width, cssHeight: PHONE.height });
     });
     await t.test('the main menu fills the screen as the desktop draws it', async () => {

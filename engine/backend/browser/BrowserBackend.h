@@ -19,9 +19,11 @@ public:
     // Where the page mounts IndexedDB: the data and config folders live below it.
     static constexpr const char* PERSISTENT_ROOT = "/persist";
     // The canvas has this many pixels a CSS pixel at most: a denser screen gets
-    // the picture scaled up by the browser (a 3x store costs 2.25 times the
-    // drawing of a 2x one for detail few eyes see at arm's length).
-    static constexpr double MAX_DRAWING_DENSITY = 2.0;
+    // the picture scaled up by the browser. The game draws in software, and a
+    // frame's cost follows its pixels: on a 390x844 phone at density 3 with the
+    // processor slowed 4x, a hunt frame's p95 was 14 ms at 1x, 25 ms at 1.5x and
+    // 53 ms at 2x; 1.5 keeps it within a 30-frames-a-second frame.
+    static constexpr double MAX_DRAWING_DENSITY = 1.5;
 
     // Opens the canvas; null with the reason when it cannot.
     static std::unique_ptr<BrowserBackend> Open(std::string& aError);
