@@ -167,6 +167,13 @@ public:
             mVenue.snowflakeCooldownSeconds = it->get<float>();
     }
 
+    void ReadGuidance() {
+        const auto it = mJson.find("guidance");
+        if (it == mJson.end()) return;  // the default
+        if (it->is_boolean()) mVenue.guidance = it->get<bool>();
+        else mVenue.guidanceProblem = Problem(mSource, "guidance", "must be true or false");
+    }
+
 private:
     // The contest value aKey; a missing one is a problem unless the contest is off anyway.
     const json* Find(const char* aKey, const std::string& aWhat) {
@@ -266,6 +273,7 @@ Venue ParseVenue(std::string_view aText, const std::string& aSource) {
     reader.ReadContest();
     reader.ReadRewardThresholds();
     reader.ReadSnowflakeCooldown();
+    reader.ReadGuidance();
     return venue;
 }
 

@@ -31,6 +31,7 @@ struct Venue {
     // The finds at which each reward step unlocks; none: the menu's own.
     std::optional<std::array<int, REWARD_STEP_COUNT>> rewardThresholds;
     float snowflakeCooldownSeconds = DEFAULT_SNOWFLAKE_COOLDOWN_SECONDS;  // a snowflake code's cooldown
+    bool guidance = true;  // the hunt points to the nearest constellation left and hints when the player is stuck
 
     // Each contest value that is missing or bad, as "venue.json: "key" ...": any turns the contest off.
     std::vector<std::string> contestProblems;
@@ -38,6 +39,8 @@ struct Venue {
     std::string rewardThresholdsProblem;
     // A bad "snowflakeCooldownSeconds" (the default is kept), or "".
     std::string snowflakeCooldownProblem;
+    // A bad "guidance" (guidance stays on), or "".
+    std::string guidanceProblem;
 
     // The contest runs: the operator did not turn it off and each of its values is good.
     [[nodiscard]] bool ContestRuns() const { return !noContest && contestProblems.empty(); }

@@ -4,11 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
+#include "engine/ui/Canvas.h"
 #include "engine/world/World.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/events/EventManager.h"
 #include "game/events/ListenerSwitch.h"
+#include "game/hunt/HuntGuide.h"
 #include "game/screens/ScreenShortcuts.h"
 #include "game/screens/ScreenManager.h"
 #include "game/sky/SkyCommands.h"
@@ -30,6 +32,11 @@ void DadIvuvARScreen::Describe(eng::Fields<DadIvuvARScreen>& f) {
 
 void DadIvuvARScreen::OnCreate() {
     if (eng::Button* help = helpBTN.Get()) help->onClick.AddListener(this, &DadIvuvARScreen::OnHelp);
+    // The guide draws over the screen's last canvas, where the touch sparkles go too.
+    eng::SceneObject* canvas = nullptr;
+    for (eng::SceneObject* child : GetObject().GetChildren())
+        if (child->GetComponent<eng::Canvas>()) canvas = child;
+    if (canvas) HuntGuide::Create(*canvas);
     Listen(true);
 }
 

@@ -20,7 +20,8 @@ nlohmann::json GoodVenue() {
         "constellationFoundNeeded": 12,
         "noContest": false,
         "rewardThresholds": [0, 5, 10, 15, 21],
-        "snowflakeCooldownSeconds": 90.5
+        "snowflakeCooldownSeconds": 90.5,
+        "guidance": false
     })");
 }
 
@@ -45,6 +46,8 @@ TEST(VenueSettings, TheShippedFileAndAFullOneReadAsWritten) {
     EXPECT_TRUE(venue.ContestRuns());
     EXPECT_EQ(venue.rewardThresholds, (std::array<int, 5>{0, 5, 10, 15, 21}));
     EXPECT_FLOAT_EQ(venue.snowflakeCooldownSeconds, 90.5f);
+    EXPECT_FALSE(venue.guidance);
+    EXPECT_TRUE(shipped.guidance);
     EXPECT_TRUE(venue.contestProblems.empty());
     EXPECT_TRUE(venue.rewardThresholdsProblem.empty());
     EXPECT_TRUE(venue.snowflakeCooldownProblem.empty());
@@ -53,7 +56,7 @@ TEST(VenueSettings, TheShippedFileAndAFullOneReadAsWritten) {
 // Each bad value is named once and turns off only what needs it: the address
 // (and so the station codes) is always kept.
 TEST(VenueSettings, AMissingOrBadValueIsNamedAndTurnsOffOnlyWhatNeedsIt) {
-    enum Where { CONTEST, REWARDS, COOLDOWN };
+    enum Where { CONTEST, REWARDS, COOLDOWN, GUIDANCE };
     struct Case {
         const char* pointer;  // the value changed ("" removes the key named in remove)
         nlohmann::json value;
@@ -86,6 +89,7 @@ TEST(VenueSettings, AMissingOrBadValueIsNamedAndTurnsOffOnlyWhatNeedsIt) {
         {"/snowflakeCooldownSeconds", 0, "", COOLDOWN, "\"snowflakeCooldownSeconds\" must be a number of seconds above 0"},
         {"/snowflakeCooldownSeconds", "1h", "", COOLDOWN, "\"snowflakeCooldownSeconds\" must be"},
         {"/snowflakeCooldownSeconds", 1e12, "", COOLDOWN, "\"snowflakeCooldownSeconds\" must be"},
+        {"/guidance", "off", "", GUIDANCE, "\"guidance\" must be true or false"},
     };
     for (const Case& c : cases) {
         nlohmann::json json = GoodVenue();
@@ -96,14 +100,16 @@ TEST(VenueSettings, AMissingOrBadValueIsNamedAndTurnsOffOnlyWhatNeedsIt) {
         EXPECT_EQ(venue.address, "https://nightsky.example/hunt");
         const std::vector<std::string> problems =
             c.where == CONTEST   ? venue.contestProblems
-            : c.where == REWARDS ? std::vector<std::string>{venue.rewardThresholdsProblem}
-                                 : std::vector<std::string>{venue.snowflakeCooldownProblem};
+            : c.where == REWARDS  ? std::vector<std::string>{venue.rewardThresholdsProblem}
+            : c.where == COOLDOWN ? std::vector<std::string>{venue.snowflakeCooldownProblem}
+                                  : std::vector<std::string>{venue.guidanceProblem};
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
         EXPECT_EQ(problems[0].rfind("content/venue.json: ", 0), 0u) << problems[0];
         EXPECT_EQ(venue.ContestRuns(), c.where != CONTEST);
         EXPECT_EQ(venue.rewardThresholds.has_value(), c.where != REWARDS);
         EXPECT_FLOAT_EQ(venue.snowflakeCooldownSeconds, c.where == COOLDOWN ? 3600.0f : 90.5f);
+        EXPECT_EQ(venue.guidance, c.where == GUIDANCE);  // a bad value keeps guidance on
     }
 }
 
@@ -115,6 +121,7 @@ TEST(VenueSettings, TheAddressAloneIsAVenueWithoutAContestAndWithTheDefaults) {
     EXPECT_NE(bare.contestProblems[0].find("sets no contest"), std::string::npos) << bare.contestProblems[0];
     EXPECT_FALSE(bare.rewardThresholds);
     EXPECT_FLOAT_EQ(bare.snowflakeCooldownSeconds, game::DEFAULT_SNOWFLAKE_COOLDOWN_SECONDS);
+    EXPECT_TRUE(bare.guidance);
     EXPECT_TRUE(bare.rewardThresholdsProblem.empty());
     EXPECT_TRUE(bare.snowflakeCooldownProblem.empty());
 
