@@ -5,6 +5,7 @@
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/DadIvuvQRCodeScreen.h"
 #include "game/hunt/HUDScreen.h"
+#include "game/hunt/FindFlourish.h"
 #include "game/hunt/HuntGuide.h"
 #include "game/hunt/NotificationSound.h"
 
@@ -18,6 +19,7 @@ void RegisterHuntTypes() {
     registry.Register<NotificationSound>();
     registry.Register<AnimatedArrow>();
     registry.Register<HuntGuide>();
+    registry.Register<FindFlourish>();
 }
 
 }  // namespace game
