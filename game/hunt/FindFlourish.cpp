@@ -211,7 +211,9 @@ void FindFlourish::Render(eng::RenderContext& aContext) {
         const float from = static_cast<float>(i) / RING_SEGMENTS;
         const float to = static_cast<float>(i + 1) / RING_SEGMENTS;
         if (to > mProgress) aContext.AddScreenLine(point(from), point(to), width * 0.6f, WithAlpha(RING_COLOR, 0.22f));
-        if (from < mProgress) aContext.AddScreenLine(point(from), point(std::min(to, mProgress)), width, RING_COLOR);
+        // Each bright piece overlaps the last a little: no seams where their soft ends meet.
+        if (from < mProgress)
+            aContext.AddScreenLine(point(from - 0.25f / RING_SEGMENTS), point(std::min(to, mProgress)), width, RING_COLOR);
     }
 }
 

@@ -92,7 +92,8 @@ void HuntGuide::Listen(bool aOn) {
     SetListener<&HuntGuide::OnStopLooking>(EGlobalEvent::OnStopLookingForConstellation, this, aOn);
     SetListener<&HuntGuide::OnMenuOpened>(EGlobalEvent::OnCollectionMenuOpened, this, aOn);
     SetListener<&HuntGuide::OnMenuClosed>(EGlobalEvent::OnCollectionMenuClosed, this, aOn);
-    SetListener<&HuntGuide::OnFound>(EGlobalEvent::OnConstellationFound, this, aOn);
+    SetListener<&HuntGuide::OnProgress>(EGlobalEvent::OnConstellationFound, this, aOn);
+    SetListener<&HuntGuide::OnProgress>(EGlobalEvent::OnScanningConstellation, this, aOn);
     SetListener<&HuntGuide::OnSkyCreated>(EGlobalEvent::OnSkyStationCreated, this, aOn);
     mListening = aOn;
 }
@@ -147,8 +148,8 @@ void HuntGuide::OnUpdate() {
             dot->SetColor({MARKER_COLOR.r, MARKER_COLOR.g, MARKER_COLOR.b, mOpacity});
     }
 
-    // The hint waits for HINT_SECONDS of hunting without a find.
-    const bool hunting = target != nullptr;
+    // The hint waits for HINT_SECONDS of hunting without a find or a reveal begun.
+    const bool hunting = target != nullptr && detector && !detector->GetConstellationTracked();
     if (hunting) mSinceProgress += dt;
     if (eng::Text* hint = mHint.Get()) {
         const bool show = hunting && mSinceProgress >= HINT_SECONDS;

@@ -2,9 +2,10 @@
 // Guidance over the hunt: while no constellation of the station's sky lies at
 // the centre of the view, a marker at the screen's edge points the shortest
 // way to the nearest one still to reveal (one never found first), fading out
-// as it comes into view; after HINT_SECONDS without a find, a hint line says
-// what the marker is for. Both stay away while the look-up arrow is up or the
-// collection menu is open. A venue with "guidance": false has neither.
+// as it comes into view; after HINT_SECONDS without a find or a reveal begun,
+// a hint line says what the marker is for. Both stay away while the look-up
+// arrow is up or the collection menu is open. A venue with "guidance": false
+// has neither.
 #include <string>
 
 #include "engine/math/Vector.h"
@@ -47,7 +48,7 @@ private:
     void OnStopLooking() { mAway = true; }
     void OnMenuOpened() { mMenuOpen = true; }
     void OnMenuClosed() { mMenuOpen = false; }
-    void OnFound() { mSinceProgress = 0; }
+    void OnProgress() { mSinceProgress = 0; }
     void OnSkyCreated(const SkyStationData*) { mSinceProgress = 0; }
 
     bool mEnabled = true;  // the venue's "guidance"
