@@ -186,7 +186,8 @@ void FindFlourish::UpdateRise(float aDeltaTime) {
 }
 
 void FindFlourish::OnUpdate() {
-    const CamConstellationDetection* detector = GetWorld().FindObjectOfType<CamConstellationDetection>();
+    if (!mDetector) mDetector = GetWorld().FindObjectOfType<CamConstellationDetection>();
+    const CamConstellationDetection* detector = mDetector.Get();
     const Constellation* tracked = detector ? detector->GetConstellationTracked() : nullptr;
     const eng::Animator* animator = tracked ? tracked->Animator() : nullptr;
     mProgress = animator && !tracked->IsRevealed() && animator->IsInState(REVEALING_STATE)

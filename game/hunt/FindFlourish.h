@@ -22,6 +22,7 @@ class Text;
 
 namespace game {
 
+class CamConstellationDetection;
 class SkyStationData;
 
 class FindFlourish : public eng::Renderable {
@@ -58,6 +59,7 @@ private:
     float mProgress = -1;
     float mRiseAge = -1;  // seconds since the last reveal; below 0 while none rises
     std::vector<eng::Color> mColors;  // the station's, for the bursts
+    eng::Ref<CamConstellationDetection> mDetector;
     eng::Ref<eng::SceneObject> mRing;
     eng::Ref<eng::SceneObject> mPicture;
     eng::Ref<eng::SceneObject> mHalo;

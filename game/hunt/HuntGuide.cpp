@@ -42,7 +42,7 @@ HuntGuide* HuntGuide::Create(eng::SceneObject& aCanvas) {
 
     eng::SceneObject* marker = world.CreateObject("Marker", root);
     auto* place = marker->AddComponent<eng::RectTransform>();
-    place->m_AnchorMin = place->m_AnchorMax = {0, 0};
+    place->m_AnchorMin = place->m_AnchorMax = {0.5f, 0.5f};
     place->m_Pivot = {0.5f, 0.5f};
     place->m_SizeDelta = {MARKER_CANVAS_SIZE, MARKER_CANVAS_SIZE};
     auto* dot = marker->AddComponent<eng::Image>();
@@ -53,11 +53,11 @@ HuntGuide* HuntGuide::Create(eng::SceneObject& aCanvas) {
 
     eng::SceneObject* hintObject = world.CreateObject("Hint", root);
     auto* hintPlace = hintObject->AddComponent<eng::RectTransform>();
-    hintPlace->m_AnchorMin = {0.08f, 0.0f};
-    hintPlace->m_AnchorMax = {0.92f, 0.0f};
+    hintPlace->m_AnchorMin = {0.08f, 0.5f};
+    hintPlace->m_AnchorMax = {0.92f, 0.5f};
     hintPlace->m_Pivot = {0.5f, 0.0f};
-    hintPlace->m_AnchoredPosition = {0, 330};  // under the top bar's counters
-    hintPlace->m_SizeDelta = {0, 150};
+    hintPlace->m_AnchoredPosition = {0, 330};  // under the scan frame, clear of the message and the arrow's label
+    hintPlace->m_SizeDelta = {0, 125};
     auto* hint = hintObject->AddComponent<eng::Text>();
     hint->SetFontSize(46);
     hint->SetColor(eng::Color{1, 1, 1, 0.92f});
@@ -99,8 +99,8 @@ void HuntGuide::Listen(bool aOn) {
 }
 
 Constellation* HuntGuide::Target() const {
-    const SkyStation* sky = GetWorld().FindObjectOfType<SkyStation>();
-    const CamConstellationDetection* detector = GetWorld().FindObjectOfType<CamConstellationDetection>();
+    const SkyStation* sky = mSky.Get();
+    const CamConstellationDetection* detector = mDetector.Get();
     if (!sky || !detector) return nullptr;
     const eng::SceneObject& eye = detector->GetObject();
     // One never found comes first; once all of this sky are in the collection, any left to reveal.
@@ -125,7 +125,10 @@ Constellation* HuntGuide::Target() const {
 void HuntGuide::OnUpdate() {
     eng::World& world = GetWorld();
     const float dt = world.GetTime().deltaTime;
-    const CamConstellationDetection* detector = world.FindObjectOfType<CamConstellationDetection>();
+    // Looked up once each is there: the sky comes a few frames after the screen.
+    if (!mSky) mSky = world.FindObjectOfType<SkyStation>();
+    if (!mDetector) mDetector = world.FindObjectOfType<CamConstellationDetection>();
+    const CamConstellationDetection* detector = mDetector.Get();
     Constellation* target = mEnabled && !mAway && !mMenuOpen ? Target() : nullptr;
     float wanted = 0;
     if (target && detector && !detector->GetConstellationTracked()) {
@@ -143,7 +146,7 @@ void HuntGuide::OnUpdate() {
     if (eng::SceneObject* marker = mMarker.Get()) {
         marker->SetActive(mOpacity > 0.01f);
         if (auto* place = marker->GetComponent<eng::RectTransform>())
-            place->m_AnchoredPosition = world.GetUi().ScreenToCanvas(mPoint);
+            place->m_AnchoredPosition = world.GetUi().ScreenToCanvas(mPoint) - world.GetUi().CanvasSize() / 2;
         if (auto* dot = marker->GetComponent<eng::Image>())
             dot->SetColor({MARKER_COLOR.r, MARKER_COLOR.g, MARKER_COLOR.b, mOpacity});
     }

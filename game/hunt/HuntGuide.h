@@ -18,7 +18,9 @@ class Text;
 
 namespace game {
 
+class CamConstellationDetection;
 class Constellation;
+class SkyStation;
 class SkyStationData;
 
 class HuntGuide : public eng::Renderable {
@@ -59,6 +61,8 @@ private:
     float mOpacity = 0;
     eng::Vector2 mPoint;      // the marker's centre, screen pixels
     eng::Vector2 mDirection;  // where it points, on the screen
+    eng::Ref<SkyStation> mSky;
+    eng::Ref<CamConstellationDetection> mDetector;
     eng::Ref<eng::SceneObject> mMarker;
     eng::Ref<eng::Text> mHint;
 };
