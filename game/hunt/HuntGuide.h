@@ -36,7 +36,7 @@ public:
     void Render(eng::RenderContext& aContext) override;
     [[nodiscard]] int RenderQueue() const override { return 400; }
 
-    // The constellation the marker points to this frame, or none.
+    // The constellation the marker points to when it shows: the nearest left to reveal, or none.
     [[nodiscard]] Constellation* Target() const;
 
 protected:
