@@ -177,6 +177,13 @@ public:
                 mSource, "extraChanceMinimumFinds", "must be a find count from 0 to " + std::to_string(CONSTELLATION_COUNT));
     }
 
+    void ReadGuidance() {
+        const auto it = mJson.find("guidance");
+        if (it == mJson.end()) return;  // the default
+        if (it->is_boolean()) mVenue.guidance = it->get<bool>();
+        else mVenue.guidanceProblem = Problem(mSource, "guidance", "must be true or false");
+    }
+
 private:
     // The contest value aKey; a missing one is a problem unless the contest is off anyway.
     const json* Find(const char* aKey, const std::string& aWhat) {
@@ -277,6 +284,7 @@ Venue ParseVenue(std::string_view aText, const std::string& aSource) {
     reader.ReadRewardThresholds();
     reader.ReadSnowflakeCooldown();
     reader.ReadExtraChanceMinimumFinds();
+    reader.ReadGuidance();
     return venue;
 }
 

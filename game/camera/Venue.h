@@ -33,6 +33,7 @@ struct Venue {
     float snowflakeCooldownSeconds = DEFAULT_SNOWFLAKE_COOLDOWN_SECONDS;  // a snowflake code's cooldown
     // Finds a player needs before an extra chance (all finds traded for one more entry) is offered; 0: always.
     int extraChanceMinimumFinds = 0;
+    bool guidance = true;  // the hunt points to the nearest constellation left and hints when the player is stuck
 
     // Each contest value that is missing or bad, as "venue.json: "key" ...": any turns the contest off.
     std::vector<std::string> contestProblems;
@@ -42,6 +43,8 @@ struct Venue {
     std::string snowflakeCooldownProblem;
     // A bad "extraChanceMinimumFinds" (the default is kept), or "".
     std::string extraChanceMinimumFindsProblem;
+    // A bad "guidance" (guidance stays on), or "".
+    std::string guidanceProblem;
 
     // The contest runs: the operator did not turn it off and each of its values is good.
     [[nodiscard]] bool ContestRuns() const { return !noContest && contestProblems.empty(); }

@@ -5,11 +5,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/loc/Localization.h"
+#include "engine/ui/Canvas.h"
 #include "engine/world/World.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/events/EventManager.h"
 #include "game/events/ListenerSwitch.h"
+#include "game/hunt/FindFlourish.h"
+#include "game/hunt/HuntGuide.h"
 #include "game/screens/ScreenShortcuts.h"
 #include "game/screens/ScreenManager.h"
 #include "game/sky/SkyCommands.h"
@@ -32,6 +35,14 @@ void DadIvuvARScreen::Describe(eng::Fields<DadIvuvARScreen>& f) {
 
 void DadIvuvARScreen::OnCreate() {
     if (eng::Button* help = helpBTN.Get()) help->onClick.AddListener(this, &DadIvuvARScreen::OnHelp);
+    // The guide and the find's flourish draw over the screen's last canvas, where the touch sparkles go too.
+    eng::SceneObject* canvas = nullptr;
+    for (eng::SceneObject* child : GetObject().GetChildren())
+        if (child->GetComponent<eng::Canvas>()) canvas = child;
+    if (canvas) {
+        HuntGuide::Create(*canvas);
+        FindFlourish::Create(*canvas);
+    }
     Listen(true);
 }
 

@@ -5,6 +5,8 @@
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/DadIvuvQRCodeScreen.h"
 #include "game/hunt/HUDScreen.h"
+#include "game/hunt/FindFlourish.h"
+#include "game/hunt/HuntGuide.h"
 #include "game/hunt/NotificationSound.h"
 
 namespace game {
@@ -16,6 +18,8 @@ void RegisterHuntTypes() {
     registry.Register<HUDScreen>();
     registry.Register<NotificationSound>();
     registry.Register<AnimatedArrow>();
+    registry.Register<HuntGuide>();
+    registry.Register<FindFlourish>();
 }
 
 }  // namespace game

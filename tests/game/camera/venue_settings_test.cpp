@@ -21,7 +21,8 @@ nlohmann::json GoodVenue() {
         "noContest": false,
         "rewardThresholds": [0, 5, 10, 15, 21],
         "snowflakeCooldownSeconds": 90.5,
-        "extraChanceMinimumFinds": 21
+        "extraChanceMinimumFinds": 21,
+        "guidance": false
     })");
 }
 
@@ -48,6 +49,8 @@ TEST(VenueSettings, TheShippedFileAndAFullOneReadAsWritten) {
     EXPECT_FLOAT_EQ(venue.snowflakeCooldownSeconds, 90.5f);
     EXPECT_EQ(venue.extraChanceMinimumFinds, 21);
     EXPECT_EQ(shipped.extraChanceMinimumFinds, 0);
+    EXPECT_FALSE(venue.guidance);
+    EXPECT_TRUE(shipped.guidance);
     EXPECT_TRUE(venue.contestProblems.empty());
     EXPECT_TRUE(venue.rewardThresholdsProblem.empty());
     EXPECT_TRUE(venue.snowflakeCooldownProblem.empty());
@@ -56,7 +59,7 @@ TEST(VenueSettings, TheShippedFileAndAFullOneReadAsWritten) {
 // Each bad value is named once and turns off only what needs it: the address
 // (and so the station codes) is always kept.
 TEST(VenueSettings, AMissingOrBadValueIsNamedAndTurnsOffOnlyWhatNeedsIt) {
-    enum Where { CONTEST, REWARDS, COOLDOWN, EXTRA_CHANCE };
+    enum Where { CONTEST, REWARDS, COOLDOWN, EXTRA_CHANCE, GUIDANCE };
     struct Case {
         const char* pointer;  // the value changed ("" removes the key named in remove)
         nlohmann::json value;
@@ -93,6 +96,7 @@ TEST(VenueSettings, AMissingOrBadValueIsNamedAndTurnsOffOnlyWhatNeedsIt) {
         {"/extraChanceMinimumFinds", -1, "", EXTRA_CHANCE, "\"extraChanceMinimumFinds\" must be"},
         {"/extraChanceMinimumFinds", "5", "", EXTRA_CHANCE, "\"extraChanceMinimumFinds\" must be"},
         {"/extraChanceMinimumFinds", 2.5, "", EXTRA_CHANCE, "\"extraChanceMinimumFinds\" must be"},
+        {"/guidance", "off", "", GUIDANCE, "\"guidance\" must be true or false"},
     };
     for (const Case& c : cases) {
         nlohmann::json json = GoodVenue();
@@ -105,7 +109,8 @@ TEST(VenueSettings, AMissingOrBadValueIsNamedAndTurnsOffOnlyWhatNeedsIt) {
             c.where == CONTEST   ? venue.contestProblems
             : c.where == REWARDS  ? std::vector<std::string>{venue.rewardThresholdsProblem}
             : c.where == COOLDOWN ? std::vector<std::string>{venue.snowflakeCooldownProblem}
-                                  : std::vector<std::string>{venue.extraChanceMinimumFindsProblem};
+            : c.where == EXTRA_CHANCE ? std::vector<std::string>{venue.extraChanceMinimumFindsProblem}
+                                  : std::vector<std::string>{venue.guidanceProblem};
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
         EXPECT_EQ(problems[0].rfind("content/venue.json: ", 0), 0u) << problems[0];
@@ -113,6 +118,7 @@ TEST(VenueSettings, AMissingOrBadValueIsNamedAndTurnsOffOnlyWhatNeedsIt) {
         EXPECT_EQ(venue.rewardThresholds.has_value(), c.where != REWARDS);
         EXPECT_FLOAT_EQ(venue.snowflakeCooldownSeconds, c.where == COOLDOWN ? 3600.0f : 90.5f);
         EXPECT_EQ(venue.extraChanceMinimumFinds, c.where == EXTRA_CHANCE ? 0 : 21);
+        EXPECT_EQ(venue.guidance, c.where == GUIDANCE);  // a bad value keeps guidance on
     }
 }
 
@@ -124,6 +130,7 @@ TEST(VenueSettings, TheAddressAloneIsAVenueWithoutAContestAndWithTheDefaults) {
     EXPECT_NE(bare.contestProblems[0].find("sets no contest"), std::string::npos) << bare.contestProblems[0];
     EXPECT_FALSE(bare.rewardThresholds);
     EXPECT_FLOAT_EQ(bare.snowflakeCooldownSeconds, game::DEFAULT_SNOWFLAKE_COOLDOWN_SECONDS);
+    EXPECT_TRUE(bare.guidance);
     EXPECT_TRUE(bare.rewardThresholdsProblem.empty());
     EXPECT_TRUE(bare.snowflakeCooldownProblem.empty());
 

@@ -11,6 +11,7 @@
 #include "game/camera/QRDecodeTest.h"
 #include "game/hunt/DadIvuvARScreen.h"
 #include "game/hunt/HUDScreen.h"
+#include "game/hunt/HuntGuide.h"
 #include "game/menus/TutorialPopupScreen.h"
 #include "game/sky/SkyStation.h"
 #include "tests/game/sky/SkyTestSupport.h"
@@ -42,7 +43,8 @@ TEST(LocalizationTerms, EveryLanguageHasEveryTermAndEveryTermTheGameNames) {
         for (const auto& [term, text] : *table) all.insert(term);
     std::set<std::string> named{game::DadIvuvARScreen::READY_TERM, game::HUDScreen::NEW_FOUND_TERM,
                                 game::HUDScreen::ALREADY_FOUND_TERM, game::SkyStation::ALL_FOUND_TERM,
-                                game::SkyStation::RESET_TERM, game::QRDecodeTest::INVALID_TERM};
+                                game::SkyStation::RESET_TERM, game::QRDecodeTest::INVALID_TERM,
+                                game::HuntGuide::HINT_TERM};
     for (const char* term : game::TutorialPopupScreen::PAGE_TERMS) named.insert(term);
     const std::size_t codeTerms = named.size();
     for (const auto& file : std::filesystem::recursive_directory_iterator(std::string(SKYHUNT_SOURCE_CONTENT) + "/templates"))

@@ -1,0 +1,95 @@
+// What the hunt's guide and a find's ring draw, read from the binary's
+// screenshots: the edge marker where the ui dump places it, the ring bright
+// over the part of the reveal done and faint over the rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/media/Bitmap.h"
+#include "engine/media/PictureFile.h"
+#include "tests/support/HeadlessRun.h"
+
+namespace {
+
+// The guide's warm light yellow, unlike the sky's white and blue stars.
+bool Warm(const std::uint8_t* aPixel) {
+    return aPixel[0] > 215 && aPixel[1] > 190 && aPixel[2] + 30 < aPixel[0];
+}
+
+int WarmPixelsIn(const eng::Bitmap& aImage, float aX, float aY, float aHalf) {
+    int count = 0;
+    for (int y = std::max(0, int(aY - aHalf)); y < std::min(aImage.height, int(aY + aHalf)); ++y)
+        for (int x = std::max(0, int(aX - aHalf)); x < std::min(aImage.width, int(aX + aHalf)); ++x)
+            count += Warm(aImage.At(x, y));
+    return count;
+}
+
+nlohmann::json ObjectIn(const std::string& aDumpFile, const std::string& aPath) {
+    std::ifstream in(aDumpFile);
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    for (const auto& screen : dump["screens"])
+        for (const auto& object : screen["objects"])
+            if (object.value("path", "") == aPath) return object;
+    return {};
+}
+
+TEST(HuntGuidancePixels, TheMarkerAndTheRingAreDrawnWhereTheyBelong) {
+    testsupport::HeadlessRun run;
+    const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "guidance";
+    ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00", "--screenshot-dir", folder.string()},
+                       "wait 4\nhide TutoPopup\nwait 1\nshow DadIvuvQRCode\nwait 1\n"
+                       "camera qr https://nightsky.example/hunt?station3\nwait 5\n"
+                       "look 10 180 0.3\nwait 1\nscreenshot away.png\nui dump " + run.Path("away.json") + "\n"
+                       "aim Hare 0.3\nwait 1.3\nscreenshot dwell.png\nquit\n"),
+              0);
+    EXPECT_TRUE(run.FailedCommands().empty());
+    std::string error;
+
+    // Canvas and screen are both 1080 wide here: the dump's rect is in pixels.
+    const auto away = eng::LoadPicture((folder / "away.png").string(), error);
+    ASSERT_TRUE(away) << error;
+    const nlohmann::json marker = ObjectIn(run.Path("away.json"), "DadIvuvAR/TouchEffects/Guide/Marker");
+    ASSERT_TRUE(marker.value("active", false));
+    const float x = marker["rect"][0].get<float>() + marker["rect"][2].get<float>() / 2;
+    const float y = marker["rect"][1].get<float>() + marker["rect"][3].get<float>() / 2;
+    EXPECT_GT(WarmPixelsIn(*away, x, y, 80), 150) << "no marker at " << x << "," << y;
+    EXPECT_LT(WarmPixelsIn(*away, away->width - x, y, 80), 20) << "the far side shows a marker too";
+
+    // 1.3 s into a 2-s reveal: the ring is done from the top round past the bottom.
+    const auto dwell = eng::LoadPicture((folder / "dwell.png").string(), error);
+    ASSERT_TRUE(dwell) << error;
+    const float radius = 0.15f * std::min(dwell->width, dwell->height);
+    const auto onRing = [&](float aTurn) {
+        const float angle = aTurn * 2 * 3.14159265f;
+        return WarmPixelsIn(*dwell, dwell->width / 2.0f + radius * std::sin(angle),
+                            dwell->height / 2.0f - radius * std::cos(angle), 6);
+    };
+    for (const float done : {0.1f, 0.25f, 0.5f, 0.6f}) EXPECT_GT(onRing(done), 8) << "turn " << done;
+    for (const float toDo : {0.75f, 0.9f}) EXPECT_EQ(onRing(toDo), 0) << "turn " << toDo;
+}
+
+// A venue with "guidance": false hunts without marker or hint; the finds are the same.
+TEST(HuntGuidancePixels, AVenueTurnsGuidanceOff) {
+    testsupport::HeadlessRun run;
+    const std::filesystem::path content = run.Path("content");
+    std::filesystem::copy(SKYHUNT_SOURCE_CONTENT, content, std::filesystem::copy_options::recursive);
+    nlohmann::json venue;
+    std::ifstream(content / "venue.json") >> venue;
+    venue["guidance"] = false;
+    std::ofstream(content / "venue.json", std::ios::trunc) << venue.dump();
+    ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00", "--content", content.string()},
+                       "wait 4\nhide TutoPopup\nwait 1\nshow DadIvuvQRCode\nwait 1\n"
+                       "camera qr https://nightsky.example/hunt?station3\nwait 5\n"
+                       "look 10 180 0.3\nwait 25\nui dump " + run.Path("off.json") + "\n"
+                       "aim Hare 0.3\nwait 2.5\nexpect text HUDCollectionMenu/Panel/TopBar/CollectionCounter 1/21\nquit\n"),
+              0);
+    EXPECT_TRUE(run.FailedCommands().empty());
+    EXPECT_FALSE(ObjectIn(run.Path("off.json"), "DadIvuvAR/TouchEffects/Guide/Marker").value("active", true));
+    EXPECT_FALSE(ObjectIn(run.Path("off.json"), "DadIvuvAR/TouchEffects/Guide/Hint").value("active", true));
+}
+
+}  // namespace
