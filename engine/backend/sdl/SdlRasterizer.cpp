@@ -456,19 +456,75 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
     const int vertical = VerticalOf(aCommand.align);
     const float y = vertical == 0 ? r.y : vertical == 1 ? r.y + (r.height - h) * 0.5f : r.y + r.height - h;
     const SDL_Color tint = ToSdl(aCommand.color);
-    SDL_SetTextureBlendMode(text->texture, SDL_BLENDMODE_BLEND);
     // Light text gets a soft dark shadow so it reads over a bright sky or picture.
-    if (aCommand.color.r * 0.3f + aCommand.color.g * 0.59f + aCommand.color.b * 0.11f > 0.55f) {
-        const float offset = std::max(1.0f, static_cast<float>(pixels) / 22.0f);
-        const SDL_FRect shadow{std::round(x + offset), std::round(y + offset), w, h};
+    const bool shadowed = aCommand.color.r * 0.3f + aCommand.color.g * 0.59f + aCommand.color.b * 0.11f > 0.55f;
+    const float offset = std::max(1.0f, static_cast<float>(pixels) / 22.0f);
+    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    const SDL_FRect shadow{std::round(x + offset), std::round(y + offset), w, h};
+    const std::uint8_t shadowAlpha = static_cast<std::uint8_t>(tint.a * 0.45f);
+    // The label as a look: its shadow and tint baked into one picture.
+    const int shadowX = shadowed ? static_cast<int>(shadow.x - dst.x) : 0;
+    const int shadowY = shadowed ? static_cast<int>(shadow.y - dst.y) : 0;
+    const int lookW = text->width + shadowX, lookH = text->height + shadowY;
+    const std::string key = std::to_string(pixels) + '|' + std::to_string(wrap) + '|' + std::to_string(horizontal) + '|' +
+                            std::to_string(tint.r) + ',' + std::to_string(tint.g) + ',' + std::to_string(tint.b) + ',' +
+                            std::to_string(tint.a) + '|' + std::to_string(shadowX) + ',' + std::to_string(shadowY) + '|' +
+                            aCommand.text;
+    SDL_Texture* look = LookFor("text|" + key, lookW, lookH, [&] {
+        return LabelTexture(aCommand.text, pixels, wrap, horizontal, tint, shadowX, shadowY, shadowAlpha);
+    });
+    if (look) {
+        SDL_SetTextureBlendMode(look, SDL_BLENDMODE_BLEND);
+        const SDL_FRect at{dst.x, dst.y, static_cast<float>(lookW), static_cast<float>(lookH)};
+        SDL_RenderCopyF(mRenderer, look, nullptr, &at);
+        return;
+    }
+    SDL_SetTextureBlendMode(text->texture, SDL_BLENDMODE_BLEND);
+    if (shadowed) {
         SDL_SetTextureColorMod(text->texture, 0, 0, 0);
-        SDL_SetTextureAlphaMod(text->texture, static_cast<std::uint8_t>(tint.a * 0.45f));
+        SDL_SetTextureAlphaMod(text->texture, shadowAlpha);
         SDL_RenderCopyF(mRenderer, text->texture, nullptr, &shadow);
     }
-    const SDL_FRect dst{std::round(x), std::round(y), w, h};
     SDL_SetTextureColorMod(text->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(text->texture, tint.a);
     SDL_RenderCopyF(mRenderer, text->texture, nullptr, &dst);
+}
+
+SDL_Texture* SdlRasterizer::LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint,
+                                         int aShadowX, int aShadowY, std::uint8_t aShadowAlpha) {
+    SDL_Surface* drawn = RenderText(aText, aPixels, aWrap, aAlign);
+    if (!drawn) return nullptr;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(drawn);
+    if (!glyphs) return nullptr;
+    const int w = glyphs->w + aShadowX, h = glyphs->h + aShadowY;
+    // The ink's coverage at (aX, aY) of the drawn label, 0 outside it.
+    auto ink = [&](int aX, int aY) -> float {
+        if (aX < 0 || aY < 0 || aX >= glyphs->w || aY >= glyphs->h) return 0;
+        const auto* row = static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<std::ptrdiff_t>(aY) * glyphs->pitch;
+        return static_cast<float>(reinterpret_cast<const std::uint32_t*>(row)[aX] >> 24) / 255.0f;
+    };
+    // The tinted ink over its black shadow, as the two would blend onto the screen one after the other.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const float alpha = aTint.a / 255.0f, shadowAlpha = aShadowAlpha / 255.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float front = ink(x, y) * alpha;
+            const float back = aShadowX + aShadowY > 0 ? ink(x - aShadowX, y - aShadowY) * shadowAlpha : 0;
+            const float covered = front + back * (1 - front);
+            if (covered <= 0) continue;
+            const float share = front / covered;  // of the colour, the ink's (the shadow's is black)
+            const auto channel = [&](std::uint8_t aValue) { return static_cast<std::uint32_t>(aValue * share + 0.5f); };
+            pixels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(Byte(covered)) << 24 |
+                                                          channel(aTint.r) << 16 | channel(aTint.g) << 8 | channel(aTint.b);
+        }
+    SDL_FreeSurface(glyphs);
+    SDL_Texture* texture = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) return nullptr;
+    std::vector<std::uint32_t> converted(pixels.size());
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4, mLookFormat, converted.data(), w * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
+    return texture;
 }
 
 const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string& aName) {
@@ -530,12 +586,7 @@ TTF_Font* SdlRasterizer::FontOfSize(int aPixels) {
     return font;
 }
 
-const SdlRasterizer::TextTexture* SdlRasterizer::TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign) {
-    std::string key = std::to_string(aPixels) + '|' + std::to_string(aWrap) + '|' + std::to_string(aAlign) + '|' + aText;
-    if (auto it = mTexts.find(key); it != mTexts.end()) {
-        it->second.lastUsed = mFrame;
-        return &it->second;
-    }
+SDL_Surface* SdlRasterizer::RenderText(const std::string& aText, int aPixels, int aWrap, int aAlign) {
     TTF_Font* font = FontOfSize(aPixels);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, aAlign == 0 ? TTF_WRAPPED_ALIGN_LEFT
@@ -543,6 +594,16 @@ const SdlRasterizer::TextTexture* SdlRasterizer::TextFor(const std::string& aTex
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, aText.c_str(), SDL_Color{255, 255, 255, 255},
                                                           static_cast<Uint32>(aWrap));
+    return surface;
+}
+
+const SdlRasterizer::TextTexture* SdlRasterizer::TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign) {
+    std::string key = std::to_string(aPixels) + '|' + std::to_string(aWrap) + '|' + std::to_string(aAlign) + '|' + aText;
+    if (auto it = mTexts.find(key); it != mTexts.end()) {
+        it->second.lastUsed = mFrame;
+        return &it->second;
+    }
+    SDL_Surface* surface = RenderText(aText, aPixels, aWrap, aAlign);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(mRenderer, surface);
     TextTexture entry{texture, surface->w, surface->h, mFrame};

@@ -18,6 +18,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -103,6 +105,11 @@ private:
     void DropPicturesOverBudget();
     SDL_Texture* TextureForImage(const Bitmap& aImage, std::uint64_t aRevision);
     TTF_Font* FontOfSize(int aPixels);
+    // The label in white, wrapped at aWrap pixels and aligned (0 left, 1 centre, 2 right).
+    SDL_Surface* RenderText(const std::string& aText, int aPixels, int aWrap, int aAlign);
+    // The label tinted over its black shadow (aShadowX, aShadowY pixels down and right, of aShadowAlpha).
+    SDL_Texture* LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint, int aShadowX,
+                              int aShadowY, std::uint8_t aShadowAlpha);
     const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
 
     SDL_Renderer* mRenderer;

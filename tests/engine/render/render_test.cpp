@@ -401,6 +401,42 @@ TEST(SoftwareTarget, TextIsAlignedWrappedAndKeepsItsAccents) {
     EXPECT_GE(leftW, 0);
 }
 
+// A label whose look holds is baked with its shadow: it shows as the label and shadow drawn
+// one over the other do, and a new colour or fade shows at once.
+TEST(SoftwareTarget, ABakedLabelShowsItsShadowAndFollowsItsColour) {
+    auto label = [](eng::Color aColor, float aX) {
+        eng::DrawCommand c;
+        c.kind = eng::DrawKind::Text;
+        c.rect = {aX, 10.4f, 300, 80};
+        c.color = aColor;
+        c.text = "Orion's belt";
+        c.fontSize = 44;
+        c.align = eng::DrawAlign::Center;
+        return c;
+    };
+    auto listOf = [](const eng::DrawCommand& aLabel) {
+        eng::DrawList list;
+        list.clearColor = eng::Color{0.5f, 0.6f, 0.9f, 1};  // bright, so the shadow shows
+        list.commands.push_back(aLabel);
+        return list;
+    };
+    auto freshDraw = [&](const eng::DrawCommand& aLabel) { return Canvas(320, 100).Draw(listOf(aLabel)); };
+    const eng::Color white = eng::Color::White(), paleYellow{1, 0.9f, 0.6f, 0.8f}, dark{0.1f, 0.1f, 0.2f, 1};
+    for (const auto& [before, after] : std::vector<std::pair<eng::DrawCommand, eng::DrawCommand>>{
+             {label(white, 0), label(paleYellow, 0)},      // another colour and alpha
+             {label(paleYellow, 0.3f), label(dark, 0.3f)},  // a dark label has no shadow
+             {label(white, 0.6f), label(white, 7.2f)}}) {   // moved: the shadow's offset rounds another way
+        Canvas canvas(320, 100);
+        eng::Bitmap held;
+        for (int frame = 0; frame < 5; ++frame) held = canvas.Draw(listOf(before));
+        EXPECT_GT(canvas.target->Rasterizer().CachedLookBytes(), 0u) << "the label held: it is baked";
+        EXPECT_LE(LargestDifference(held, freshDraw(before)), 3);
+        EXPECT_LE(LargestDifference(canvas.Draw(listOf(after)), freshDraw(after)), 3);
+        for (int frame = 0; frame < 4; ++frame) canvas.Draw(listOf(after));
+        EXPECT_LE(LargestDifference(canvas.Draw(listOf(after)), freshDraw(after)), 3) << "baked in its turn";
+    }
+}
+
 TEST(SdlRasterizer, AMissingFontIsAnErrorNamingTheFile) {
     eng::PictureLibrary pictures;
     std::string error;
