@@ -210,15 +210,14 @@ SDL_Texture* SdlRasterizer::LookFor(const std::string& aKey, int aWidth, int aHe
         mLookBytes -= BytesOf(oldest->second);
         mLooks.erase(oldest);
     }
-    LookTexture& made = mLooks[aKey];  // the erasing above may have moved it
-    made.texture = aMake();
-    if (!made.texture) {
-        made.heldFrames = -1000;  // not tried again every frame
+    look.texture = aMake();
+    if (!look.texture) {
+        look.heldFrames = -1000;  // not tried again every frame
         return nullptr;
     }
-    made.width = aWidth, made.height = aHeight;
-    mLookBytes += BytesOf(made);
-    return made.texture;
+    look.width = aWidth, look.height = aHeight;
+    mLookBytes += BytesOf(look);
+    return look.texture;
 }
 
 SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint) {
@@ -424,7 +423,10 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
                       std::to_string(tint.a);
     if (sliced)
         for (int i = 1; i < 3; ++i) key += '|' + std::to_string(dx[i] - dx[0]) + ',' + std::to_string(dy[i] - dy[0]);
-    SDL_Texture* look = LookFor(key, lookW, lookH, [&] {
+    // A whole picture drawn untinted at its own size is its look already.
+    const bool asItIs = !sliced && lookW == picture->width && lookH == picture->height &&
+                        (tint.r & tint.g & tint.b & tint.a) == 255;
+    SDL_Texture* look = asItIs ? nullptr : LookFor(key, lookW, lookH, [&] {
         return PaintedTexture(lookW, lookH, [&] {
             blit(SDL_BLENDMODE_NONE, tint.a, -at.x, -at.y, SDL_FRect{0, 0, at.w, at.h});
         });
