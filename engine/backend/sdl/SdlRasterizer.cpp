@@ -47,6 +47,12 @@ std::size_t BytesOf(const Texture& aTexture) {
 
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
 
+// A tint as part of a look's key.
+std::string KeyOf(SDL_Color aTint) {
+    return std::to_string(aTint.r) + ',' + std::to_string(aTint.g) + ',' + std::to_string(aTint.b) + ',' +
+           std::to_string(aTint.a);
+}
+
 SDL_BlendMode ToSdl(BlendMode aBlend) {
     switch (aBlend) {
         case BlendMode::Additive: return SDL_BLENDMODE_ADD;
@@ -418,9 +424,7 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
     const SDL_FRect at = sliced ? SDL_FRect{dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]}
                                 : SDL_FRect{dst.x, dst.y, std::trunc(dst.w), std::trunc(dst.h)};
     const int lookW = static_cast<int>(at.w), lookH = static_cast<int>(at.h);
-    std::string key = aCommand.sprite + '|' + std::to_string(lookW) + 'x' + std::to_string(lookH) + '|' +
-                      std::to_string(tint.r) + ',' + std::to_string(tint.g) + ',' + std::to_string(tint.b) + ',' +
-                      std::to_string(tint.a);
+    std::string key = aCommand.sprite + '|' + std::to_string(lookW) + 'x' + std::to_string(lookH) + '|' + KeyOf(tint);
     if (sliced)
         for (int i = 1; i < 3; ++i) key += '|' + std::to_string(dx[i] - dx[0]) + ',' + std::to_string(dy[i] - dy[0]);
     // A whole picture drawn untinted at its own size is its look already.
@@ -432,7 +436,8 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
         });
     });
     if (look) {
-        SDL_SetTextureBlendMode(look, mode);
+        // A sliced look may leave clear pixels (slices of no width): only a whole one is drawn without blending.
+        SDL_SetTextureBlendMode(look, sliced ? SDL_BLENDMODE_BLEND : mode);
         SDL_RenderCopyF(mRenderer, look, nullptr, &at);
     } else {
         blit(mode, tint.a, 0, 0, dst);
@@ -468,11 +473,10 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
     const int shadowX = shadowed ? static_cast<int>(shadow.x - dst.x) : 0;
     const int shadowY = shadowed ? static_cast<int>(shadow.y - dst.y) : 0;
     const int lookW = text->width + shadowX, lookH = text->height + shadowY;
-    const std::string key = std::to_string(pixels) + '|' + std::to_string(wrap) + '|' + std::to_string(horizontal) + '|' +
-                            std::to_string(tint.r) + ',' + std::to_string(tint.g) + ',' + std::to_string(tint.b) + ',' +
-                            std::to_string(tint.a) + '|' + std::to_string(shadowX) + ',' + std::to_string(shadowY) + '|' +
-                            aCommand.text;
-    SDL_Texture* look = LookFor("text|" + key, lookW, lookH, [&] {
+    const std::string key = "text|" + std::to_string(pixels) + '|' + std::to_string(wrap) + '|' +
+                            std::to_string(horizontal) + '|' + KeyOf(tint) + '|' + std::to_string(shadowX) + ',' +
+                            std::to_string(shadowY) + '|' + aCommand.text;
+    SDL_Texture* look = LookFor(key, lookW, lookH, [&] {
         return LabelTexture(aCommand.text, pixels, wrap, horizontal, tint, shadowX, shadowY, shadowAlpha);
     });
     if (look) {
@@ -594,9 +598,7 @@ SDL_Surface* SdlRasterizer::RenderText(const std::string& aText, int aPixels, in
     TTF_SetFontWrappedAlign(font, aAlign == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                   : aAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, aText.c_str(), SDL_Color{255, 255, 255, 255},
-                                                          static_cast<Uint32>(aWrap));
-    return surface;
+    return TTF_RenderUTF8_Blended_Wrapped(font, aText.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(aWrap));
 }
 
 const SdlRasterizer::TextTexture* SdlRasterizer::TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign) {
