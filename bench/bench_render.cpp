@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/GameSession.h"
+#include "engine/backend/sdl/SdlRasterizer.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/media/Bitmap.h"
 
@@ -144,6 +145,7 @@ void BM_HuntFrame(benchmark::State& aState) {
     const double ns = (CpuNs() - start) / static_cast<double>(aState.iterations());
     if (wholeFrame) renderer.SetTarget(nullptr);
     else aState.counters["commands"] = static_cast<double>(commands);
+    aState.counters["looks_MiB"] = static_cast<double>(target->Rasterizer().CachedLookBytes()) / (1 << 20);
     if (gMemsetNs > 0) aState.counters["x_memset"] = ns / gMemsetNs;
     if (gMemcpyNs > 0) aState.counters["x_memcpy"] = ns / gMemcpyNs;
     if (gQuadNs > 0) aState.counters["x_quad"] = ns / gQuadNs;

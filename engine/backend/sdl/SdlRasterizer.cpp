@@ -21,6 +21,8 @@ namespace {
 constexpr std::uint64_t TEXT_CACHE_FRAMES = 300;  // a label unused this long is dropped
 constexpr std::uint64_t PICTURE_KEEP_FRAMES = 300;  // a picture drawn this recently stays, even over the budget
 constexpr int MIN_FONT_PIXELS = 6;
+constexpr int LOOK_HOLD_FRAMES = 3;  // a look drawn this many frames in a row is baked
+constexpr std::uint64_t LOOK_KEEP_FRAMES = 60;  // a baked look unused this long is dropped
 
 std::uint8_t Byte(float aValue) { return static_cast<std::uint8_t>(std::clamp(aValue, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -44,6 +46,12 @@ std::size_t BytesOf(const Texture& aTexture) {
 }
 
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
+
+// A tint as part of a look's key.
+std::string KeyOf(SDL_Color aTint) {
+    return std::to_string(aTint.r) + ',' + std::to_string(aTint.g) + ',' + std::to_string(aTint.b) + ',' +
+           std::to_string(aTint.a);
+}
 
 SDL_BlendMode ToSdl(BlendMode aBlend) {
     switch (aBlend) {
@@ -91,6 +99,15 @@ std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, Pi
     std::unique_ptr<SdlRasterizer> r(new SdlRasterizer(aRenderer, aPictures));
     r->mFontFile = aFontFile;
     r->mFonts[24] = probe;
+    SDL_RendererInfo info{};
+    r->mBakesLooks = SDL_GetRendererInfo(aRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Looks in the screen's format with an alpha channel: SDL blends them onto it with its fast blitter.
+    r->mLookFormat = SDL_PIXELFORMAT_RGBA32;
+    if (SDL_Window* window = SDL_RenderGetWindow(aRenderer)) {
+        const Uint32 screen = SDL_GetWindowPixelFormat(window);
+        if (screen == SDL_PIXELFORMAT_RGB888 || screen == SDL_PIXELFORMAT_ARGB8888) r->mLookFormat = SDL_PIXELFORMAT_ARGB8888;
+        if (screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888) r->mLookFormat = SDL_PIXELFORMAT_ABGR8888;
+    }
     return r;
 }
 
@@ -99,6 +116,8 @@ SdlRasterizer::~SdlRasterizer() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : mTexts) SDL_DestroyTexture(t.texture);
     for (auto& [image, t] : mDynamic) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : mLooks)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [size, font] : mFonts) TTF_CloseFont(font);
     if (mBackdrop) SDL_DestroyTexture(mBackdrop);
     if (mDot) SDL_DestroyTexture(mDot);
@@ -172,6 +191,71 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     DropUnused(mTexts, mFrame);
     DropUnused(mDynamic, mFrame);
     DropPicturesOverBudget();
+    DropUnusedLooks();
+}
+
+SDL_Texture* SdlRasterizer::LookFor(const std::string& aKey, int aWidth, int aHeight,
+                                    const std::function<SDL_Texture*()>& aMake) {
+    if (!mBakesLooks || aWidth <= 0 || aHeight <= 0) return nullptr;
+    LookTexture& look = mLooks[aKey];
+    if (look.lastUsed + 1 == mFrame) ++look.heldFrames;
+    else if (look.lastUsed != mFrame) look.heldFrames = 1;
+    look.lastUsed = mFrame;
+    if (look.texture || look.heldFrames < LOOK_HOLD_FRAMES) return look.texture;
+    const std::size_t bytes = static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4;
+    if (bytes > mLookBudget) return nullptr;
+    // Room for it: the looks drawn least recently (before this frame) go first.
+    while (mLookBytes + bytes > mLookBudget) {
+        auto oldest = mLooks.end();
+        for (auto it = mLooks.begin(); it != mLooks.end(); ++it)
+            if (it->second.texture && it->second.lastUsed < mFrame &&
+                (oldest == mLooks.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == mLooks.end()) return nullptr;
+        SDL_DestroyTexture(oldest->second.texture);
+        mLookBytes -= BytesOf(oldest->second);
+        mLooks.erase(oldest);
+    }
+    look.texture = aMake();
+    if (!look.texture) {
+        look.heldFrames = -1000;  // not tried again every frame
+        return nullptr;
+    }
+    look.width = aWidth, look.height = aHeight;
+    mLookBytes += BytesOf(look);
+    return look.texture;
+}
+
+SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint) {
+    SDL_Texture* texture = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_TARGET, aWidth, aHeight);
+    if (!texture) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+    if (SDL_SetRenderTarget(mRenderer, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(mRenderer);
+    aPaint();
+    SDL_SetRenderTarget(mRenderer, previous);
+    return texture;
+}
+
+void SdlRasterizer::DropUnusedLooks() {
+    for (auto it = mLooks.begin(); it != mLooks.end();) {
+        LookTexture& look = it->second;
+        // A look not yet baked is forgotten as soon as a frame goes without it.
+        if (mFrame - look.lastUsed > (look.texture ? LOOK_KEEP_FRAMES : 0)) {
+            if (look.texture) {
+                SDL_DestroyTexture(look.texture);
+                mLookBytes -= BytesOf(look);
+            }
+            it = mLooks.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRasterizer::DropPicturesOverBudget() {
@@ -301,38 +385,65 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
         return;
     }
     SDL_Texture* t = picture->texture;
-    auto blit = [&](SDL_BlendMode aMode, std::uint8_t aAlpha) {
-        SDL_SetTextureBlendMode(t, aMode);
-        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(t, aAlpha);
-        const int* b = picture->border;
-        if (b[0] + b[1] + b[2] + b[3] == 0) {
-            SDL_RenderCopyF(mRenderer, t, nullptr, &dst);
-            return;
-        }
-        // Nine slices: corners keep their size (scaled with the canvas), edges
-        // stretch along one axis, the middle along both.
+    const int* b = picture->border;
+    const bool sliced = b[0] + b[1] + b[2] + b[3] > 0;
+    // Nine slices: corners keep their size (scaled with the canvas), edges stretch along one
+    // axis, the middle along both. Slice edges on whole pixels: neighbours then meet exactly,
+    // with no seam where a renderer rounds each slice on its own (small canvases show it).
+    float dx[4] = {}, dy[4] = {};
+    if (sliced) {
         const float s = aCommand.pixelScale;
         float l = b[0] * s, top = b[1] * s, r = b[2] * s, bottom = b[3] * s;
         const float fitX = (l + r) > dst.w ? dst.w / (l + r) : 1, fitY = (top + bottom) > dst.h ? dst.h / (top + bottom) : 1;
         l *= fitX, r *= fitX, top *= fitY, bottom *= fitY;
+        const float x[4] = {dst.x, dst.x + l, dst.x + dst.w - r, dst.x + dst.w};
+        const float y[4] = {dst.y, dst.y + top, dst.y + dst.h - bottom, dst.y + dst.h};
+        for (int i = 0; i < 4; ++i) dx[i] = std::round(x[i]), dy[i] = std::round(y[i]);
+    }
+    // Draws the picture with its tint at aAt (the slices moved along with it).
+    auto blit = [&](SDL_BlendMode aMode, std::uint8_t aAlpha, float aShiftX, float aShiftY, const SDL_FRect& aAt) {
+        SDL_SetTextureBlendMode(t, aMode);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, aAlpha);
+        if (!sliced) {
+            SDL_RenderCopyF(mRenderer, t, nullptr, &aAt);
+            return;
+        }
         const int sx[4] = {0, b[0], picture->width - b[2], picture->width};
         const int sy[4] = {0, b[1], picture->height - b[3], picture->height};
-        // Slice edges on whole pixels: neighbours then meet exactly, with no seam
-        // where a renderer rounds each slice on its own (small canvases show it).
-        const float dx[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.w - r),
-                             std::round(dst.x + dst.w)};
-        const float dy[4] = {std::round(dst.y), std::round(dst.y + top), std::round(dst.y + dst.h - bottom),
-                             std::round(dst.y + dst.h)};
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 const SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-                const SDL_FRect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                const SDL_FRect to{dx[col] + aShiftX, dy[row] + aShiftY, dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
                 if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopyF(mRenderer, t, &src, &to);
             }
     };
-    blit(picture->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, tint.a);
-    if (aCommand.material == "Highlight") blit(SDL_BLENDMODE_ADD, static_cast<std::uint8_t>(tint.a * (0.2f + 0.25f * pulse)));
+    const SDL_BlendMode mode = picture->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    // The look as the software renderer lays it out: sliced pictures from their rounded edges,
+    // whole ones from the truncated corner and size.
+    const SDL_FRect at = sliced ? SDL_FRect{dx[0], dy[0], dx[3] - dx[0], dy[3] - dy[0]}
+                                : SDL_FRect{dst.x, dst.y, std::trunc(dst.w), std::trunc(dst.h)};
+    const int lookW = static_cast<int>(at.w), lookH = static_cast<int>(at.h);
+    std::string key = aCommand.sprite + '|' + std::to_string(lookW) + 'x' + std::to_string(lookH) + '|' + KeyOf(tint);
+    if (sliced)
+        for (int i = 1; i < 3; ++i) key += '|' + std::to_string(dx[i] - dx[0]) + ',' + std::to_string(dy[i] - dy[0]);
+    // A whole picture drawn untinted at its own size is its look already.
+    const bool asItIs = !sliced && lookW == picture->width && lookH == picture->height &&
+                        (tint.r & tint.g & tint.b & tint.a) == 255;
+    SDL_Texture* look = asItIs ? nullptr : LookFor(key, lookW, lookH, [&] {
+        return PaintedTexture(lookW, lookH, [&] {
+            blit(SDL_BLENDMODE_NONE, tint.a, -at.x, -at.y, SDL_FRect{0, 0, at.w, at.h});
+        });
+    });
+    if (look) {
+        // A sliced look may leave clear pixels (slices of no width): only a whole one is drawn without blending.
+        SDL_SetTextureBlendMode(look, sliced ? SDL_BLENDMODE_BLEND : mode);
+        SDL_RenderCopyF(mRenderer, look, nullptr, &at);
+    } else {
+        blit(mode, tint.a, 0, 0, dst);
+    }
+    if (aCommand.material == "Highlight")
+        blit(SDL_BLENDMODE_ADD, static_cast<std::uint8_t>(tint.a * (0.2f + 0.25f * pulse)), 0, 0, dst);
 }
 
 void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
@@ -352,19 +463,74 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
     const int vertical = VerticalOf(aCommand.align);
     const float y = vertical == 0 ? r.y : vertical == 1 ? r.y + (r.height - h) * 0.5f : r.y + r.height - h;
     const SDL_Color tint = ToSdl(aCommand.color);
-    SDL_SetTextureBlendMode(text->texture, SDL_BLENDMODE_BLEND);
     // Light text gets a soft dark shadow so it reads over a bright sky or picture.
-    if (aCommand.color.r * 0.3f + aCommand.color.g * 0.59f + aCommand.color.b * 0.11f > 0.55f) {
-        const float offset = std::max(1.0f, static_cast<float>(pixels) / 22.0f);
-        const SDL_FRect shadow{std::round(x + offset), std::round(y + offset), w, h};
+    const bool shadowed = aCommand.color.r * 0.3f + aCommand.color.g * 0.59f + aCommand.color.b * 0.11f > 0.55f;
+    const float offset = std::max(1.0f, static_cast<float>(pixels) / 22.0f);
+    const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    const SDL_FRect shadow{std::round(x + offset), std::round(y + offset), w, h};
+    const std::uint8_t shadowAlpha = static_cast<std::uint8_t>(tint.a * 0.45f);
+    // The label as a look: its shadow and tint baked into one picture.
+    const int shadowX = shadowed ? static_cast<int>(shadow.x - dst.x) : 0;
+    const int shadowY = shadowed ? static_cast<int>(shadow.y - dst.y) : 0;
+    const int lookW = text->width + shadowX, lookH = text->height + shadowY;
+    const std::string key = "text|" + std::to_string(pixels) + '|' + std::to_string(wrap) + '|' +
+                            std::to_string(horizontal) + '|' + KeyOf(tint) + '|' + std::to_string(shadowX) + ',' +
+                            std::to_string(shadowY) + '|' + aCommand.text;
+    SDL_Texture* look = LookFor(key, lookW, lookH, [&] {
+        return LabelTexture(aCommand.text, pixels, wrap, horizontal, tint, shadowX, shadowY, shadowAlpha);
+    });
+    if (look) {
+        SDL_SetTextureBlendMode(look, SDL_BLENDMODE_BLEND);
+        const SDL_FRect at{dst.x, dst.y, static_cast<float>(lookW), static_cast<float>(lookH)};
+        SDL_RenderCopyF(mRenderer, look, nullptr, &at);
+        return;
+    }
+    SDL_SetTextureBlendMode(text->texture, SDL_BLENDMODE_BLEND);
+    if (shadowed) {
         SDL_SetTextureColorMod(text->texture, 0, 0, 0);
-        SDL_SetTextureAlphaMod(text->texture, static_cast<std::uint8_t>(tint.a * 0.45f));
+        SDL_SetTextureAlphaMod(text->texture, shadowAlpha);
         SDL_RenderCopyF(mRenderer, text->texture, nullptr, &shadow);
     }
-    const SDL_FRect dst{std::round(x), std::round(y), w, h};
     SDL_SetTextureColorMod(text->texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(text->texture, tint.a);
     SDL_RenderCopyF(mRenderer, text->texture, nullptr, &dst);
+}
+
+SDL_Texture* SdlRasterizer::LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint,
+                                         int aShadowX, int aShadowY, std::uint8_t aShadowAlpha) {
+    SDL_Surface* drawn = RenderText(aText, aPixels, aWrap, aAlign);
+    if (!drawn) return nullptr;
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(drawn);
+    if (!glyphs) return nullptr;
+    const int w = glyphs->w + aShadowX, h = glyphs->h + aShadowY;
+    // The ink's coverage at (aX, aY) of the drawn label, 0 outside it.
+    auto ink = [&](int aX, int aY) -> float {
+        if (aX < 0 || aY < 0 || aX >= glyphs->w || aY >= glyphs->h) return 0;
+        const auto* row = static_cast<const std::uint8_t*>(glyphs->pixels) + static_cast<std::ptrdiff_t>(aY) * glyphs->pitch;
+        return static_cast<float>(reinterpret_cast<const std::uint32_t*>(row)[aX] >> 24) / 255.0f;
+    };
+    // The tinted ink over its black shadow, as the two would blend onto the screen one after the other.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const float alpha = aTint.a / 255.0f, shadowAlpha = aShadowAlpha / 255.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float front = ink(x, y) * alpha;
+            const float back = aShadowX + aShadowY > 0 ? ink(x - aShadowX, y - aShadowY) * shadowAlpha : 0;
+            const float covered = front + back * (1 - front);
+            if (covered <= 0) continue;
+            const float share = front / covered;  // of the colour, the ink's (the shadow's is black)
+            const auto channel = [&](std::uint8_t aValue) { return static_cast<std::uint32_t>(aValue * share + 0.5f); };
+            pixels[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(Byte(covered)) << 24 |
+                                                          channel(aTint.r) << 16 | channel(aTint.g) << 8 | channel(aTint.b);
+        }
+    SDL_FreeSurface(glyphs);
+    SDL_Texture* texture = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) return nullptr;
+    std::vector<std::uint32_t> converted(pixels.size());
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4, mLookFormat, converted.data(), w * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
+    return texture;
 }
 
 const SdlRasterizer::PictureTexture* SdlRasterizer::TextureFor(const std::string& aName) {
@@ -426,19 +592,22 @@ TTF_Font* SdlRasterizer::FontOfSize(int aPixels) {
     return font;
 }
 
+SDL_Surface* SdlRasterizer::RenderText(const std::string& aText, int aPixels, int aWrap, int aAlign) {
+    TTF_Font* font = FontOfSize(aPixels);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, aAlign == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                  : aAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    return TTF_RenderUTF8_Blended_Wrapped(font, aText.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(aWrap));
+}
+
 const SdlRasterizer::TextTexture* SdlRasterizer::TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign) {
     std::string key = std::to_string(aPixels) + '|' + std::to_string(aWrap) + '|' + std::to_string(aAlign) + '|' + aText;
     if (auto it = mTexts.find(key); it != mTexts.end()) {
         it->second.lastUsed = mFrame;
         return &it->second;
     }
-    TTF_Font* font = FontOfSize(aPixels);
-    if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, aAlign == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                  : aAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                : TTF_WRAPPED_ALIGN_RIGHT);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, aText.c_str(), SDL_Color{255, 255, 255, 255},
-                                                          static_cast<Uint32>(aWrap));
+    SDL_Surface* surface = RenderText(aText, aPixels, aWrap, aAlign);
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(mRenderer, surface);
     TextTexture entry{texture, surface->w, surface->h, mFrame};

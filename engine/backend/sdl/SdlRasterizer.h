@@ -5,7 +5,10 @@
 // SDL2_ttf (wrapped and aligned, with a cache of drawn labels). Pictures
 // live in textures only (their pixels are released from the library once
 // copied), within a budget: past it, the pictures drawn least recently are
-// dropped and made again when next drawn.
+// dropped and made again when next drawn. On a software renderer a sprite
+// whose look (size on screen and tint) has held for a few frames is baked
+// into a texture of that look, within a budget of its own, and drawn 1:1
+// from it; a look that changes every frame (a fade) is drawn as it comes.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +18,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -49,6 +54,12 @@ public:
     void SetPictureBudget(std::size_t aBytes) { mPictureBudget = aBytes; }
 
     static constexpr std::size_t DEFAULT_PICTURE_BUDGET = std::size_t{24} << 20;
+    // The bytes of the baked looks held now.
+    [[nodiscard]] std::size_t CachedLookBytes() const { return mLookBytes; }
+    // Sets the baked looks' budget in bytes: a look that does not fit is drawn as it comes.
+    void SetLookBudget(std::size_t aBytes) { mLookBudget = aBytes; }
+
+    static constexpr std::size_t DEFAULT_LOOK_BUDGET = std::size_t{32} << 20;
 
 private:
     struct PictureTexture {
@@ -63,6 +74,13 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A picture (or a label) as drawn on screen, its tint baked in.
+    struct LookTexture {
+        SDL_Texture* texture = nullptr;  // null until the look has held for a few frames
+        int width = 0, height = 0;
+        int heldFrames = 0;  // consecutive frames it was drawn in
+        std::uint64_t lastUsed = 0;  // frame
+    };
     SdlRasterizer(SDL_Renderer* aRenderer, PictureLibrary& aPictures) : mRenderer(aRenderer), mPictures(aPictures) {}
 
     void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
@@ -76,10 +94,22 @@ private:
     void DrawText(const DrawCommand& aCommand);
     void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
     const PictureTexture* TextureFor(const std::string& aName);
+    // The baked look under aKey (aWidth x aHeight), made by aMake once it has held for a
+    // few frames and fits the budget; null while it is to be drawn as it comes.
+    SDL_Texture* LookFor(const std::string& aKey, int aWidth, int aHeight, const std::function<SDL_Texture*()>& aMake);
+    // A target texture of aWidth x aHeight, cleared clear, with aPaint drawn into it.
+    SDL_Texture* PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint);
+    // Drops the looks not drawn lately.
+    void DropUnusedLooks();
     // Drops the least recently drawn picture textures while over the budget.
     void DropPicturesOverBudget();
     SDL_Texture* TextureForImage(const Bitmap& aImage, std::uint64_t aRevision);
     TTF_Font* FontOfSize(int aPixels);
+    // The label in white, wrapped at aWrap pixels and aligned (0 left, 1 centre, 2 right).
+    SDL_Surface* RenderText(const std::string& aText, int aPixels, int aWrap, int aAlign);
+    // The label tinted over its black shadow (aShadowX, aShadowY pixels down and right, of aShadowAlpha).
+    SDL_Texture* LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint, int aShadowX,
+                              int aShadowY, std::uint8_t aShadowAlpha);
     const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
 
     SDL_Renderer* mRenderer;
@@ -90,6 +120,11 @@ private:
     std::size_t mPictureBytes = 0;
     std::size_t mPictureBudget = DEFAULT_PICTURE_BUDGET;
     std::unordered_map<std::string, TextTexture> mTexts;
+    std::unordered_map<std::string, LookTexture> mLooks;
+    std::size_t mLookBytes = 0;
+    std::size_t mLookBudget = DEFAULT_LOOK_BUDGET;
+    bool mBakesLooks = false;  // only a software renderer gains by them
+    std::uint32_t mLookFormat = 0;  // the screen's own format, for SDL's fast blits
     struct DynamicTexture {
         SDL_Texture* texture = nullptr;
         std::uint64_t revision = 0;

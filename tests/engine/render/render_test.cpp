@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -258,6 +259,106 @@ TEST(SoftwareTarget, NineSliceKeepsCornersAndStretchesTheMiddle) {
     EXPECT_EQ(out.At(58, 58)[1], 0);
 }
 
+// A picture with a gradient and half-clear pixels, so that scaling, tint and alpha all show.
+eng::Picture PatternPicture(std::array<int, 4> aBorder = {}) {
+    eng::Picture p{eng::Bitmap(8, 8, 0), aBorder};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* px = p.image.At(x, y);
+            px[0] = static_cast<std::uint8_t>(32 * x), px[1] = static_cast<std::uint8_t>(32 * y), px[2] = 200;
+            px[3] = (x + y) % 3 == 0 ? 128 : 255;
+        }
+    return p;
+}
+
+// The largest difference of a channel between two pictures of one size.
+int LargestDifference(const eng::Bitmap& aA, const eng::Bitmap& aB) {
+    int largest = 0;
+    for (std::size_t i = 0; i < aA.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(static_cast<int>(aA.pixels[i]) - static_cast<int>(aB.pixels[i])));
+    return largest;
+}
+
+// A sprite whose look holds is baked and drawn from its texture; once its tint or size
+// changes it shows the new look at once, as a sprite drawn afresh does.
+TEST(SoftwareTarget, ABakedLookShowsTheSameAndIsRemadeWhenItsTintOrSizeChanges) {
+    struct Case {
+        const char* what;
+        eng::DrawCommand before, after;
+    };
+    auto sprite = [](eng::Rect aRect, eng::Color aColor, const char* aName = "pattern") {
+        eng::DrawCommand c = Sprite(aRect, aColor, aName);
+        c.pixelScale = 2;
+        return c;
+    };
+    const eng::Color white = eng::Color::White(), orange{1, 0.5f, 0.2f, 1}, faded{1, 1, 1, 0.4f};
+    const std::vector<Case> cases{
+        {"tint", sprite({3.3f, 5.6f, 40, 30}, white), sprite({3.3f, 5.6f, 40, 30}, orange)},
+        {"alpha", sprite({3.3f, 5.6f, 40, 30}, white), sprite({3.3f, 5.6f, 40, 30}, faded)},
+        {"size", sprite({3.3f, 5.6f, 40, 30}, orange), sprite({3.3f, 5.6f, 52.7f, 21}, orange)},
+        {"nine-slice size", sprite({2.5f, 4.4f, 30, 30}, orange, "sliced"), sprite({2.5f, 4.4f, 50, 41}, orange, "sliced")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto listOf = [](const eng::DrawCommand& aSprite) {
+            eng::DrawList list;
+            list.clearColor = eng::Color{0.1f, 0.3f, 0.2f, 1};
+            list.commands.push_back(aSprite);
+            return list;
+        };
+        auto freshDraw = [&](const eng::DrawCommand& aSprite) {
+            Canvas fresh;
+            fresh.pictures.AddMaker("pattern", [] { return PatternPicture(); });
+            fresh.pictures.AddMaker("sliced", [] { return PatternPicture({3, 3, 3, 3}); });
+            return fresh.Draw(listOf(aSprite));
+        };
+        Canvas canvas;
+        canvas.pictures.AddMaker("pattern", [] { return PatternPicture(); });
+        canvas.pictures.AddMaker("sliced", [] { return PatternPicture({3, 3, 3, 3}); });
+        eng::Bitmap held;
+        for (int frame = 0; frame < 5; ++frame) held = canvas.Draw(listOf(c.before));
+        EXPECT_GT(canvas.target->Rasterizer().CachedLookBytes(), 0u) << "the look held: it is baked";
+        EXPECT_LE(LargestDifference(held, freshDraw(c.before)), 2);
+        const eng::Bitmap changed = canvas.Draw(listOf(c.after));
+        const eng::Bitmap expected = freshDraw(c.after);
+        EXPECT_NE(changed.pixels, held.pixels);
+        EXPECT_LE(LargestDifference(changed, expected), 2) << "the new look at once";
+        for (int frame = 0; frame < 5; ++frame) EXPECT_LE(LargestDifference(canvas.Draw(listOf(c.after)), expected), 2);
+    }
+}
+
+// A look that changes every frame (a fade) is never baked; baked looks keep to their budget
+// and go when not drawn for a while.
+TEST(SoftwareTarget, LooksAreBakedOnlyOnceTheyHoldAndKeepToTheirBudget) {
+    Canvas canvas;
+    canvas.pictures.AddMaker("pattern", [] { return PatternPicture(); });
+    eng::SdlRasterizer& rasterizer = canvas.target->Rasterizer();
+    auto frameOf = [](std::vector<eng::DrawCommand> aSprites) {
+        eng::DrawList list;
+        list.commands = std::move(aSprites);
+        return list;
+    };
+    for (int frame = 0; frame < 30; ++frame)
+        canvas.Draw(frameOf({Sprite({0, 0, 32, 32}, eng::Color{1, 1, 1, 0.2f + 0.02f * frame}, "pattern")}));
+    EXPECT_EQ(rasterizer.CachedLookBytes(), 0u) << "a fade is drawn as it comes";
+
+    const std::size_t oneLook = 32 * 32 * 4;
+    rasterizer.SetLookBudget(2 * oneLook);
+    const std::vector<eng::DrawCommand> three{Sprite({0, 0, 32, 32}, eng::Color::White(), "pattern"),
+                                              Sprite({32, 0, 32, 32}, eng::Color::Red(), "pattern"),
+                                              Sprite({0, 32, 32, 32}, eng::Color::Green(), "pattern")};
+    eng::Bitmap shown;
+    for (int frame = 0; frame < 10; ++frame) shown = canvas.Draw(frameOf(three));
+    EXPECT_EQ(rasterizer.CachedLookBytes(), 2 * oneLook) << "two fit, the third is drawn as it comes";
+    rasterizer.SetLookBudget(eng::SdlRasterizer::DEFAULT_LOOK_BUDGET);
+    Canvas fresh;
+    fresh.pictures.AddMaker("pattern", [] { return PatternPicture(); });
+    EXPECT_LE(LargestDifference(shown, fresh.Draw(frameOf(three))), 2);
+
+    for (int frame = 0; frame < 100; ++frame) canvas.Draw(frameOf({three[0]}));
+    EXPECT_EQ(rasterizer.CachedLookBytes(), oneLook) << "looks not drawn for a while went";
+}
+
 // Where a label's ink lies: the leftmost and rightmost lit columns.
 std::pair<int, int> InkColumns(const eng::Bitmap& aImage) {
     int left = aImage.width, right = -1;
@@ -298,6 +399,42 @@ TEST(SoftwareTarget, TextIsAlignedWrappedAndKeepsItsAccents) {
     const auto [leftW, rightW] = InkColumns(canvas.Draw(list));
     EXPECT_LT(rightW, 400);
     EXPECT_GE(leftW, 0);
+}
+
+// A label whose look holds is baked with its shadow: it shows as the label and shadow drawn
+// one over the other do, and a new colour or fade shows at once.
+TEST(SoftwareTarget, ABakedLabelShowsItsShadowAndFollowsItsColour) {
+    auto label = [](eng::Color aColor, float aX) {
+        eng::DrawCommand c;
+        c.kind = eng::DrawKind::Text;
+        c.rect = {aX, 10.4f, 300, 80};
+        c.color = aColor;
+        c.text = "Orion's belt";
+        c.fontSize = 44;
+        c.align = eng::DrawAlign::Center;
+        return c;
+    };
+    auto listOf = [](const eng::DrawCommand& aLabel) {
+        eng::DrawList list;
+        list.clearColor = eng::Color{0.5f, 0.6f, 0.9f, 1};  // bright, so the shadow shows
+        list.commands.push_back(aLabel);
+        return list;
+    };
+    auto freshDraw = [&](const eng::DrawCommand& aLabel) { return Canvas(320, 100).Draw(listOf(aLabel)); };
+    const eng::Color white = eng::Color::White(), paleYellow{1, 0.9f, 0.6f, 0.8f}, dark{0.1f, 0.1f, 0.2f, 1};
+    for (const auto& [before, after] : std::vector<std::pair<eng::DrawCommand, eng::DrawCommand>>{
+             {label(white, 0), label(paleYellow, 0)},      // another colour and alpha
+             {label(paleYellow, 0.3f), label(dark, 0.3f)},  // a dark label has no shadow
+             {label(white, 0.6f), label(white, 7.2f)}}) {   // moved: the shadow's offset rounds another way
+        Canvas canvas(320, 100);
+        eng::Bitmap held;
+        for (int frame = 0; frame < 5; ++frame) held = canvas.Draw(listOf(before));
+        EXPECT_GT(canvas.target->Rasterizer().CachedLookBytes(), 0u) << "the label held: it is baked";
+        EXPECT_LE(LargestDifference(held, freshDraw(before)), 3);
+        EXPECT_LE(LargestDifference(canvas.Draw(listOf(after)), freshDraw(after)), 3);
+        for (int frame = 0; frame < 4; ++frame) canvas.Draw(listOf(after));
+        EXPECT_LE(LargestDifference(canvas.Draw(listOf(after)), freshDraw(after)), 3) << "baked in its turn";
+    }
 }
 
 TEST(SdlRasterizer, AMissingFontIsAnErrorNamingTheFile) {
