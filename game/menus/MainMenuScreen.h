@@ -53,6 +53,8 @@ public:
     const eng::Template* webViewTemplate = nullptr;
     std::string contestUrl;
     eng::Ref<eng::Button> btnContestRules;
+    // Opens the collection without a hunt: the HUD's collection menu on its own.
+    eng::Ref<eng::Button> btnCollection;
     Month_Day dateToUnlockBig{11, 30};
     Month_Day dateToLockBig{12, 31};
     int constellationFoundNeeded = 20;
@@ -130,6 +132,7 @@ private:
     void SaveNow();
     void ShowRulesPopup();
     void OnScanClick();
+    void OnCollectionClick();
     eng::Routine StartReward(int aReward);
     void PlayRewardMoment(bool aSantaOnly);
     void EndRewardMoment();
