@@ -5,6 +5,7 @@
 #include "engine/loc/Localization.h"
 #include "engine/scene/Content.h"
 #include "engine/world/World.h"
+#include "game/base/ComfortSettings.h"
 #include "game/events/EventManager.h"
 #include "game/events/ListenerSwitch.h"
 #include "game/save/SaveManager.h"
@@ -172,7 +173,8 @@ void HUDScreen::SetLocalCollectionCounter() {
 }
 
 void HUDScreen::CountFind() {
-    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->Vibrate(FIND_VIBRATION_MS);
+    eng::Device* device = GetWorld().TryGet<eng::Device>();
+    if (device && Comfort(GetWorld()).vibrateOnFind) device->Vibrate(FIND_VIBRATION_MS);
     SetCollectionCounter();
     ++LocalCollectionCount;
     SetLocalCollectionCounter();

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/world/World.h"
 #include "game/audio/AudioEvents.h"
+#include "game/base/ComfortSettings.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/camera/Venue.h"
@@ -68,6 +69,7 @@ void MainMenuScreen::Describe(eng::Fields<MainMenuScreen>& f) {
     f.Field("contestUrl", &MainMenuScreen::contestUrl);
     f.Field("btnContestRules", &MainMenuScreen::btnContestRules);
     f.Field("btnCollection", &MainMenuScreen::btnCollection);
+    f.Field("btnSettings", &MainMenuScreen::btnSettings);
     f.Field("dateToUnlockBig", &MainMenuScreen::dateToUnlockBig);
     f.Field("dateToLockBig", &MainMenuScreen::dateToLockBig);
     f.Field("constellationFoundNeeded", &MainMenuScreen::constellationFoundNeeded);
@@ -123,6 +125,7 @@ void MainMenuScreen::Listen(bool aOn) {
 
 void MainMenuScreen::OnStart() {
     Listen(true);
+    ApplyComfortVolumes(Comfort(GetWorld()));
     const RunValues& run = GetWorld().Local<RunValues>();
     if (eng::Animator* progression = animatorProgression.Get()) {
         progression->ResetTrigger("Contest Button Pulse");
@@ -201,12 +204,22 @@ void MainMenuScreen::BindButtons() {
     }
     if (eng::Button* collection = btnCollection.Get()) {
         collection->onClick.RemoveListener(this, &MainMenuScreen::OnCollectionClick);
+    if (eng::Button* settings = btnSettings.Get()) settings->onClick.RemoveListener(this, &MainMenuScreen::OnSettingsClick);
         collection->onClick.AddListener(this, &MainMenuScreen::OnCollectionClick);
+    }
+    if (eng::Button* settings = btnSettings.Get()) {
+        settings->onClick.RemoveListener(this, &MainMenuScreen::OnSettingsClick);
+        settings->onClick.AddListener(this, &MainMenuScreen::OnSettingsClick);
     }
 }
 
 void MainMenuScreen::OnScanClick() { ShowScreen(EScreen::DadIvuvQRCode); }
 void MainMenuScreen::ShowRulesPopup() { ShowRegistered(EScreen::BigContestRulesPopUp); }
+
+void MainMenuScreen::OnSettingsClick() {
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
+    if (!IsScreenShown(EScreen::SettingsPopUp)) ShowRegistered(EScreen::SettingsPopUp);
+}
 
 // The collection takes the menu's place; back or its close button brings the menu back.
 void MainMenuScreen::OnCollectionClick() {
@@ -267,6 +280,7 @@ void MainMenuScreen::OnDestroy() {
     if (eng::Button* rules = btnContestRules.Get()) rules->onClick.RemoveListener(this, &MainMenuScreen::ShowRulesPopup);
     if (eng::Button* collection = btnCollection.Get())
         collection->onClick.RemoveListener(this, &MainMenuScreen::OnCollectionClick);
+    if (eng::Button* settings = btnSettings.Get()) settings->onClick.RemoveListener(this, &MainMenuScreen::OnSettingsClick);
     if (mListening) Listen(false);
     DestroyWebView();
     BaseAppScreen::OnDestroy();

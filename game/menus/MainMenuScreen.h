@@ -55,6 +55,7 @@ public:
     eng::Ref<eng::Button> btnContestRules;
     // Opens the collection without a hunt: the HUD's collection menu on its own.
     eng::Ref<eng::Button> btnCollection;
+    eng::Ref<eng::Button> btnSettings;  // the settings popup
     Month_Day dateToUnlockBig{11, 30};
     Month_Day dateToLockBig{12, 31};
     int constellationFoundNeeded = 20;
@@ -133,6 +134,7 @@ private:
     void ShowRulesPopup();
     void OnScanClick();
     void OnCollectionClick();
+    void OnSettingsClick();
     eng::Routine StartReward(int aReward);
     void PlayRewardMoment(bool aSantaOnly);
     void EndRewardMoment();

@@ -33,6 +33,7 @@
 #include "game/menus/ContestPopups.h"
 #include "game/menus/GenerateQRCodeScreen.h"
 #include "game/menus/MainMenuScreen.h"
+#include "game/menus/SettingsPopUp.h"
 #include "game/menus/TutorialPopupScreen.h"
 #include "game/sky/SkyStation.h"
 #include "game/ui/LocUtils.h"
@@ -58,6 +59,11 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
         for (int step = 1; step <= game::MainMenuScreen::REWARD_TEXT_COUNT; ++step)
             t["MainMenu/Panel/RewardText"].push_back("Localization/rewardsText_step" + std::to_string(step));
         t["BigContestRulesPopUp/Panel/RulesText"] = {game::RulesPopUp::RULES_TERM};
+        // "{value}" is at least as wide as what fills it (100%, on, non).
+        t["SettingsPopUp/Panel/BtnSound/Label"] = {game::SettingsPopUp::SOUND_TERM};
+        t["SettingsPopUp/Panel/BtnMusic/Label"] = {game::SettingsPopUp::MUSIC_TERM};
+        t["SettingsPopUp/Panel/BtnVibrate/Label"] = {game::SettingsPopUp::VIBRATE_TERM};
+        t["SettingsPopUp/Panel/BtnMotion/Label"] = {game::SettingsPopUp::MOTION_TERM};
         t["InvalidQRCodePopUp/Panel/ErrorText"] = {game::QRDecodeTest::INVALID_TERM};
         for (int id = 0; id < game::CONSTELLATION_COUNT; ++id) {
             const std::string name = game::LocUtils::NameTerm(static_cast<game::EConstellation>(id));
