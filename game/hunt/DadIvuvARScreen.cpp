@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/device/Gyroscope.h"
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
 #include "game/base/FindService.h"
@@ -111,7 +112,17 @@ eng::Routine DadIvuvARScreen::WaitForScene() {
     }
     HideIfShown(EScreen::TransitionLoading);
     // Its own routine: this one ends here, the message must not end with it.
-    mMessage = StartRoutine(MessageRoutine(GetWorld().GetLocalization().Translate(READY_TERM)));
+    mMessage = StartRoutine(MessageRoutine(GetWorld().GetLocalization().Translate(ReadyTerm())));
+}
+
+const char* DadIvuvARScreen::ReadyTerm() {
+    struct DragHint {
+        bool shown = false;
+    };
+    DragHint& hint = GetWorld().Local<DragHint>();
+    if (hint.shown || GetWorld().GetGyroscope().IsPresent()) return READY_TERM;
+    hint.shown = true;
+    return DRAG_HINT_TERM;
 }
 
 void DadIvuvARScreen::StartMessage(const std::string& aText) {

@@ -47,7 +47,8 @@ namespace {
 const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
     static const std::map<std::string, std::vector<std::string>> terms = [] {
         std::map<std::string, std::vector<std::string>> t;
-        t["DadIvuvAR/Panel/MessagePanel/MessagingText"] = {game::DadIvuvARScreen::READY_TERM, game::SkyStation::ALL_FOUND_TERM,
+        t["DadIvuvAR/Panel/MessagePanel/MessagingText"] = {game::DadIvuvARScreen::READY_TERM, game::DadIvuvARScreen::DRAG_HINT_TERM,
+                                                           game::SkyStation::ALL_FOUND_TERM,
                                                            game::SkyStation::RESET_TERM};
         t["HUDCollectionMenu/Panel/Notification/NotificationText"] = {game::HUDScreen::NEW_FOUND_TERM,
                                                                       game::HUDScreen::ALREADY_FOUND_TERM};
