@@ -6,7 +6,6 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
 #include "engine/world/World.h"
-#include "game/audio/SoundManager.h"
 
 namespace game {
 namespace {
@@ -84,13 +83,6 @@ bool SaveComfort(eng::World& aWorld, std::string& aError) {
         return false;
     }
     return true;
-}
-
-void ApplyComfortVolumes(const ComfortSettings& aSettings) {
-    if (!SoundManager::IsInstantiated()) return;
-    SoundManager& sounds = *SoundManager::Instance();
-    sounds.SetMixerVolume(EAudioType::Sfx, static_cast<float>(aSettings.soundVolume) / 100.0f);
-    sounds.SetMixerVolume(EAudioType::Music, static_cast<float>(aSettings.musicVolume) / 100.0f);
 }
 
 }  // namespace game

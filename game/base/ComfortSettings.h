@@ -2,7 +2,8 @@
 // The player's comfort settings, one copy a world (GetWorld().Local<ComfortSettings>()):
 // the sound and music volumes, the buzz of a find, reduced motion (no parallax
 // of the sky, no bursts). The defaults are the game as it always played.
-// Comfort(aWorld) reads them from the data folder on first use.
+// Comfort(aWorld) reads them from the data folder on first use; the volumes
+// reach the mixer through ApplyComfortVolumes (game/audio/SoundManager.h).
 #include <string>
 
 namespace eng {
@@ -34,7 +35,5 @@ std::string ComfortSettingsText(const ComfortSettings& aSettings);
 // Writes the world's settings to its data folder at once (a whole new file or
 // the old one kept); false with the reason in aError on a failure.
 bool SaveComfort(eng::World& aWorld, std::string& aError);
-// Puts the volumes into the mixer, when the sound manager is there.
-void ApplyComfortVolumes(const ComfortSettings& aSettings);
 
 }  // namespace game

@@ -12,7 +12,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/world/World.h"
 #include "game/audio/AudioEvents.h"
-#include "game/base/ComfortSettings.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/camera/Venue.h"
@@ -125,7 +124,6 @@ void MainMenuScreen::Listen(bool aOn) {
 
 void MainMenuScreen::OnStart() {
     Listen(true);
-    ApplyComfortVolumes(Comfort(GetWorld()));
     const RunValues& run = GetWorld().Local<RunValues>();
     if (eng::Animator* progression = animatorProgression.Get()) {
         progression->ResetTrigger("Contest Button Pulse");

@@ -4,6 +4,7 @@
 #include "engine/loc/Localization.h"
 #include "engine/world/World.h"
 #include "game/audio/AudioEvents.h"
+#include "game/audio/SoundManager.h"
 #include "game/base/ComfortSettings.h"
 #include "game/ui/LocUtils.h"
 
