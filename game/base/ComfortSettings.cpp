@@ -5,6 +5,7 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
 
 namespace game {
@@ -41,6 +42,7 @@ ComfortSettings ParseComfortSettings(const std::string& aText) {
     ReadPercent(root, "musicVolume", settings.musicVolume);
     ReadBool(root, "vibrateOnFind", settings.vibrateOnFind);
     ReadBool(root, "reducedMotion", settings.reducedMotion);
+    ReadBool(root, "largerText", settings.largerText);
     return settings;
 }
 
@@ -48,7 +50,8 @@ std::string ComfortSettingsText(const ComfortSettings& aSettings) {
     const json root = {{"soundVolume", aSettings.soundVolume},
                        {"musicVolume", aSettings.musicVolume},
                        {"vibrateOnFind", aSettings.vibrateOnFind},
-                       {"reducedMotion", aSettings.reducedMotion}};
+                       {"reducedMotion", aSettings.reducedMotion},
+                       {"largerText", aSettings.largerText}};
     return root.dump(2) + "\n";
 }
 
@@ -67,6 +70,10 @@ ComfortSettings& Comfort(eng::World& aWorld) {
     }
     settings.loaded = true;
     return settings;
+}
+
+void ApplyComfortText(eng::World& aWorld) {
+    aWorld.GetUi().SetTextScale(Comfort(aWorld).largerText ? ComfortSettings::LARGER_TEXT_SCALE : 1.0f);
 }
 
 bool SaveComfort(eng::World& aWorld, std::string& aError) {

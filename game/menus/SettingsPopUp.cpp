@@ -43,6 +43,7 @@ void SettingsPopUp::Bind(bool aOn) {
     bind(musicBtn, &SettingsPopUp::StepMusic);
     bind(vibrateBtn, &SettingsPopUp::StepVibrate);
     bind(motionBtn, &SettingsPopUp::StepMotion);
+    bind(textBtn, &SettingsPopUp::StepText);
 }
 
 void SettingsPopUp::StepSound() {
@@ -69,8 +70,15 @@ void SettingsPopUp::StepMotion() {
     Changed();
 }
 
+void SettingsPopUp::StepText() {
+    ComfortSettings& settings = Comfort(GetWorld());
+    settings.largerText = !settings.largerText;
+    Changed();
+}
+
 void SettingsPopUp::Changed() {
     ApplyComfortVolumes(Comfort(GetWorld()));
+    ApplyComfortText(GetWorld());
     // After the volumes: the tap sounds at the level just chosen.
     PostAudioEvent(GetObject(), BUTTON_SOUND);
     std::string error;
@@ -89,6 +97,7 @@ void SettingsPopUp::ShowValues() {
     show(musicText, MUSIC_TERM, std::to_string(settings.musicVolume) + "%");
     show(vibrateText, VIBRATE_TERM, onOff(settings.vibrateOnFind));
     show(motionText, MOTION_TERM, onOff(settings.reducedMotion));
+    show(textText, TEXT_TERM, onOff(settings.largerText));
 }
 
 }  // namespace game

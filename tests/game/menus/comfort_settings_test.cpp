@@ -20,6 +20,7 @@ TEST(ComfortSettingsFile, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
     chosen.musicVolume = 0;
     chosen.vibrateOnFind = false;
     chosen.reducedMotion = true;
+    chosen.largerText = true;
     ComfortSettings soundOnly;
     soundOnly.soundVolume = 50;
     const Case cases[] = {
@@ -27,7 +28,8 @@ TEST(ComfortSettingsFile, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
         {"not json", defaults},
         {"[1, 2]", defaults},
         {"{}", defaults},
-        {R"({"soundVolume": 50, "musicVolume": 0, "vibrateOnFind": false, "reducedMotion": true})", chosen},
+        {R"({"soundVolume": 50, "musicVolume": 0, "vibrateOnFind": false, "reducedMotion": true,
+            "largerText": true})", chosen},
         {R"({"soundVolume": 50, "musicVolume": 150, "vibrateOnFind": "no", "reducedMotion": 1})", soundOnly},
         {R"({"soundVolume": -1, "musicVolume": "loud", "extra": {"a": 1}})", defaults},
         {R"({"soundVolume": 50, "reducedMotion": null, "vibrateOnFind": [true]})", soundOnly},
@@ -41,6 +43,7 @@ TEST(ComfortSettingsFile, AWrittenTextReadsBackTheSame) {
     settings.musicVolume = 50;
     settings.vibrateOnFind = false;
     settings.reducedMotion = true;
+    settings.largerText = true;
     EXPECT_EQ(ParseComfortSettings(game::ComfortSettingsText(settings)), settings);
     EXPECT_EQ(ParseComfortSettings(game::ComfortSettingsText(ComfortSettings{})), ComfortSettings{});
 }

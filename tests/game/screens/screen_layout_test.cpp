@@ -65,6 +65,7 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
         t["SettingsPopUp/Panel/BtnMusic/Label"] = {game::SettingsPopUp::MUSIC_TERM};
         t["SettingsPopUp/Panel/BtnVibrate/Label"] = {game::SettingsPopUp::VIBRATE_TERM};
         t["SettingsPopUp/Panel/BtnMotion/Label"] = {game::SettingsPopUp::MOTION_TERM};
+        t["SettingsPopUp/Panel/BtnText/Label"] = {game::SettingsPopUp::TEXT_TERM};
         t["InvalidQRCodePopUp/Panel/ErrorText"] = {game::QRDecodeTest::INVALID_TERM};
         for (int id = 0; id < game::CONSTELLATION_COUNT; ++id) {
             const std::string name = game::LocUtils::NameTerm(static_cast<game::EConstellation>(id));
