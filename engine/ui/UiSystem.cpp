@@ -223,7 +223,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
             } else if (const auto* text = dynamic_cast<const Text*>(g)) {
                 item.isText = true;
                 item.text = text->m_Text;
-                item.fontSize = text->m_FontSize;
+                item.fontSize = text->m_FontSize * mTextScale;
                 item.alignment = text->m_Alignment;
             }
             item.sortingLayer = entry.canvas->m_SortingLayerName;

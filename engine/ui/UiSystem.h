@@ -66,6 +66,10 @@ public:
     float ScaleFactor() const;  // pixels per canvas unit
     Vector2 ScreenToCanvas(Vector2 aPixels) const { return aPixels / ScaleFactor(); }
     Vector2 CanvasToScreen(Vector2 aUnits) const { return aUnits * ScaleFactor(); }
+    // Every label's font size is drawn this many times larger (1: as authored);
+    // a label that then outgrows its box shrinks back as any label does.
+    void SetTextScale(float aScale) { mTextScale = aScale > 0 ? aScale : 1.0f; }
+    float TextScale() const { return mTextScale; }
 
     // Sorting layers from bottom to top; "Default" is always first. An unknown
     // name sorts as "Default".
@@ -118,6 +122,7 @@ private:
 
     World& mWorld;
     Vector2 mScreen{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+    float mTextScale = 1.0f;
     std::vector<std::string> mSortingLayers{"Default"};
     Ref<SceneObject> mPressed;  // where the primary press went
 };

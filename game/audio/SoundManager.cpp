@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "game/base/ComfortSettings.h"
 
 namespace game {
 
@@ -229,6 +230,8 @@ void SoundManager::AttachAudioListener(eng::AudioListener* aListener) {
 }
 
 void SoundManager::OnStart() {
+    // The player's volumes before the first sound of the run.
+    ApplyComfortVolumes(Comfort(GetWorld()));
     if (m_StartMusic.empty()) return;
     // A long clip may be made over frames (see AudioEngine::SetClipWorkPerFrame): the title shows meanwhile.
     auto sound = m_SoundDict.find(m_StartMusic);
@@ -259,6 +262,13 @@ void SoundManager::OnUpdate() {
     const float dt = GetWorld().GetTime().deltaTime;
     for (const auto& diffuser : mDiffuser)
         if (diffuser) diffuser->FrameStep(dt);
+}
+
+void ApplyComfortVolumes(const ComfortSettings& aSettings) {
+    if (!SoundManager::IsInstantiated()) return;
+    SoundManager& sounds = *SoundManager::Instance();
+    sounds.SetMixerVolume(EAudioType::Sfx, static_cast<float>(aSettings.soundVolume) / 100.0f);
+    sounds.SetMixerVolume(EAudioType::Music, static_cast<float>(aSettings.musicVolume) / 100.0f);
 }
 
 }  // namespace game

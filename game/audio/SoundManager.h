@@ -28,6 +28,8 @@ class AudioEngine;
 
 namespace game {
 
+struct ComfortSettings;
+
 struct SSoundDiffuserInfo {
     int m_NbAudioSource = 4;
     bool m_IsAutoIncrease = true;
@@ -113,5 +115,9 @@ private:
     eng::Ref<eng::AudioListener> m_CurrentAudioListener;
     bool mStartMusicWaiting = false;  // the start music waits for its clip
 };
+
+// The player's sound and music volumes (game/base/ComfortSettings.h) on the
+// mixer's Sfx and Music groups, when the sound manager is there.
+void ApplyComfortVolumes(const ComfortSettings& aSettings);
 
 }  // namespace game

@@ -8,7 +8,8 @@ const std::vector<std::string_view>& EnumNames<game::EScreen>::Get() {
         "DadIvuvAR",              "HUDCollectionMenu",  "GenerateQRCode",       "QRCodeTimeoutPopUp",
         "QuitPopUp",              "InvalidQRCodePopUp", "TutoPopup",            "TransitionLoading",
         "SmallContestBriefPopUp", "BigContestBriefPopUp", "BigContestCompletedPopUp", "BigContestRulesPopUp",
-        "IncreaseYourChances",    "ContestFirstAccess", "ContestReminder"};
+        "IncreaseYourChances",    "ContestFirstAccess", "ContestReminder",
+        "SettingsPopUp"};
     return names;
 }
 

@@ -29,7 +29,8 @@ enum class EScreen {
     IncreaseYourChances = 16,
     ContestFirstAccess = 17,
     ContestReminder = 18,
-    Last = 19,  // the count of screens; not a screen
+    SettingsPopUp = 19,
+    Last = 20,  // the count of screens; not a screen
 };
 
 // Bottom to top: a higher value draws above a lower one.

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Gyroscope.h"
 #include "engine/loc/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/world/World.h"
@@ -171,7 +172,17 @@ eng::Routine DadIvuvARScreen::WaitForScene() {
     }
     HideIfShown(EScreen::TransitionLoading);
     // Its own routine: this one ends here, the message must not end with it.
-    mMessage = StartRoutine(MessageRoutine(GetWorld().GetLocalization().Translate(READY_TERM)));
+    mMessage = StartRoutine(MessageRoutine(GetWorld().GetLocalization().Translate(ReadyTerm())));
+}
+
+const char* DadIvuvARScreen::ReadyTerm() {
+    struct DragHint {
+        bool shown = false;
+    };
+    DragHint& hint = GetWorld().Local<DragHint>();
+    if (hint.shown || GetWorld().GetGyroscope().IsPresent()) return READY_TERM;
+    hint.shown = true;
+    return DRAG_HINT_TERM;
 }
 
 void DadIvuvARScreen::StartMessage(const std::string& aText) {

@@ -22,6 +22,8 @@ class DadIvuvARScreen : public BaseAppScreen {
 public:
     static constexpr const char* TAG = "DadIvuvARScreen";
     static constexpr const char* READY_TERM = "Localization/searchScreen_readyToHunt";
+    // In place of the ready message on the first hunt of a run without a gyroscope (none, or refused).
+    static constexpr const char* DRAG_HINT_TERM = "Localization/searchScreen_dragToLook";
     static constexpr const char* BUTTON_SOUND = "Play_sfx_collectionMenu_01_btn";
     static constexpr float MESSAGE_CLOSING_SECONDS = 0.5f;
     // The hunt's own loop cross-fades with the menus' as a hunt opens and closes;
@@ -79,6 +81,8 @@ private:
     void OnHelp();
     eng::Routine WaitForScene();
     eng::Routine MessageRoutine(std::string aText);
+    // The hunt's first message: the drag hint once a run where the phone gives no attitude, else ready.
+    const char* ReadyTerm();
     void OnMessageEvent(std::string aText) { StartMessage(aText); }
     void OnNotification(bool aCanShow) { canShowMessage = aCanShow; }
     void OnMenuOpened();

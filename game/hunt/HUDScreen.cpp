@@ -5,6 +5,7 @@
 #include "engine/loc/Localization.h"
 #include "engine/scene/Content.h"
 #include "engine/world/World.h"
+#include "game/base/ComfortSettings.h"
 #include "game/events/EventManager.h"
 #include "game/events/ListenerSwitch.h"
 #include "game/save/SaveManager.h"
@@ -28,6 +29,7 @@ void HUDScreen::Describe(eng::Fields<HUDScreen>& f) {
     f.Field("notificationAnimator", &HUDScreen::notificationAnimator);
     f.Field("notificationDuration", &HUDScreen::notificationDuration);
     f.Field("notificationText", &HUDScreen::notificationText);
+    f.Field("localCollectionLabel", &HUDScreen::localCollectionLabel);
 }
 
 void HUDScreen::DescribeOperations(eng::Operations<HUDScreen>& o) {
@@ -36,17 +38,42 @@ void HUDScreen::DescribeOperations(eng::Operations<HUDScreen>& o) {
 }
 
 void HUDScreen::OnStart() {
-    CloseMenu();
+    if (!mFromMenu) CloseMenu();
     HideNotification();
     SetCollectionCounter();
     Listen(true);
     VisibleStateChanged.AddListener(this, &HUDScreen::KeepScreenOn);
     if (eng::Button* open = openBtn.Get()) open->onClick.AddListener(this, &HUDScreen::OpenMenu);
-    if (eng::Button* close = closeBtn.Get()) close->onClick.AddListener(this, &HUDScreen::CloseMenu);
+    if (eng::Button* close = closeBtn.Get()) close->onClick.AddListener(this, &HUDScreen::OnCloseClick);
 }
 
+void HUDScreen::OnInit(const std::any& aParameter) {
+    BaseAppScreen::OnInit(aParameter);
+    if (!std::any_cast<CollectionFromMenu>(&aParameter)) return;
+    mFromMenu = true;
+    SetBackButtonAccess(EBackButtonAccess::Allowed);
+    for (eng::Component* part : {static_cast<eng::Component*>(openBtn.Get()),
+                                 static_cast<eng::Component*>(LocalCollectionCounter.Get()),
+                                 static_cast<eng::Component*>(localCollectionLabel.Get())})
+        if (part) part->GetObject().SetActive(false);
+    OpenMenu();
+}
+
+void HUDScreen::OnCloseClick() {
+    if (mFromMenu) OnBtnClickBack();
+    else CloseMenu();
+}
+
+// Only from the menu: in a hunt the back key is the sky screen's.
+void HUDScreen::OnBtnClickBack() {
+    if (EventManager::IsInstantiated()) EventManager::Instance()->Dispatch(EGlobalEvent::OnCollectionMenuClosed);
+    PostAudioEvent(GetObject(), audio_event::MENU_TRANSITION_OUT);
+    BaseAppScreen::OnBtnClickBack();
+}
+
+// A hunt needs the screen on (a reveal takes seconds of holding still); the collection alone does not.
 void HUDScreen::KeepScreenOn(bool aVisible) {
-    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(aVisible);
+    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->SetKeepScreenOn(aVisible && !mFromMenu);
 }
 
 void HUDScreen::Listen(bool aOn) {
@@ -146,7 +173,8 @@ void HUDScreen::SetLocalCollectionCounter() {
 }
 
 void HUDScreen::CountFind() {
-    if (eng::Device* device = GetWorld().TryGet<eng::Device>()) device->Vibrate(FIND_VIBRATION_MS);
+    eng::Device* device = GetWorld().TryGet<eng::Device>();
+    if (device && Comfort(GetWorld()).vibrateOnFind) device->Vibrate(FIND_VIBRATION_MS);
     SetCollectionCounter();
     ++LocalCollectionCount;
     SetLocalCollectionCounter();

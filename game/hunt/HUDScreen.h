@@ -2,7 +2,10 @@
 // The heads-up display over the sky: the overall and station counters, the
 // collection menu that slides in on a look down (or its open button) and out
 // on a look up, a reveal or its close button, and the find banner shown for
-// notificationDuration seconds.
+// notificationDuration seconds. Shown with CollectionFromMenu (from the main
+// menu, no hunt open), it is the collection alone: the menu opens at once,
+// without the station's counter or the open button, and its close button or
+// the back key leaves for the main menu.
 #include "engine/anim/Animator.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/FieldsFwd.h"
@@ -18,6 +21,9 @@ struct TemplateComponent;
 namespace game {
 
 class SkyStationData;
+
+// The parameter of a HUD shown from the main menu.
+struct CollectionFromMenu {};
 
 class HUDScreen : public BaseAppScreen {
 public:
@@ -40,6 +46,7 @@ public:
     eng::Ref<eng::Animator> notificationAnimator;  // bool "Notif_Actived"
     float notificationDuration = 3;
     eng::Ref<eng::Text> notificationText;
+    eng::Ref<eng::Text> localCollectionLabel;  // LocalCollectionCounter's label, both hidden from the menu
 
     static void Describe(eng::Fields<HUDScreen>& f);
     static void DescribeOperations(eng::Operations<HUDScreen>& o);
@@ -60,8 +67,10 @@ public:
 
     // Constellations 0..20 found in the user save.
     [[nodiscard]] static int FoundCount();
+    void OnBtnClickBack() override;
 
 protected:
+    void OnInit(const std::any& aParameter) override;
     void OnStart() override;
     void OnDestroy() override;
 
@@ -70,10 +79,12 @@ private:
     // The phone's screen stays on while the HUD is up (a reveal takes seconds of holding still).
     void KeepScreenOn(bool aVisible);
     void OnLookDown();
+    void OnCloseClick();
     eng::Routine NotificationCooldown();
 
     eng::RoutineHandle mCooldown;
     bool mListening = false;
+    bool mFromMenu = false;
 };
 
 }  // namespace game

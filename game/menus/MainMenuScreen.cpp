@@ -16,6 +16,7 @@
 #include "game/base/GameServices.h"
 #include "game/camera/Venue.h"
 #include "game/events/ListenerSwitch.h"
+#include "game/hunt/HUDScreen.h"
 #include "game/menus/ContestAddress.h"
 #include "game/menus/RewardMoment.h"
 #include "game/save/SaveManager.h"
@@ -59,6 +60,8 @@ void MainMenuScreen::Describe(eng::Fields<MainMenuScreen>& f) {
     f.Field("webViewTemplate", &MainMenuScreen::webViewTemplate);
     f.Field("contestUrl", &MainMenuScreen::contestUrl);
     f.Field("btnContestRules", &MainMenuScreen::btnContestRules);
+    f.Field("btnCollection", &MainMenuScreen::btnCollection);
+    f.Field("btnSettings", &MainMenuScreen::btnSettings);
     f.Field("dateToUnlockBig", &MainMenuScreen::dateToUnlockBig);
     f.Field("dateToLockBig", &MainMenuScreen::dateToLockBig);
     f.Field("constellationFoundNeeded", &MainMenuScreen::constellationFoundNeeded);
@@ -196,10 +199,33 @@ void MainMenuScreen::BindButtons() {
         rules->onClick.RemoveListener(this, &MainMenuScreen::ShowRulesPopup);
         rules->onClick.AddListener(this, &MainMenuScreen::ShowRulesPopup);
     }
+    if (eng::Button* collection = btnCollection.Get()) {
+        collection->onClick.RemoveListener(this, &MainMenuScreen::OnCollectionClick);
+    if (eng::Button* settings = btnSettings.Get()) settings->onClick.RemoveListener(this, &MainMenuScreen::OnSettingsClick);
+        collection->onClick.AddListener(this, &MainMenuScreen::OnCollectionClick);
+    }
+    if (eng::Button* settings = btnSettings.Get()) {
+        settings->onClick.RemoveListener(this, &MainMenuScreen::OnSettingsClick);
+        settings->onClick.AddListener(this, &MainMenuScreen::OnSettingsClick);
+    }
 }
 
 void MainMenuScreen::OnScanClick() { ShowScreen(EScreen::DadIvuvQRCode); }
 void MainMenuScreen::ShowRulesPopup() { ShowRegistered(EScreen::BigContestRulesPopUp); }
+
+void MainMenuScreen::OnSettingsClick() {
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
+    if (!IsScreenShown(EScreen::SettingsPopUp)) ShowRegistered(EScreen::SettingsPopUp);
+}
+
+// The collection takes the menu's place; back or its close button brings the menu back.
+void MainMenuScreen::OnCollectionClick() {
+    ScreenManager* screens = Screens();
+    if (!screens || IsScreenShown(EScreen::HUDCollectionMenu)) return;
+    PostAudioEvent(GetObject(), BUTTON_SOUND);
+    if (screens->ShowWithParameter(EScreen::HUDCollectionMenu, CollectionFromMenu{}, EScreenHistory::Register))
+        screens->Hide(EScreen::MainMenu);
+}
 
 void MainMenuScreen::UnbindScanButton() {
     if (eng::Button* scan = btnDadIvuvQRCode.Get()) scan->onClick.RemoveListener(this, &MainMenuScreen::OnScanClick);
@@ -249,6 +275,9 @@ void MainMenuScreen::OnDestroy() {
     UnbindScanButton();
     if (eng::Button* contest = btnContest.Get()) contest->onClick.RemoveListener(this, &MainMenuScreen::OnContestClick);
     if (eng::Button* rules = btnContestRules.Get()) rules->onClick.RemoveListener(this, &MainMenuScreen::ShowRulesPopup);
+    if (eng::Button* collection = btnCollection.Get())
+        collection->onClick.RemoveListener(this, &MainMenuScreen::OnCollectionClick);
+    if (eng::Button* settings = btnSettings.Get()) settings->onClick.RemoveListener(this, &MainMenuScreen::OnSettingsClick);
     if (mListening) Listen(false);
     DestroyWebView();
     BaseAppScreen::OnDestroy();

@@ -54,6 +54,9 @@ public:
     const eng::Template* webViewTemplate = nullptr;
     std::string contestUrl;
     eng::Ref<eng::Button> btnContestRules;
+    // Opens the collection without a hunt: the HUD's collection menu on its own.
+    eng::Ref<eng::Button> btnCollection;
+    eng::Ref<eng::Button> btnSettings;  // the settings popup
     Month_Day dateToUnlockBig{11, 30};
     Month_Day dateToLockBig{12, 31};
     int constellationFoundNeeded = 20;
@@ -139,6 +142,8 @@ private:
     void SaveNow();
     void ShowRulesPopup();
     void OnScanClick();
+    void OnCollectionClick();
+    void OnSettingsClick();
     eng::Routine StartReward(int aReward);
     void PlayRewardMoment(bool aSantaOnly);
     void EndRewardMoment();

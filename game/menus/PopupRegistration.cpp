@@ -7,6 +7,7 @@
 #include "game/menus/PlainPopups.h"
 #include "game/menus/QRCodePopUpScreen.h"
 #include "game/menus/QuitPopUp.h"
+#include "game/menus/SettingsPopUp.h"
 #include "game/menus/SOBackgroundConfig.h"
 #include "game/menus/TutorialPopupScreen.h"
 // The main menu and the contest.
@@ -23,6 +24,7 @@ void RegisterPopupTypes() {
     registry.Register<TitleLoadingScreen>();
     registry.Register<TutorialPopupScreen>();
     registry.Register<QuitPopUp>();
+    registry.Register<SettingsPopUp>();
     registry.Register<QRCodePopUpScreen>();
     registry.Register<ScanQRCodePopUp>();
     registry.Register<SnowFlakePopUpScreen>();

@@ -12,6 +12,7 @@
 #include "engine/log/Trace.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/base/ComfortSettings.h"
 #include "game/screens/BaseScreen.h"
 
 namespace game {
@@ -94,6 +95,7 @@ void ScreenManager::CreateLayers() {
     }
     // The canvases of the screens sort by their layer's name.
     world.GetUi().SetSortingLayers(sortingLayers);
+    ApplyComfortText(world);  // the player's text size, before the first screen
     if (!m_LayerMap) eng::Log::Error("ScreenManager: no layer map; the layers use default settings");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/world/World.h"
+#include "game/base/ComfortSettings.h"
 #include "game/sky/GyroCamera.h"
 
 namespace game {
@@ -15,8 +16,9 @@ void SkyDomeParallaxeEffect::OnStart() {
     if (!gyroController) gyroController = GetWorld().FindObjectOfType<GyroCamera>();
 }
 
+// Reduced motion: the layer stays with the rest of the sky.
 void SkyDomeParallaxeEffect::OnUpdate() {
-    if (!gyroController) return;
+    if (!gyroController || Comfort(GetWorld()).reducedMotion) return;
     ApplyOffset(gyroController->GetOffsetRotation());
 }
 

@@ -183,3 +183,26 @@ TEST(AudioScenario, ARevealedConstellationPostsItsSoundsInOrder) {
 }
 
 }  // namespace
+
+// The settings popup's music button steps the Music group down (100% to 50%)
+// under the mixer's snapshots, and the next run on the data folder starts there.
+TEST(AudioScenario, TheMusicSettingIsHeardAndKeptForTheNextRun) {
+    testsupport::HeadlessRun headless;
+    testsupport::CraftSave(headless, testsupport::TutorialDone);
+    const std::string tone = "wait 3\nsound stop mus_nightSky_loop\nsound play calibration_tone_440\nwait 1\n";
+    ASSERT_EQ(headless.Play({"--clock", "2026-12-20T18:00:00", "--audio-out", headless.Path("first.wav")},
+                            tone + "tap MainMenu/Panel/BtnSettings\nwait 1\ntap SettingsPopUp/Panel/BtnMusic\n"
+                                   "wait 1\nexpect text SettingsPopUp/Panel/BtnMusic/Label Music: 50%\nquit\n"),
+              0);
+    EXPECT_EQ(headless.FailedCommands(), std::vector<std::string>{});
+    const Wav first = testing_support::ReadWav(headless.Path("first.wav"));
+    const double full = first.RmsDb(3.2, 3.9), half = first.RmsDb(5.2, 5.9);
+    EXPECT_NEAR(full, FULL_SCALE_SINE_RMS_DB, 0.05);
+    EXPECT_NEAR(full - half, 40.0, 0.1);
+
+    ASSERT_EQ(headless.Play({"--clock", "2026-12-20T18:00:00", "--audio-out", headless.Path("second.wav")},
+                            tone + "quit\n"),
+              0);
+    const Wav second = testing_support::ReadWav(headless.Path("second.wav"));
+    EXPECT_NEAR(second.RmsDb(3.2, 3.9), half, 0.1);
+}

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/sky/StationMap.h"
+#include "game/base/ComfortSettings.h"
 #include "game/hunt/HUDScreen.h"
 #include "tests/game/hunt/HuntFixture.h"
 
@@ -156,4 +157,14 @@ TEST_F(HudDeviceTest, TheScreenStaysOnWhileTheHudIsUpAndAFindBuzzesOnce) {
     ASSERT_TRUE(manager->Hide(EScreen::HUDCollectionMenu));
     Frames(30);
     EXPECT_FALSE(device.KeepsScreenOn());
+}
+
+TEST_F(HudDeviceTest, AFindDoesNotBuzzWithTheSettingOff) {
+    auto& device = World().Add<eng::Device>({eng::FramePhase::Input});
+    game::ComfortSettings& settings = World().Local<game::ComfortSettings>();
+    settings.loaded = true;
+    settings.vibrateOnFind = false;
+    ASSERT_NE(Show<HUDScreen>(EScreen::HUDCollectionMenu), nullptr);
+    Events().Dispatch(EGlobalEvent::OnConstellationFound);
+    EXPECT_EQ(device.TakeVibration(), 0);
 }

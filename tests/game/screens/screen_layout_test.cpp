@@ -34,6 +34,7 @@
 #include "game/menus/ContestPopups.h"
 #include "game/menus/GenerateQRCodeScreen.h"
 #include "game/menus/MainMenuScreen.h"
+#include "game/menus/SettingsPopUp.h"
 #include "game/menus/TutorialPopupScreen.h"
 #include "game/sky/SkyStation.h"
 #include "game/ui/LocUtils.h"
@@ -47,7 +48,8 @@ namespace {
 const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
     static const std::map<std::string, std::vector<std::string>> terms = [] {
         std::map<std::string, std::vector<std::string>> t;
-        t["DadIvuvAR/Panel/MessagePanel/MessagingText"] = {game::DadIvuvARScreen::READY_TERM, game::SkyStation::ALL_FOUND_TERM,
+        t["DadIvuvAR/Panel/MessagePanel/MessagingText"] = {game::DadIvuvARScreen::READY_TERM, game::DadIvuvARScreen::DRAG_HINT_TERM,
+                                                           game::SkyStation::ALL_FOUND_TERM,
                                                            game::SkyStation::RESET_TERM};
         t["HUDCollectionMenu/Panel/Notification/NotificationText"] = {game::HUDScreen::NEW_FOUND_TERM,
                                                                       game::HUDScreen::ALREADY_FOUND_TERM};
@@ -59,6 +61,12 @@ const std::map<std::string, std::vector<std::string>>& TermsSetByTheGame() {
         for (int step = 1; step <= game::MainMenuScreen::REWARD_TEXT_COUNT; ++step)
             t["MainMenu/Panel/RewardText"].push_back("Localization/rewardsText_step" + std::to_string(step));
         t["BigContestRulesPopUp/Panel/RulesText"] = {game::RulesPopUp::RULES_TERM};
+        // "{value}" is at least as wide as what fills it (100%, on, non).
+        t["SettingsPopUp/Panel/BtnSound/Label"] = {game::SettingsPopUp::SOUND_TERM};
+        t["SettingsPopUp/Panel/BtnMusic/Label"] = {game::SettingsPopUp::MUSIC_TERM};
+        t["SettingsPopUp/Panel/BtnVibrate/Label"] = {game::SettingsPopUp::VIBRATE_TERM};
+        t["SettingsPopUp/Panel/BtnMotion/Label"] = {game::SettingsPopUp::MOTION_TERM};
+        t["SettingsPopUp/Panel/BtnText/Label"] = {game::SettingsPopUp::TEXT_TERM};
         t["InvalidQRCodePopUp/Panel/ErrorText"] = {game::QRDecodeTest::INVALID_TERM};
         for (int id = 0; id < game::CONSTELLATION_COUNT; ++id) {
             const std::string name = game::LocUtils::NameTerm(static_cast<game::EConstellation>(id));

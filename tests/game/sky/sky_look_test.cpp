@@ -8,10 +8,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "game/base/ComfortSettings.h"
 #include "game/sky/ClickParticlesManager.h"
 #include "game/sky/ConstellationFigure.h"
 #include "game/sky/ConstellationFigureView.h"
 #include "game/sky/EdgeHelpers.h"
+#include "game/sky/GyroCamera.h"
 #include "game/sky/SkyDomeColor.h"
 #include "game/sky/SkyDomeParallaxeEffect.h"
 #include "game/sky/SkyStationData.h"
@@ -147,6 +149,23 @@ TEST(SkyDomeParallaxeEffect, AnOffsetOf350TurnsTheLayerByMinusTwoDegrees) {
     EXPECT_NEAR(layer->offset.y, -2, 1e-4f);
     EXPECT_NEAR(layer->GetObject().GetEulerAngles().x, 0, 1e-3f);
     EXPECT_NEAR(layer->GetObject().GetEulerAngles().z, 0, 1e-3f);
+}
+
+// The layer follows the camera's turning, except with reduced motion.
+TEST(SkyDomeParallaxeEffect, ReducedMotionKeepsTheLayerStill) {
+    for (const bool reduced : {false, true}) {
+        eng::World world;
+        game::ComfortSettings& settings = world.Local<game::ComfortSettings>();
+        settings.loaded = true;
+        settings.reducedMotion = reduced;
+        auto* camera = world.CreateObject("Camera")->AddComponent<game::GyroCamera>();
+        auto* layer = world.CreateObject("Layer")->AddComponent<game::SkyDomeParallaxeEffect>();
+        layer->gyroController = camera;
+        camera->offsetRotation = {0, 10, 0};  // the camera turned 10 degrees in its last frame
+        layer->OnUpdate();
+        const float heading = layer->GetObject().GetEulerAngles().y;
+        EXPECT_NEAR(heading, reduced ? 0.0f : 2.0f, 1e-3f) << reduced;
+    }
 }
 
 TEST(ClickParticlesManager, ATouchAndDragMakeOneBurstAndOneTrailThatStopsOnRelease) {
