@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/World.h"
+#include "game/base/ComfortSettings.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
 #include "game/events/ListenerSwitch.h"
@@ -23,6 +24,8 @@
 #include "game/ui/LocUtils.h"
 
 namespace game {
+
+bool FindFlourish::ShowsMotion() const { return motion && !Comfort(GetWorld()).reducedMotion; }
 namespace {
 
 constexpr const char* REVEALING_STATE = "Revealing";

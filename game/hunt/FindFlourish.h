@@ -33,9 +33,10 @@ public:
     // Makes the flourish's objects (the ring's marker, the found picture and its name) under aCanvas.
     static FindFlourish* Create(eng::SceneObject& aCanvas);
 
-    // The ring and the bursts show; false for a player who asked for less motion.
+    // The ring and the bursts show; false for a player who asked for less
+    // motion (the comfort settings' reduced motion), or when set off here.
     bool motion = true;
-    [[nodiscard]] bool ShowsMotion() const { return motion; }
+    [[nodiscard]] bool ShowsMotion() const;
 
     // The share of the current reveal done, 0 to 1, or below 0 when none runs.
     [[nodiscard]] float RevealProgress() const { return mProgress; }

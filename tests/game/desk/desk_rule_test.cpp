@@ -155,7 +155,7 @@ TEST_F(DeskRule, AcceptanceSaysTheConstellationAndTheAge) {
     ASSERT_TRUE(verdict.accepted);
     texts.SetCurrentLanguage("fr");
     const desk::VerdictTexts fr = desk::DescribeVerdict(verdict, texts);
-    EXPECT_EQ(fr.headline, "Remettre la récompense : Otarie");
+    EXPECT_EQ(fr.headline, "Remettre la récompense\u00A0: Otarie");  // the colon kept with the word before it
     EXPECT_EQ(fr.detail, "Code créé il y a 42 s");
 }
 
