@@ -283,28 +283,27 @@ constexpr std::size_t BLOCK = 4096;
 
 // One note part way through: what it carries from one block to the next. Each
 // note keeps its own time into the note, summed the same way for every note,
-// so its envelope and vibrato match a table made once for the voice.
+// so its envelope and vibrato are those of any other note at that sample.
 struct NoteRun {
     std::size_t first = 0, count = 0, done = 0;
     double phase = 0.0, glided = 0.0, t = 0.0;
     Noise noise{1u};
 };
 
-// The next samples of one note added into aOut (its first at aOut[0]).
+// The next samples of one note added into aOut (its first at aOut[0]): aLevels
+// and aVibrato (the frequency factor, empty without vibrato) are the values
+// for these samples' times into the note, which the notes of a chord share.
 template <Wave W>
-void RenderNote(const Voice& aVoice, const Envelope& aEnvelope, double aVibratoSwing, double aHoldFrames,
+void RenderNote(const Voice& aVoice, const double* aLevels, const double* aVibrato, double aHoldFrames,
                 double aGlideStep, NoteRun& aRun, double* aOut, std::size_t aCount) {
-    double phase = aRun.phase, glided = aRun.glided, t = aRun.t;
+    double phase = aRun.phase, glided = aRun.glided;
     const bool glides = aGlideStep != 1.0;
-    const bool vibrato = aVibratoSwing > 0.0;
-    for (std::size_t j = 0, k = aRun.done; j < aCount; ++j, ++k, t += 1.0 / SR) {
-        const double level = aEnvelope(t);
+    for (std::size_t j = 0, k = aRun.done; j < aCount; ++j, ++k) {
         if constexpr (W == Wave::Noise) {
-            aOut[j] += aRun.noise.Next() * level;
-            continue;
+            aOut[j] += aRun.noise.Next() * aLevels[j];
         } else {
             if (glides && static_cast<double>(k) < aHoldFrames) glided *= aGlideStep;
-            const double f = vibrato ? glided * (1.0 + aVibratoSwing * SinCycles(aVoice.vibratoRate * t)) : glided;
+            const double f = aVibrato ? glided * aVibrato[j] : glided;
             const double step = f * (1.0 / SR);
             double s;
             if constexpr (W == Wave::Sine) {
@@ -321,12 +320,11 @@ void RenderNote(const Voice& aVoice, const Envelope& aEnvelope, double aVibratoS
             }
             phase += step;
             if (phase > 1e6) phase = Fraction(phase);
-            aOut[j] += s * level;
+            aOut[j] += s * aLevels[j];
         }
     }
     aRun.phase = phase;
     aRun.glided = glided;
-    aRun.t = t;
     aRun.done += aCount;
 }
 
@@ -371,6 +369,7 @@ struct VoicePlay {
     std::size_t touched = 0;  // the first sample any note reaches
     std::vector<NoteRun> notes;
     BiquadState highpass, lowpass;
+    std::vector<double> levels, vibrato;  // for the notes at one time into them, a block long
 
     // aNoise is the clip's one noise source, drawn by the noise notes in turn.
     VoicePlay(const Voice& aVoice, std::size_t aTotal, int aChannels, Noise& aNoise) : envelope(aVoice) {
@@ -409,16 +408,35 @@ struct VoicePlay {
         const std::size_t from = std::max(aBegin, touched);
         std::span<double> sounding = aBuffer.subspan(from - aBegin);
         std::fill(sounding.begin(), sounding.end(), 0.0);
+        levels.resize(aBuffer.size());
+        if (vibratoSwing > 0.0) vibrato.resize(aBuffer.size());
+        std::size_t sharedFrom = 0, sharedDone = SIZE_MAX, sharedCount = 0;
+        double sharedT = 0.0;
         for (NoteRun& run : notes) {
             const std::size_t a = std::max(from, run.first + run.done), b = std::min(end, run.first + run.count);
             if (a >= b) continue;
+            // A chord's notes are at the same time into them: their envelope and vibrato are made once.
+            if (a != sharedFrom || run.done != sharedDone || b - a != sharedCount) {
+                sharedFrom = a;
+                sharedDone = run.done;
+                sharedCount = b - a;
+                double t = run.t;
+                for (std::size_t j = 0; j < sharedCount; ++j, t += 1.0 / SR) {
+                    levels[j] = envelope(t);
+                    if (vibratoSwing > 0.0) vibrato[j] = 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
+                }
+                sharedT = t;
+            }
+            run.t = sharedT;
             double* out = aBuffer.data() + (a - aBegin);
+            const double* vib = vibratoSwing > 0.0 ? vibrato.data() : nullptr;
+            const std::size_t n = b - a;
             switch (aVoice.wave) {
-                case Wave::Noise: RenderNote<Wave::Noise>(aVoice, envelope, 0.0, holdFrames, glideStep, run, out, b - a); break;
-                case Wave::Sine: RenderNote<Wave::Sine>(aVoice, envelope, vibratoSwing, holdFrames, glideStep, run, out, b - a); break;
-                case Wave::Triangle: RenderNote<Wave::Triangle>(aVoice, envelope, vibratoSwing, holdFrames, glideStep, run, out, b - a); break;
-                case Wave::Square: RenderNote<Wave::Square>(aVoice, envelope, vibratoSwing, holdFrames, glideStep, run, out, b - a); break;
-                case Wave::Saw: RenderNote<Wave::Saw>(aVoice, envelope, vibratoSwing, holdFrames, glideStep, run, out, b - a); break;
+                case Wave::Noise: RenderNote<Wave::Noise>(aVoice, levels.data(), nullptr, holdFrames, glideStep, run, out, n); break;
+                case Wave::Sine: RenderNote<Wave::Sine>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
+                case Wave::Triangle: RenderNote<Wave::Triangle>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
+                case Wave::Square: RenderNote<Wave::Square>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
+                case Wave::Saw: RenderNote<Wave::Saw>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
             }
         }
         if (aVoice.highpass > 0.0) Biquad(sounding, aVoice.highpass, true, highpass);
