@@ -286,12 +286,12 @@ constexpr std::size_t BLOCK = 4096;
 // so its envelope and vibrato are those of any other note at that sample.
 struct NoteRun {
     std::size_t first = 0, count = 0, done = 0;
-    double phase = 0.0, glided = 0.0, t = 0.0;
+    double phase = 0.0, glided = 0.0, t = 0.0;  // phase in cycles, t in seconds into the note
     Noise noise{1u};
 };
 
 // The next samples of one note added into aOut (its first at aOut[0]): aLevels
-// and aVibrato (the frequency factor, empty without vibrato) are the values
+// and aVibrato (the frequency factor, null without vibrato) are the values
 // for these samples' times into the note, which the notes of a chord share.
 template <Wave W>
 void RenderNote(const Voice& aVoice, const double* aLevels, const double* aVibrato, double aHoldFrames,
