@@ -4,11 +4,15 @@
 // is asked for (arg 0) or on the worker thread, as the desktop program makes it
 // (arg 1). "max_frame_ms" is the longest frame of the start, "first_frame_ms"
 // the time from nothing (the content unread) to the first frame drawn; "x_at_once" the longest
-// frame against the longest of the run that makes the music at once.
+// frame against the longest of the run that makes the music at once;
+// "peak_rss_mib" the process's peak resident memory over the start (its
+// high-water mark reset before each run; Linux only, else not reported).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/GameSession.h"
@@ -25,10 +29,26 @@ double MsSince(std::chrono::steady_clock::time_point aStart) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aStart).count();
 }
 
+// Sets the process's resident high-water mark back to what is resident now; false where it cannot.
+bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return static_cast<bool>(clear.flush());
+}
+
+// The process's peak resident memory in MiB (0 when unknown).
+double PeakResidentMib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
 void BM_Startup(benchmark::State& aState) {
     const bool onWorker = aState.range(0) == 1;
-    double longest = 0, first = 0, median = 0;
+    double longest = 0, first = 0, median = 0, peakRss = 0;
     for (auto _ : aState) {
+        const bool measuresRss = ResetPeakResident();
         const auto begin = std::chrono::steady_clock::now();
         benchsupport::GameSession session("startup", {WIDTH, HEIGHT});
         std::string error;
@@ -48,6 +68,7 @@ void BM_Startup(benchmark::State& aState) {
         session.Renderer().SetTarget(nullptr);
         if (session.World().Get<eng::AudioEngine>().PlayingVoices() == 0)
             return aState.SkipWithError("the title's music is not playing at the main menu");
+        if (measuresRss) peakRss = std::max(peakRss, PeakResidentMib());
         std::sort(frames.begin(), frames.end());
         longest = frames.back();
         median = frames[frames.size() / 2];
@@ -55,6 +76,7 @@ void BM_Startup(benchmark::State& aState) {
     aState.counters["max_frame_ms"] = longest;
     aState.counters["median_frame_ms"] = median;
     aState.counters["first_frame_ms"] = first;
+    if (peakRss > 0) aState.counters["peak_rss_mib"] = peakRss;
     if (!onWorker) gAtOnceMaxMs = longest;
     else if (gAtOnceMaxMs > 0) aState.counters["x_at_once"] = longest / gAtOnceMaxMs;
 }

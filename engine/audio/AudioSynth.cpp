@@ -145,33 +145,6 @@ double PolyBlep(double aPhase, double aStep) {
     return 0.0;
 }
 
-// A two-pole filter (the audio cookbook's low- and high-pass, Q = 0.707).
-void Biquad(std::span<double> aBuffer, double aCutoff, bool aHighPass) {
-    const double w = TWO_PI * aCutoff / SR;
-    const double alpha = std::sin(w) / (2.0 * 0.70710678);
-    const double c = std::cos(w);
-    double b0, b1, b2;
-    if (aHighPass) {
-        b0 = (1.0 + c) / 2.0;
-        b1 = -(1.0 + c);
-        b2 = b0;
-    } else {
-        b0 = (1.0 - c) / 2.0;
-        b1 = 1.0 - c;
-        b2 = b0;
-    }
-    const double a0 = 1.0 + alpha, a1 = -2.0 * c, a2 = 1.0 - alpha;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (double& s : aBuffer) {
-        const double y = (b0 * s + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
-        x2 = x1;
-        x1 = s;
-        y2 = y1;
-        y1 = y;
-        s = y;
-    }
-}
-
 double ReadFrequency(const json& aValue, const std::string& aWhere) {
     double f = 0.0;
     if (aValue.is_number()) f = aValue.get<double>();
@@ -304,95 +277,202 @@ struct Envelope {
     double attack, decayEnd, sustain, hold, invAttack, decaySlope, invRelease, atHold = 0.0;
 };
 
-// One note's samples added into aOut from aFirst: aEnvelope and aVibrato (the
-// frequency factor, empty without vibrato) hold the values every note of the
-// voice shares at each sample, so the loop does only the wave's own work.
-template <Wave W>
-void RenderNote(const Voice& aVoice, double aFrequency, const std::vector<double>& aEnvelope,
-                const std::vector<double>& aVibrato, double aHoldFrames, double aGlideStep, double* aOut,
-                std::size_t aLast) {
-    double phase = 0.0;  // in cycles
-    double glided = aFrequency;
-    const bool glides = aGlideStep != 1.0;
-    const bool vibrato = !aVibrato.empty();
-    for (std::size_t k = 0; k < aLast; ++k) {
-        if (glides && static_cast<double>(k) < aHoldFrames) glided *= aGlideStep;
-        const double f = vibrato ? glided * aVibrato[k] : glided;
-        const double step = f * (1.0 / SR);
-        double s;
-        if constexpr (W == Wave::Sine) {
-            s = 0.0;
-            for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
-        } else if constexpr (W == Wave::Triangle) {
-            s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0;
-        } else if constexpr (W == Wave::Square) {
-            const double p = Fraction(phase);
-            s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
-        } else {
-            const double p = Fraction(phase);
-            s = 2.0 * p - 1.0 - PolyBlep(p, step);
-        }
-        phase += step;
-        if (phase > 1e6) phase = Fraction(phase);
-        aOut[k] += s * aEnvelope[k];
-    }
-}
+// One voice's samples are made a block at a time: the whole-length buffers are
+// the clip's own frames only, whatever the number of voices or the tail.
+constexpr std::size_t BLOCK = 4096;
 
-// What every note of a voice shares, made once: the envelope and the vibrato
-// depend only on the time into a note.
-struct VoiceShared {
-    double detune = 1.0, holdFrames = 1.0, glideStep = 1.0;
-    std::size_t count = 0;
-    std::vector<double> levels, vibrato;
+// One note part way through: what it carries from one block to the next. Each
+// note keeps its own time into the note, summed the same way for every note,
+// so its envelope and vibrato are those of any other note at that sample.
+struct NoteRun {
+    std::size_t first = 0, count = 0, done = 0;
+    double phase = 0.0, glided = 0.0, t = 0.0;  // phase in cycles, t in seconds into the note
+    Noise noise{1u};
 };
 
-VoiceShared ShareVoice(const Voice& aVoice, std::size_t aTotal) {
-    VoiceShared shared;
-    shared.detune = std::pow(2.0, aVoice.detune / 1200.0);
-    shared.count = static_cast<std::size_t>(std::ceil((aVoice.hold + aVoice.release) * SR));
-    // Glide as a steady ratio per sample over the held part; vibrato as a
-    // small swing (cents are near enough linear at these depths).
-    shared.holdFrames = std::max(1.0, aVoice.hold * SR);
-    shared.glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / shared.holdFrames) : 1.0;
-    const double vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
-    std::size_t longest = 0;
-    for (const Note& note : aVoice.notes) {
-        const auto first = static_cast<std::size_t>(std::llround(note.start * SR));
-        longest = std::max(longest, std::min(shared.count, aTotal > first ? aTotal - first : 0));
+// The next samples of one note added into aOut (its first at aOut[0]): aLevels
+// and aVibrato (the frequency factor, null without vibrato) are the values
+// for these samples' times into the note, which the notes of a chord share.
+template <Wave W>
+void RenderNote(const Voice& aVoice, const double* aLevels, const double* aVibrato, double aHoldFrames,
+                double aGlideStep, NoteRun& aRun, double* aOut, std::size_t aCount) {
+    double phase = aRun.phase, glided = aRun.glided;
+    const bool glides = aGlideStep != 1.0;
+    for (std::size_t j = 0, k = aRun.done; j < aCount; ++j, ++k) {
+        if constexpr (W == Wave::Noise) {
+            aOut[j] += aRun.noise.Next() * aLevels[j];
+        } else {
+            if (glides && static_cast<double>(k) < aHoldFrames) glided *= aGlideStep;
+            const double f = aVibrato ? glided * aVibrato[j] : glided;
+            const double step = f * (1.0 / SR);
+            double s;
+            if constexpr (W == Wave::Sine) {
+                s = 0.0;
+                for (const auto& [ratio, gain] : aVoice.partials) s += gain * SinCycles(phase * ratio);
+            } else if constexpr (W == Wave::Triangle) {
+                s = 4.0 * std::abs(Fraction(phase + 0.5) - 0.5) - 1.0;
+            } else if constexpr (W == Wave::Square) {
+                const double p = Fraction(phase);
+                s = (p < 0.5 ? 1.0 : -1.0) + PolyBlep(p, step) - PolyBlep(std::fmod(p + 0.5, 1.0), step);
+            } else {
+                const double p = Fraction(phase);
+                s = 2.0 * p - 1.0 - PolyBlep(p, step);
+            }
+            phase += step;
+            if (phase > 1e6) phase = Fraction(phase);
+            aOut[j] += s * aLevels[j];
+        }
     }
-    const Envelope envelope(aVoice);
-    shared.levels.resize(longest);
-    if (aVoice.wave != Wave::Noise && vibratoSwing > 0.0) shared.vibrato.resize(longest);
-    double t = 0.0;
-    for (std::size_t k = 0; k < longest; ++k, t += 1.0 / SR) {
-        shared.levels[k] = envelope(t);
-        if (!shared.vibrato.empty()) shared.vibrato[k] = 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
-    }
-    return shared;
+    aRun.phase = phase;
+    aRun.glided = glided;
+    aRun.done += aCount;
 }
 
-// Adds one note into aOut; returns the first sample it touched (aOut's size when none).
-std::size_t AddNote(const Voice& aVoice, const VoiceShared& aShared, const Note& aNote, std::vector<double>& aOut,
-                    Noise& aNoise) {
-    const auto first = static_cast<std::size_t>(std::llround(aNote.start * SR));
-    const std::size_t last = std::min(aShared.count, aOut.size() > first ? aOut.size() - first : 0);
-    if (last == 0) return aOut.size();
-    double* out = aOut.data() + first;
-    const double f = aNote.frequency * aShared.detune;
-    const auto& levels = aShared.levels;
-    const auto& vibrato = aShared.vibrato;
-    const double hold = aShared.holdFrames, glide = aShared.glideStep;
-    switch (aVoice.wave) {
-        case Wave::Noise:
-            for (std::size_t k = 0; k < last; ++k) out[k] += aNoise.Next() * levels[k];
-            break;
-        case Wave::Sine: RenderNote<Wave::Sine>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
-        case Wave::Triangle: RenderNote<Wave::Triangle>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
-        case Wave::Square: RenderNote<Wave::Square>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
-        case Wave::Saw: RenderNote<Wave::Saw>(aVoice, f, levels, vibrato, hold, glide, out, last); break;
+// The two-pole filter's memory between blocks.
+struct BiquadState {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+// A two-pole filter (the audio cookbook's low- and high-pass, Q = 0.707) run
+// over the next samples, carrying aState on.
+void Biquad(std::span<double> aBuffer, double aCutoff, bool aHighPass, BiquadState& aState) {
+    const double w = TWO_PI * aCutoff / SR;
+    const double alpha = std::sin(w) / (2.0 * 0.70710678);
+    const double c = std::cos(w);
+    double b0, b1, b2;
+    if (aHighPass) {
+        b0 = (1.0 + c) / 2.0;
+        b1 = -(1.0 + c);
+        b2 = b0;
+    } else {
+        b0 = (1.0 - c) / 2.0;
+        b1 = 1.0 - c;
+        b2 = b0;
     }
-    return first;
+    const double a0 = 1.0 + alpha, a1 = -2.0 * c, a2 = 1.0 - alpha;
+    auto [x1, x2, y1, y2] = aState;
+    for (double& s : aBuffer) {
+        const double y = (b0 * s + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1;
+        x1 = s;
+        y2 = y1;
+        y1 = y;
+        s = y;
+    }
+    aState = {x1, x2, y1, y2};
 }
+
+// One voice as it plays: its notes part way through and its filters' memory.
+struct VoicePlay {
+    Envelope envelope;
+    double detune = 1.0, holdFrames = 1.0, glideStep = 1.0, vibratoSwing = 0.0, gainLeft = 1.0, gainRight = 1.0;
+    std::size_t touched = 0;  // the first sample any note reaches
+    std::vector<NoteRun> notes;
+    BiquadState highpass, lowpass;
+    std::vector<double> levels, vibrato;  // for the notes at one time into them, a block long
+
+    // aNoise is the clip's one noise source, drawn by the noise notes in turn.
+    VoicePlay(const Voice& aVoice, std::size_t aTotal, int aChannels, Noise& aNoise) : envelope(aVoice) {
+        detune = std::pow(2.0, aVoice.detune / 1200.0);
+        const auto count = static_cast<std::size_t>(std::ceil((aVoice.hold + aVoice.release) * SR));
+        // Glide as a steady ratio per sample over the held part; vibrato as a
+        // small swing (cents are near enough linear at these depths).
+        holdFrames = std::max(1.0, aVoice.hold * SR);
+        glideStep = aVoice.glide != 1.0 ? std::pow(aVoice.glide, 1.0 / holdFrames) : 1.0;
+        if (aVoice.wave != Wave::Noise) vibratoSwing = std::pow(2.0, aVoice.vibratoDepth / 1200.0) - 1.0;
+        // Equal power, with the middle at full level on both sides.
+        const double angle = (aVoice.pan + 1.0) * std::numbers::pi / 4.0;
+        gainLeft = aChannels == 2 ? std::cos(angle) * std::numbers::sqrt2 : 1.0;
+        gainRight = aChannels == 2 ? std::sin(angle) * std::numbers::sqrt2 : 1.0;
+        touched = aTotal;
+        for (const Note& note : aVoice.notes) {
+            NoteRun run;
+            run.first = static_cast<std::size_t>(std::llround(note.start * SR));
+            run.count = std::min(count, aTotal > run.first ? aTotal - run.first : 0);
+            if (run.count == 0) continue;
+            run.glided = note.frequency * detune;
+            touched = std::min(touched, run.first);
+            if (aVoice.wave == Wave::Noise) {
+                run.noise = aNoise;
+                for (std::size_t k = 0; k < run.count; ++k) aNoise.Next();
+            }
+            notes.push_back(run);
+        }
+    }
+
+    // Adds this voice's samples [aBegin, aBegin + aBuffer.size()) into aLeft and aRight, aBuffer as scratch.
+    void Mix(const Voice& aVoice, std::size_t aBegin, std::span<double> aBuffer, double* aLeft, double* aRight) {
+        const std::size_t end = aBegin + aBuffer.size();
+        // Silence before the first note stays silent through the filters.
+        if (end <= touched) return;
+        const std::size_t from = std::max(aBegin, touched);
+        std::span<double> sounding = aBuffer.subspan(from - aBegin);
+        std::fill(sounding.begin(), sounding.end(), 0.0);
+        levels.resize(aBuffer.size());
+        if (vibratoSwing > 0.0) vibrato.resize(aBuffer.size());
+        std::size_t sharedFrom = 0, sharedDone = SIZE_MAX, sharedCount = 0;
+        double sharedT = 0.0;
+        for (NoteRun& run : notes) {
+            const std::size_t a = std::max(from, run.first + run.done), b = std::min(end, run.first + run.count);
+            if (a >= b) continue;
+            // A chord's notes are at the same time into them: their envelope and vibrato are made once.
+            if (a != sharedFrom || run.done != sharedDone || b - a != sharedCount) {
+                sharedFrom = a;
+                sharedDone = run.done;
+                sharedCount = b - a;
+                double t = run.t;
+                for (std::size_t j = 0; j < sharedCount; ++j, t += 1.0 / SR) {
+                    levels[j] = envelope(t);
+                    if (vibratoSwing > 0.0) vibrato[j] = 1.0 + vibratoSwing * SinCycles(aVoice.vibratoRate * t);
+                }
+                sharedT = t;
+            }
+            run.t = sharedT;
+            double* out = aBuffer.data() + (a - aBegin);
+            const double* vib = vibratoSwing > 0.0 ? vibrato.data() : nullptr;
+            const std::size_t n = b - a;
+            switch (aVoice.wave) {
+                case Wave::Noise: RenderNote<Wave::Noise>(aVoice, levels.data(), nullptr, holdFrames, glideStep, run, out, n); break;
+                case Wave::Sine: RenderNote<Wave::Sine>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
+                case Wave::Triangle: RenderNote<Wave::Triangle>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
+                case Wave::Square: RenderNote<Wave::Square>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
+                case Wave::Saw: RenderNote<Wave::Saw>(aVoice, levels.data(), vib, holdFrames, glideStep, run, out, n); break;
+            }
+        }
+        if (aVoice.highpass > 0.0) Biquad(sounding, aVoice.highpass, true, highpass);
+        if (aVoice.lowpass > 0.0) Biquad(sounding, aVoice.lowpass, false, lowpass);
+        for (std::size_t i = from; i < end; ++i) {
+            aLeft[i - aBegin] += aBuffer[i - aBegin] * aVoice.gain * gainLeft;
+            aRight[i - aBegin] += aBuffer[i - aBegin] * aVoice.gain * gainRight;
+        }
+    }
+};
+
+// A feedback echo on one channel, a block at a time: the last delay's worth
+// of the dry and the wet signal is all it keeps.
+struct Echo {
+    std::size_t delay = 0, at = 0;
+    double feedback = 0.0, mix = 0.0;
+    std::vector<double> dry, wet;
+
+    void Start(std::size_t aDelay, double aFeedback, double aMix) {
+        delay = aDelay;
+        feedback = aFeedback;
+        mix = aMix;
+        dry.assign(delay, 0.0);
+        wet.assign(delay, 0.0);
+    }
+    void Run(std::span<double> aChannel) {
+        for (double& s : aChannel) {
+            const std::size_t slot = at % delay;
+            const double w = at >= delay ? dry[slot] + feedback * wet[slot] : 0.0;
+            dry[slot] = s;
+            wet[slot] = w;
+            s += mix * w;
+            ++at;
+        }
+    }
+};
 
 }  // namespace
 
@@ -423,7 +503,7 @@ double NoteFrequency(std::string_view aNote) {
 
 // The clip's whole description, read and checked, and the work done so far.
 struct ClipSynthesis::State {
-    enum class Stage { VoiceStart, Notes, VoiceEnd, Echo, Finish, Done };
+    enum class Stage { Frames, Voices, Blocks, Finish, Done };
 
     std::string name;
     double length = 1.0, peakDb = -3.0, fade = 0.005;
@@ -432,77 +512,51 @@ struct ClipSynthesis::State {
     double echoDelay = 0.0, echoFeedback = 0.0, echoMix = 0.0;
     std::vector<Voice> voices;
     std::size_t frames = 0, total = 0;
-    std::vector<double> left, right, buffer;
+    // The clip's frames; a loop's tail past them is added onto its start as it is made.
+    std::vector<double> left, right;
     Noise noise{1u};
 
-    Stage stage = Stage::VoiceStart;
-    std::size_t voice = 0, note = 0, touched = 0;
-    int echoChannel = 0;
-    VoiceShared shared;
+    Stage stage = Stage::Frames;
+    std::size_t made = 0;  // samples of the whole length mixed so far
+    std::vector<VoicePlay> plays;
+    Echo echoes[2];
+    std::vector<double> buffer, blockLeft, blockRight;
     AudioClipPtr clip;
 
-    // One piece of work: a voice's set-up, one of its notes, its filters and
-    // mix, the echo, or the finishing passes.
+    // One piece of work: a channel's frames, the voices' set-up, one block of
+    // every voice and the echo, or the finishing passes.
     void Piece();
+    void Block();
     void Finish();
 };
 
 void ClipSynthesis::State::Piece() {
     switch (stage) {
-        case Stage::VoiceStart:
-            // The mix's channels are tens of megabytes: each is a piece of its own, not part of Start.
-            if (left.size() != total) {
-                left.assign(total, 0.0);
-                break;
+        case Stage::Frames:
+            // The channels are megabytes each: each is a piece of its own, not part of Start.
+            if (left.size() != frames) left.assign(frames, 0.0);
+            else {
+                right.assign(frames, 0.0);
+                stage = Stage::Voices;
             }
-            if (right.size() != total) {
-                right.assign(total, 0.0);
-                break;
-            }
-            buffer.assign(total, 0.0);
-            shared = ShareVoice(voices[voice], total);
-            touched = total;
-            note = 0;
-            stage = Stage::Notes;
             break;
-        case Stage::Notes: {
-            const Voice& v = voices[voice];
-            if (note < v.notes.size()) touched = std::min(touched, AddNote(v, shared, v.notes[note++], buffer, noise));
-            if (note >= v.notes.size()) stage = Stage::VoiceEnd;
-            break;
-        }
-        case Stage::VoiceEnd: {
-            const Voice& v = voices[voice];
-            // Silence before the first note stays silent through the filters.
-            if (touched < total) {
-                std::span<double> sounding(buffer.data() + touched, total - touched);
-                if (v.highpass > 0.0) Biquad(sounding, v.highpass, true);
-                if (v.lowpass > 0.0) Biquad(sounding, v.lowpass, false);
-            }
-            // Equal power, with the middle at full level on both sides.
-            const double angle = (v.pan + 1.0) * std::numbers::pi / 4.0;
-            const double gl = channels == 2 ? std::cos(angle) * std::numbers::sqrt2 : 1.0;
-            const double gr = channels == 2 ? std::sin(angle) * std::numbers::sqrt2 : 1.0;
-            for (std::size_t i = touched; i < total; ++i) {
-                left[i] += buffer[i] * v.gain * gl;
-                right[i] += buffer[i] * v.gain * gr;
-            }
-            shared = {};
-            stage = ++voice < voices.size() ? Stage::VoiceStart : Stage::Echo;
-            break;
-        }
-        case Stage::Echo:
-            // A feedback echo, a little longer on the right for width: one channel a piece.
+        case Stage::Voices:
+            for (const Voice& v : voices) plays.emplace_back(v, total, channels, noise);
             if (echoMix > 0.0) {
-                const bool onRight = echoChannel == 1;
-                std::vector<double>& channel = onRight ? right : left;
-                const auto d = static_cast<std::size_t>((onRight && channels == 2 ? echoDelay * 1.5 : echoDelay) * SR);
-                std::vector<double>& wet = buffer;  // the voices' buffer is free by now
-                wet.assign(total, 0.0);
-                for (std::size_t i = d; i < total; ++i) wet[i] = channel[i - d] + echoFeedback * wet[i - d];
-                for (std::size_t i = 0; i < total; ++i) channel[i] += echoMix * wet[i];
+                const auto delay = static_cast<std::size_t>(echoDelay * SR);
+                echoes[0].Start(delay, echoFeedback, echoMix);
+                // A little longer on the right for width.
+                echoes[1].Start(channels == 2 ? static_cast<std::size_t>(echoDelay * 1.5 * SR) : delay, echoFeedback,
+                                echoMix);
             }
-            if (echoMix <= 0.0 || ++echoChannel == 2) stage = Stage::Finish;
+            buffer.resize(BLOCK);
+            blockLeft.resize(BLOCK);
+            blockRight.resize(BLOCK);
+            stage = Stage::Blocks;
+            break;
+        case Stage::Blocks:
+            Block();
+            if (made == total) stage = Stage::Finish;
             break;
         case Stage::Finish:
             Finish();
@@ -512,16 +566,37 @@ void ClipSynthesis::State::Piece() {
     }
 }
 
-void ClipSynthesis::State::Finish() {
-    buffer = {};
-    if (loop) {
-        for (std::size_t i = frames; i < total; ++i) {
-            left[i % frames] += left[i];
-            right[i % frames] += right[i];
+void ClipSynthesis::State::Block() {
+    const std::size_t count = std::min(BLOCK, total - made);
+    std::span<double> l(blockLeft.data(), count), r(blockRight.data(), count);
+    std::fill(l.begin(), l.end(), 0.0);
+    std::fill(r.begin(), r.end(), 0.0);
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        plays[i].Mix(voices[i], made, std::span<double>(buffer.data(), count), l.data(), r.data());
+    if (echoMix > 0.0) {
+        echoes[0].Run(l);
+        echoes[1].Run(r);
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = made + k;
+        if (i < frames) {
+            left[i] = l[k];
+            right[i] = r[k];
+        } else {
+            left[i % frames] += l[k];
+            right[i % frames] += r[k];
         }
     }
-    left.resize(frames);
-    right.resize(frames);
+    made += count;
+}
+
+void ClipSynthesis::State::Finish() {
+    plays = {};
+    echoes[0] = {};
+    echoes[1] = {};
+    buffer = {};
+    blockLeft = {};
+    blockRight = {};
     double peak = 0.0;
     for (std::vector<double>* ch : {&left, &right}) {
         double mean = 0.0;

@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSynth.h"
 
@@ -128,6 +134,32 @@ TEST(AudioSynth, AClipMadeAPieceAtATimeIsTheClipMadeAtOnce) {
     std::string error;
     EXPECT_EQ(eng::ClipSynthesis::Start("bad", R"({"length": 0})", error), nullptr);
     EXPECT_NE(error.find("/length"), std::string::npos) << error;
+}
+
+// The game's two music loops, sample for sample as they were made when the
+// synthesis still kept whole-length buffers (an FNV-1a hash of the float bits).
+TEST(AudioSynth, TheMusicLoopsAreTheSameSamplesAsEver) {
+    std::ifstream file(SKYHUNT_TEST_DATA "/../../content/audio/sounds.json");
+    ASSERT_TRUE(file) << "no sounds.json";
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto clips = nlohmann::json::parse(text.str()).at("clips");
+    const std::pair<const char*, std::uint64_t> loops[] = {
+        {"mus_nightSky_loop", 0xed2c567ac800fc0eull},
+        {"mus_huntSky_loop", 0xa4aaf31624f4f031ull},
+    };
+    for (const auto& [name, expected] : loops) {
+        std::string error;
+        const auto clip = eng::SynthesizeClip(name, clips.at(name).dump(), error);
+        ASSERT_NE(clip, nullptr) << name << ": " << error;
+        std::uint64_t hash = 14695981039346656037ull;
+        for (float f : clip->Samples()) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            for (int b = 0; b < 4; ++b) hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 1099511628211ull;
+        }
+        EXPECT_EQ(hash, expected) << name << " hash 0x" << std::hex << hash;
+    }
 }
 
 }  // namespace
