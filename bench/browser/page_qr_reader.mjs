@@ -43,7 +43,7 @@ if (!fs.existsSync(path.join(dir, 'dist', 'reader', 'zxing_reader.wasm'))) {
 }
 const { readBarcodes, prepareZXingModule } = createRequire(import.meta.url)(path.join(dir, 'dist', 'cjs', 'reader', 'index.js'));
 const wasm = fs.readFileSync(path.join(dir, 'dist', 'reader', 'zxing_reader.wasm'));
-prepareZXingModule({ overrides: { wasmBinary: wasm }, fireImmediately: true });
+await prepareZXingModule({ overrides: { wasmBinary: wasm }, fireImmediately: true });  // loaded before the first read, as the page does
 const options = pageOptions();
 
 let files = process.argv.slice(2);
