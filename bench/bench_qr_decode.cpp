@@ -73,6 +73,10 @@ struct Corpus {
             std::string error;
             if (keep && !eng::SavePng(picture.image, (dir / (picture.name + ".png")).string(), error)) std::fprintf(stderr, "%s\n", error.c_str());
             picture.image = *eng::DecodePicture(bytes.data(), bytes.size(), error);
+            // What the page's reader is handed: the camera's picture, RGBA (the file's pixels here).
+            std::ofstream rgba(path + ".rgba", std::ios::binary);
+            rgba << picture.image.width << ' ' << picture.image.height << '\n';
+            rgba.write(reinterpret_cast<const char*>(picture.image.pixels.data()), static_cast<std::streamsize>(picture.image.pixels.size()));
             // What the page reads when the picture shows no code: the game's stretched luminance.
             const double cpuStart = ThreadCpuSeconds();
             std::vector<unsigned char> luminance, stretched;
@@ -232,7 +236,11 @@ void BM_ZBar(benchmark::State& aState) {
 // file in one process (bench/browser/page_qr_reader.mjs), with the page's
 // second look at a picture without a code (its stretched luminance, made by
 // the game's code here and timed, counted where the page would make it). It
-// gives each code's bytes, judged as the game judges what the page hands over.
+// is handed each picture as the page hands it the camera's: RGBA pixels, the
+// file decoded by the game's code (timed and counted, as for ours from files;
+// zxing-wasm's own JPEG decoding, which the page never uses, took as long as
+// its reading). It gives each code's bytes, judged as the game judges what the
+// page hands over.
 void BM_PageFromFiles(benchmark::State& aState) {
     const auto& files = TheCorpus().files;
     if (std::system("command -v node >/dev/null 2>&1") != 0) {
@@ -242,22 +250,38 @@ void BM_PageFromFiles(benchmark::State& aState) {
     std::vector<std::vector<std::string>> texts(files.size());
     double seconds = 0, cpu = 0;
     std::string out;
-    for (auto _ : aState) out = RunOverFiles("node --no-experimental-fetch '" SKYHUNT_PAGE_QR_READER "'", seconds, cpu);
+    // The module compiled whole and optimised as it loads (not timed), as a
+    // page that has read for a while runs it: else the first pictures' reads
+    // pay its compiling (a quarter more over these 209 pictures).
+    const char* node = "node --no-experimental-fetch --no-liftoff --no-wasm-lazy-compilation";
+    for (auto _ : aState) out = RunOverFiles(std::string(node) + " '" SKYHUNT_PAGE_QR_READER "'", seconds, cpu);
     std::map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < files.size(); ++i) index[files[i]] = i;
     std::size_t lines = 0;
-    double stretching = 0;  // the game's own work for the second looks, timed here
+    // The game's own work: decoding the files (timed here, as for ours from files), and the second looks.
+    const double decodeStart = ThreadCpuSeconds();
+    for (const auto& file : files) {
+        std::string error;
+        benchmark::DoNotOptimize(eng::LoadPicture(file, error));
+    }
+    double gameWork = ThreadCpuSeconds() - decodeStart;
     for (std::size_t at = 0; at < out.size();) {
         std::size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         const std::string line = out.substr(at, end - at);
         at = end + 1;
         const std::size_t tab = line.find('\t');
+        if (line.compare(0, tab, "reading") == 0 && tab != std::string::npos) {
+            // The reader's own time, without node's start and the files' reading, which a phone never pays.
+            cpu = std::strtod(line.c_str() + tab + 1, nullptr);
+            seconds = std::strtod(line.c_str() + line.find('\t', tab + 1) + 1, nullptr);
+            continue;
+        }
         const auto it = index.find(line.substr(0, tab));
         if (tab == std::string::npos || it == index.end()) continue;
         ++lines;
         const std::size_t second = line.find('\t', tab + 1);
-        if (second != std::string::npos) stretching += TheCorpus().stretchSeconds[it->second];
+        if (second != std::string::npos) gameWork += TheCorpus().stretchSeconds[it->second];
         const std::size_t codesEnd = second == std::string::npos ? line.size() : second;
         std::size_t word = tab + 1;
         while (word < codesEnd) {
@@ -273,7 +297,7 @@ void BM_PageFromFiles(benchmark::State& aState) {
         aState.SkipWithError("the page's reader did not answer for every file (scripts/web installs zxing-wasm)");
         return;
     }
-    Report(aState, "page (files)", Judge(texts), seconds + stretching, cpu + stretching);
+    Report(aState, "page (files)", Judge(texts), seconds + gameWork, cpu + gameWork);
 }
 
 // From a 1280x720 picture handed to the decoder to its callback on the main

@@ -4,7 +4,11 @@
 // file on stdout: "<file>\t<hex of each code's bytes, space-separated>", in
 // the order given, then "\tstretched" when they come from the second look.
 // The bytes are judged by the caller, as the game judges what the page hands
-// over. As the page does, a picture without a code is read once more with its
+// over. The reader is handed what the page hands it, the camera's pixels as
+// RGBA: "<file>.rgba" beside the file when there (a line "WIDTH HEIGHT", then
+// four bytes a pixel, the file's pixels as the game decoded them), else the
+// file itself (which zxing-wasm then decodes, a cost the page never pays). As
+// the page does, a picture without a code is read once more with its
 // local contrast stretched by the game: "<file>.stretched" beside it when
 // there, the game's stretched luminance (a line "WIDTH HEIGHT", then a byte a
 // pixel), made by the caller with the game's own code.
@@ -39,35 +43,50 @@ if (!fs.existsSync(path.join(dir, 'dist', 'reader', 'zxing_reader.wasm'))) {
 }
 const { readBarcodes, prepareZXingModule } = createRequire(import.meta.url)(path.join(dir, 'dist', 'cjs', 'reader', 'index.js'));
 const wasm = fs.readFileSync(path.join(dir, 'dist', 'reader', 'zxing_reader.wasm'));
-prepareZXingModule({ overrides: { wasmBinary: wasm }, fireImmediately: true });
+await prepareZXingModule({ overrides: { wasmBinary: wasm }, fireImmediately: true });  // loaded before the first read, as the page does
 const options = pageOptions();
 
 let files = process.argv.slice(2);
 if (files.length === 0) files = fs.readFileSync(0, 'utf8').split('\n').filter(Boolean);
 const valid = (aResults) => aResults.filter((r) => r.isValid && r.bytes instanceof Uint8Array).map((r) => Buffer.from(r.bytes).toString('hex'));
 
-// The stretched picture as the page hands it to the reader: RGBA, grey.
-function stretchedPicture(aFile) {
+// A picture of raw pixels ("WIDTH HEIGHT" line, then the pixels) as the page
+// hands it to the reader: RGBA, a grey picture's bytes copied to R, G and B.
+function rawPicture(aFile, aBytesPerPixel) {
   if (!fs.existsSync(aFile)) return null;
   const bytes = fs.readFileSync(aFile);
   const newline = bytes.indexOf(10);
   const [width, height] = bytes.subarray(0, newline).toString('latin1').split(' ').map(Number);
-  const grey = bytes.subarray(newline + 1);
+  const pixels = bytes.subarray(newline + 1);
+  if (aBytesPerPixel === 4) return { data: new Uint8ClampedArray(pixels), width, height };
   const data = new Uint8ClampedArray(width * height * 4);
   for (let i = 0; i < width * height; ++i) {
-    data[i * 4] = data[i * 4 + 1] = data[i * 4 + 2] = grey[i];
+    data[i * 4] = data[i * 4 + 1] = data[i * 4 + 2] = pixels[i];
     data[i * 4 + 3] = 255;
   }
   return { data, width, height };
 }
 
+// The reader's own time over all files (CPU and wall clock, seconds): what a
+// phone pays a picture, without node's start, the module's load and the files.
+let cpu = 0, wall = 0;
+async function timedRead(aPicture) {
+  const cpuStart = process.cpuUsage(), wallStart = performance.now();
+  const results = await readBarcodes(aPicture, options);
+  const used = process.cpuUsage(cpuStart);
+  cpu += (used.user + used.system) / 1e6;
+  wall += (performance.now() - wallStart) / 1e3;
+  return results;
+}
+
 for (const file of files) {
   let codes = [], second = false;
   try {
-    codes = valid(await readBarcodes(new Uint8Array(fs.readFileSync(file)), options));
-    const stretched = codes.length === 0 ? stretchedPicture(`${file}.stretched`) : null;
+    const picture = rawPicture(`${file}.rgba`, 4) || new Uint8Array(fs.readFileSync(file));
+    codes = valid(await timedRead(picture));
+    const stretched = codes.length === 0 ? rawPicture(`${file}.stretched`, 1) : null;
     if (stretched) {
-      codes = valid(await readBarcodes(stretched, options));
+      codes = valid(await timedRead(stretched));
       second = true;
     }
   } catch (e) {
@@ -75,3 +94,4 @@ for (const file of files) {
   }
   process.stdout.write(`${file}\t${codes.join(' ')}${second ? '\tstretched' : ''}\n`);
 }
+process.stdout.write(`reading\t${cpu}\t${wall}\n`);
