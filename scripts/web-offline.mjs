@@ -10,7 +10,7 @@
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
+import { decodePng, encodePng } from '../tools/png.mjs';
 
 const THEME = '#050a1e';  // the page's background and theme colour (web/index.html)
 const NAME = 'Sky Hunt';
@@ -25,97 +25,26 @@ const ICONS = [
   { file: 'icons/icon-maskable-512.png', size: 512, logoShare: 0.72, purpose: 'maskable' },
 ];
 
-// ---- PNG: 8-bit, non-interlaced RGB or RGBA in (as RGBA), opaque RGB out.
+// ---- PNG: 8-bit RGB or RGBA in (as RGBA), opaque RGB out.
 function readPng(aFile) {
-  const bytes = fs.readFileSync(aFile);
-  if (bytes.subarray(0, 8).toString('hex') !== '89504e470d0a1a0a') throw new Error(`${aFile} is not a PNG file`);
-  let width = 0, height = 0, depth = 0, colour = 0, interlace = 0;
-  const idat = [];
-  for (let at = 8; at + 8 <= bytes.length;) {
-    const length = bytes.readUInt32BE(at);
-    const type = bytes.toString('latin1', at + 4, at + 8);
-    const data = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') [width, height, depth, colour, interlace] = [data.readUInt32BE(0), data.readUInt32BE(4), data[8], data[9], data[12]];
-    else if (type === 'IDAT') idat.push(data);
-    else if (type === 'IEND') break;
-    at += 12 + length;
-  }
-  const channels = { 2: 3, 6: 4 }[colour];
-  if (depth !== 8 || !channels || interlace) throw new Error(`${aFile}: unsupported PNG (depth ${depth}, colour type ${colour})`);
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? rows[y * stride + i - channels] : 0;
-      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
-      const c = y > 0 && i >= channels ? rows[(y - 1) * stride + i - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = a;
-      else if (filter === 2) predicted = b;
-      else if (filter === 3) predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      rows[y * stride + i] = (line[i] + predicted) & 0xff;
-    }
-  }
+  const { width, height, colour, channels, samples } = decodePng(fs.readFileSync(aFile));
+  if (colour !== 2 && colour !== 6) throw new Error(`${aFile}: an icon's picture must be RGB or RGBA, not colour type ${colour}`);
   const rgba = new Float64Array(width * height * 4);
   for (let p = 0; p < width * height; ++p) {
-    for (let k = 0; k < 3; ++k) rgba[p * 4 + k] = rows[p * channels + k];
-    rgba[p * 4 + 3] = channels === 4 ? rows[p * channels + 3] : 255;
+    for (let k = 0; k < 3; ++k) rgba[p * 4 + k] = samples[p * channels + k];
+    rgba[p * 4 + 3] = channels === 4 ? samples[p * channels + 3] : 255;
   }
   return { width, height, rgba };
 }
 
-const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(aBytes) {
-  let c = 0xffffffff;
-  for (const b of aBytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-
 function writePng(aFile, aPicture) {
   const { width, height, rgba } = aPicture;
-  const chunk = (aType, aData) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(aData.length, 0);
-    head.write(aType, 4, 'latin1');
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), aData])), 0);
-    return Buffer.concat([head, aData, crc]);
-  };
-  const ihdr = Buffer.alloc(13);
-  ihdr.writeUInt32BE(width, 0);
-  ihdr.writeUInt32BE(height, 4);
-  ihdr[8] = 8;
-  ihdr[9] = 2;  // RGB: an icon is opaque
-  const stride = width * 3;
-  const pixels = new Uint8Array(width * height * 3);
+  const pixels = Buffer.alloc(width * height * 3);
   for (let p = 0; p < width * height; ++p)
     for (let k = 0; k < 3; ++k) pixels[p * 3 + k] = Math.max(0, Math.min(255, Math.round(rgba[p * 4 + k])));
-  // Every row with the Paeth filter: a smooth sky packs far smaller so.
-  const rows = Buffer.alloc((stride + 1) * height);
-  for (let y = 0; y < height; ++y) {
-    rows[y * (stride + 1)] = 4;
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= 3 ? pixels[y * stride + i - 3] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
-      const c = y > 0 && i >= 3 ? pixels[(y - 1) * stride + i - 3] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      rows[y * (stride + 1) + 1 + i] = (pixels[y * stride + i] - (pa <= pb && pa <= pc ? a : pb <= pc ? b : c)) & 0xff;
-    }
-  }
   fs.mkdirSync(path.dirname(aFile), { recursive: true });
-  fs.writeFileSync(aFile, Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), chunk('IHDR', ihdr),
-    chunk('IDAT', zlib.deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]));
+  // RGB, an icon being opaque; the Paeth filter packs a smooth sky far smaller.
+  fs.writeFileSync(aFile, encodePng(width, height, 2, pixels, { paeth: true, level: 9 }));
 }
 
 // The square aSide x aSide of aPicture at (aLeft, aTop) averaged down (or sampled up) to aSize x aSize,
