@@ -24,17 +24,23 @@ struct TestRun {
     std::string trace;   // --trace FILE (the browser tests read /dev/stdout on the console)
     std::string script;  // --script FILE, written into the page's memory by the test
     std::string clock;   // --clock 2026-12-20T18:00:00: the local clock starts there
+    std::string lang;    // --lang en|fr: the game's language (a visit takes the browser's)
 };
 
 // The test run's options; false with a message for anything else.
 bool ParseTestRun(int aArgc, char** aArgv, TestRun& aRun) {
     for (int i = 1; i < aArgc; ++i) {
         const std::string option = aArgv[i];
-        if ((option == "--trace" || option == "--script" || option == "--clock") && i + 1 < aArgc) {
-            (option == "--trace" ? aRun.trace : option == "--script" ? aRun.script : aRun.clock) = aArgv[++i];
+        std::string* value = option == "--trace"    ? &aRun.trace
+                             : option == "--script" ? &aRun.script
+                             : option == "--clock"  ? &aRun.clock
+                             : option == "--lang"   ? &aRun.lang
+                                                    : nullptr;
+        if (value && i + 1 < aArgc) {
+            *value = aArgv[++i];
         } else {
-            std::cerr << "error: the page takes only --trace FILE, --script FILE and --clock TIME, not " << option
-                      << "\n";
+            std::cerr << "error: the page takes only --trace FILE, --script FILE, --clock TIME and --lang en|fr, not "
+                      << option << "\n";
             return false;
         }
     }
@@ -62,6 +68,7 @@ int Start(Page& aPage, const TestRun& aRun) {
     options.trace = aRun.trace;
     options.script = aRun.script;
     options.clock = aRun.clock;
+    options.lang = aRun.lang;
     int status = 0;
     aPage.session = app::Session::Start(*aPage.backend, options, status);
     if (!aPage.session) return status;

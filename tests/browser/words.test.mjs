@@ -35,7 +35,13 @@ test('a French browser gets the page\'s words and the game in French', async () 
 });
 
 test('the game\'s language, when the run gives one, wins over the browser\'s', async () => {
-  const { page } = await openGame(session.browser, session.url, { beforeLoad: frenchBrowser, run: { args: ['--lang', 'en'] } });
-  await hintReads(page, terms('en')['Localization/page_tapToStart']);
+  const en = terms('en');
+  const script = ['wait 5', 'expect text MainMenu/Panel/BtnDadIvuvQRCode/Label ' + en['Localization/mainMenu_btnScan']];
+  const { page, trace } = await openGame(session.browser, session.url,
+    { beforeLoad: frenchBrowser, run: { script, args: ['--lang', 'en'] } });
+  await hintReads(page, en['Localization/page_tapToStart']);
+  await tapStart(page);
+  await trace.waitFor(isScreenShown('MainMenu'), 30000, 'main menu');
+  await scriptOutcome(trace, script, 30000);
   await page.close();
 });
