@@ -68,6 +68,8 @@ public:
     [[nodiscard]] eng::World& World() { return *mWorld; }
     // Null without a script.
     [[nodiscard]] eng::ScriptRunner* Runner() { return mRunner.get(); }
+    // The pictures the world's renderer draws (an off-screen target of one's own draws them too).
+    [[nodiscard]] eng::PictureLibrary& Pictures() { return *mPictures; }
 
 private:
     Session(eng::Backend& aBackend, SessionOptions aOptions);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,9 @@ void BM_SdlFullScreenQuad(benchmark::State& aState) {
 }
 
 // A player's way to station 9's hunt: past the first launch, the scan screen, the station's code.
-std::vector<std::string> HuntScript(const eng::Content& aContent) {
-    const std::string venue = nlohmann::json::parse(*aContent.ReadText("venue.json"))["venueAddress"];
+std::vector<std::string> HuntScript() {
+    std::ifstream venueFile(std::string(SKYHUNT_SOURCE_CONTENT) + "/venue.json");
+    const std::string venue = nlohmann::json::parse(venueFile)["venueAddress"];
     return {"clock 2026-12-20T18:00:00",  // Santa Claus's slot is open
             "wait 3", "tap TutoPopup/Panel/BtnNext", "wait 0.2", "tap TutoPopup/Panel/BtnNext", "wait 0.2",
             "tap TutoPopup/Panel/BtnBack", "wait 1", "expect screen ContestFirstAccess", "back", "wait 1",
@@ -115,9 +117,10 @@ bool SkyOnScreen(const eng::Bitmap& aFrame, eng::PictureLibrary& aPictures, std:
 
 // Arg 0: the frame's drawing (the draw list built and rasterised); 1: the whole game frame (logic and drawing).
 void BM_HuntFrame(benchmark::State& aState) {
-    benchsupport::GameSession session("render", {WIDTH, HEIGHT});
+    benchsupport::GameSession session("render", {WIDTH, HEIGHT}, HuntScript());
+    if (!session.Ok()) return aState.SkipWithError("the game did not start");
     std::string error;
-    if (!session.RunScript(HuntScript(session.Content()), error)) return aState.SkipWithError(error.c_str());
+    if (!session.RunScript(error)) return aState.SkipWithError(error.c_str());
     auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, session.Pictures(), error);
     if (!target) return aState.SkipWithError(error.c_str());
     eng::Renderer& renderer = session.Renderer();

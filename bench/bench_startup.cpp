@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/GameSession.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 
 namespace {
@@ -51,12 +52,16 @@ void BM_Startup(benchmark::State& aState) {
         const bool measuresRss = ResetPeakResident();
         const auto begin = std::chrono::steady_clock::now();
         benchsupport::GameSession session("startup", {WIDTH, HEIGHT});
+        if (!session.Ok()) return aState.SkipWithError("the game did not start");
         std::string error;
         auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, session.Pictures(), error);
         if (!target) return aState.SkipWithError(error.c_str());
         session.Renderer().SetTarget(target.get());
         session.Renderer().SetImageEffectsSupported(target->SupportsImageEffects());
-        if (onWorker) session.World().Get<eng::AudioEngine>().MakeClipsOnWorker(false);
+        // The window's way (on a worker, never waited for) or all at once.
+        auto& audio = session.World().Get<eng::AudioEngine>();
+        if (onWorker) audio.MakeClipsOnWorker(false);
+        else audio.MakeClipsAtOnce();
         session.Start();
         std::vector<double> frames;
         for (int i = 0; i < START_FRAMES; ++i) {

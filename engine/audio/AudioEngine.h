@@ -65,6 +65,8 @@ public:
         mClipWorker = true;
         mWaitForWorker = aWaitWhenAsked;
     }
+    // Prepared clips are made at once again (or a share each frame), not on a worker.
+    void MakeClipsAtOnce() { mClipWorker = false; }
     [[nodiscard]] bool HasClip(std::string_view aName) const;
     // Clip names with a description, in name order.
     [[nodiscard]] std::vector<std::string> ClipNames() const;
