@@ -100,6 +100,30 @@ void RenderContext::AddScreenLine(Vector2 aFrom, Vector2 aTo, float aWidth, Colo
     }
 }
 
+void RenderContext::AddScreenTriangle(Vector2 aA, Vector2 aB, Vector2 aC, Color aColor, BlendMode aBlend) {
+    const Vector2 corners[3] = {aA, aB, aC};
+    const float turn = (aB.x - aA.x) * (aC.y - aA.y) - (aB.y - aA.y) * (aC.x - aA.x);
+    if (std::fabs(turn) < 1e-3f) return;
+    const float outward = turn > 0 ? -1.0f : 1.0f;  // the normal (-y, x) of an edge points in on a positive turn
+    const Color clear{aColor.r, aColor.g, aColor.b, 0};
+    DrawCommand& c = MeshCommand(aBlend);
+    const int base = static_cast<int>(c.vertices.size());
+    for (const Vector2& corner : corners) c.vertices.push_back({corner, aColor, {}});
+    c.indices.insert(c.indices.end(), {base, base + 1, base + 2});
+    // Each edge gets a strip fading to clear one pixel outside it.
+    for (int edge = 0; edge < 3; ++edge) {
+        const Vector2 from = corners[edge], to = corners[(edge + 1) % 3];
+        const Vector2 along = to - from;
+        const Vector2 n = Vector2{-along.y, along.x} / along.Magnitude() * outward;
+        const int p = static_cast<int>(c.vertices.size());
+        c.vertices.push_back({from, aColor, {}});
+        c.vertices.push_back({to, aColor, {}});
+        c.vertices.push_back({from + n, clear, {}});
+        c.vertices.push_back({to + n, clear, {}});
+        c.indices.insert(c.indices.end(), {p, p + 1, p + 2, p + 2, p + 1, p + 3});
+    }
+}
+
 void RenderContext::AddGlow(Vector3 aAt, float aRadius, Color aColor, BlendMode aBlend) {
     Vector2 centre;
     float depth = 0;

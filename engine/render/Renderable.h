@@ -30,6 +30,8 @@ public:
     void AddLine(Vector3 aFrom, Vector3 aTo, float aWidth, Color aColor, BlendMode aBlend = BlendMode::Alpha);
     // The same between two points of the screen, in pixels.
     void AddScreenLine(Vector2 aFrom, Vector2 aTo, float aWidth, Color aColor, BlendMode aBlend = BlendMode::Alpha);
+    // A filled triangle of the screen, in pixels, its rim soft over one pixel (either winding).
+    void AddScreenTriangle(Vector2 aA, Vector2 aB, Vector2 aC, Color aColor, BlendMode aBlend = BlendMode::Alpha);
     // A round glow of aRadius pixels at a scene point: bright core, fading rim.
     void AddGlow(Vector3 aAt, float aRadius, Color aColor, BlendMode aBlend = BlendMode::Additive);
     // Same, with the radius in scene units (it shrinks with distance).

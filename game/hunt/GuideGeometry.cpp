@@ -17,13 +17,14 @@ GuideTurn TurnTowards(const eng::Quaternion& aViewRotation, eng::Vector3 aToTarg
     return {{local.x / across, -local.y / across}, off};
 }
 
-eng::Vector2 EdgePoint(eng::Vector2 aScreen, eng::Vector2 aDirection, float aMargin) {
+eng::Vector2 EdgePoint(eng::Vector2 aScreen, eng::Vector2 aDirection, const eng::Rect& aInside) {
     const eng::Vector2 centre{aScreen.x / 2, aScreen.y / 2};
-    const float halfWidth = std::max(0.0f, centre.x - aMargin);
-    const float halfHeight = std::max(0.0f, centre.y - aMargin);
+    // How far the ray goes before each side stops it; a side behind the centre stops it at once.
+    const float left = std::max(0.0f, centre.x - aInside.x), right = std::max(0.0f, aInside.x + aInside.width - centre.x);
+    const float up = std::max(0.0f, centre.y - aInside.y), down = std::max(0.0f, aInside.y + aInside.height - centre.y);
     float reach = std::numeric_limits<float>::max();
-    if (std::abs(aDirection.x) > 1e-6f) reach = std::min(reach, halfWidth / std::abs(aDirection.x));
-    if (std::abs(aDirection.y) > 1e-6f) reach = std::min(reach, halfHeight / std::abs(aDirection.y));
+    if (std::abs(aDirection.x) > 1e-6f) reach = std::min(reach, (aDirection.x > 0 ? right : left) / std::abs(aDirection.x));
+    if (std::abs(aDirection.y) > 1e-6f) reach = std::min(reach, (aDirection.y > 0 ? down : up) / std::abs(aDirection.y));
     if (reach == std::numeric_limits<float>::max()) reach = 0;
     return {centre.x + aDirection.x * reach, centre.y + aDirection.y * reach};
 }

@@ -7,6 +7,7 @@
 #include "engine/loc/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Content.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,7 @@
 #include "game/camera/Venue.h"
 #include "game/events/ListenerSwitch.h"
 #include "game/hunt/GuideGeometry.h"
+#include "game/hunt/HUDScreen.h"
 #include "game/save/SaveRecords.h"
 #include "game/sky/CamConstellationDetection.h"
 #include "game/sky/Constellation.h"
@@ -26,6 +28,12 @@ namespace {
 
 constexpr float MARKER_CANVAS_SIZE = 64;  // the marker's dot, canvas units
 constexpr float FADE_PER_SECOND = 6;      // how fast the marker follows its opacity
+constexpr float BAND_PER_SECOND = 1200;   // canvas units a second the top band follows the panels
+// The panels along the top of the hunt the marker keeps below while they show:
+// the HUD's top bar and find banner, the hunt screen's message.
+constexpr const char* HUD_TOP_PANELS[] = {"Panel/TopBar", "Panel/Notification"};
+constexpr const char* SCREEN_TOP_PANELS[] = {"Panel/MessagePanel"};
+constexpr float PANEL_GAP = 20;  // canvas units between a panel and the marker's band
 const eng::Color MARKER_COLOR{1.0f, 0.93f, 0.7f, 1.0f};
 
 bool FoundBefore(const Constellation& aConstellation) {
@@ -128,6 +136,7 @@ void HuntGuide::OnUpdate() {
     // Looked up once each is there: the sky comes a few frames after the screen.
     if (!mSky) mSky = world.FindObjectOfType<SkyStation>();
     if (!mDetector) mDetector = world.FindObjectOfType<CamConstellationDetection>();
+    if (mTopPanels.empty()) FindTopPanels();
     const CamConstellationDetection* detector = mDetector.Get();
     Constellation* target = mEnabled && !mAway && !mMenuOpen ? Target() : nullptr;
     float wanted = 0;
@@ -138,7 +147,10 @@ void HuntGuide::OnUpdate() {
         wanted = MarkerOpacity(turn.offCentreDegrees, (camera ? camera->m_FieldOfView : 60.0f) / 2);
         const eng::Vector2 screen = world.GetUi().ScreenSize();
         mDirection = turn.direction;
-        mPoint = EdgePoint(screen, turn.direction, EDGE_MARGIN * std::min(screen.x, screen.y));
+        const float margin = EDGE_MARGIN * std::min(screen.x, screen.y);
+        const float top = world.GetUi().CanvasToScreen({0, mTopBand}).y + margin;
+        const float bottom = world.GetUi().CanvasToScreen({0, HUD_BAND}).y + margin;
+        mPoint = EdgePoint(screen, turn.direction, {margin, top, screen.x - 2 * margin, screen.y - top - bottom});
     }
     mOpacity = wanted > mOpacity ? std::min(wanted, mOpacity + FADE_PER_SECOND * dt)
                                  : std::max(wanted, mOpacity - FADE_PER_SECOND * dt);
@@ -151,6 +163,10 @@ void HuntGuide::OnUpdate() {
             dot->SetColor({MARKER_COLOR.r, MARKER_COLOR.g, MARKER_COLOR.b, mOpacity});
     }
 
+    const float band = TopPanelsBottom();
+    mTopBand = band > mTopBand ? std::min(band, mTopBand + BAND_PER_SECOND * dt)
+                               : std::max(band, mTopBand - BAND_PER_SECOND * dt);
+
     // The hint waits for HINT_SECONDS of hunting without a find or a reveal begun.
     const bool hunting = target != nullptr && detector && !detector->GetConstellationTracked();
     if (hunting) mSinceProgress += dt;
@@ -161,19 +177,44 @@ void HuntGuide::OnUpdate() {
     }
 }
 
+void HuntGuide::FindTopPanels() {
+    // The guide lives under a canvas of the hunt screen; the HUD is a screen of its own.
+    const eng::SceneObject* canvas = GetObject().GetParent();
+    const eng::SceneObject* screen = canvas ? canvas->GetParent() : nullptr;
+    const HUDScreen* hud = GetWorld().FindObjectOfType<HUDScreen>();
+    if (!screen || !hud) return;
+    for (const char* path : SCREEN_TOP_PANELS)
+        if (eng::SceneObject* panel = screen->Find(path)) mTopPanels.emplace_back(panel);
+    for (const char* path : HUD_TOP_PANELS)
+        if (eng::SceneObject* panel = hud->GetObject().Find(path)) mTopPanels.emplace_back(panel);
+}
+
+float HuntGuide::TopPanelsBottom() const {
+    float bottom = HUD_BAND;
+    for (const eng::Ref<eng::SceneObject>& ref : mTopPanels) {
+        const eng::SceneObject* panel = ref.Get();
+        if (!panel || !panel->IsActiveInHierarchy()) continue;
+        const eng::CanvasGroup* group = panel->GetComponent<eng::CanvasGroup>();
+        if (group && group->m_Alpha < 0.05f) continue;
+        const eng::Rect rect = eng::RectTransform::RectOf(*panel);
+        bottom = std::max(bottom, rect.y + rect.height + PANEL_GAP);
+    }
+    return bottom;
+}
+
 void HuntGuide::Render(eng::RenderContext& aContext) {
     if (mOpacity <= 0.01f) return;
-    // A chevron past the dot, pointing the way to turn.
+    // An arrowhead past the dot, pointing the way to turn: a narrow filled
+    // triangle reads as a pointer at any angle (an open chevron on a
+    // diagonal reads as a letter).
     const eng::Vector2 screen = aContext.View().Screen();
     const float size = 0.045f * std::min(screen.x, screen.y);
     const eng::Vector2 along = mDirection;
     const eng::Vector2 across{-along.y, along.x};
-    const eng::Vector2 tip = mPoint + along * (size * 1.1f);
-    const eng::Vector2 back = mPoint + along * (size * 0.3f);
+    const eng::Vector2 tip = mPoint + along * (size * 1.6f);
+    const eng::Vector2 back = mPoint + along * (size * 0.7f);
     const eng::Color color{MARKER_COLOR.r, MARKER_COLOR.g, MARKER_COLOR.b, mOpacity};
-    const float width = std::max(2.0f, size * 0.22f);
-    aContext.AddScreenLine(back + across * size * 0.7f, tip, width, color);
-    aContext.AddScreenLine(back - across * size * 0.7f, tip, width, color);
+    aContext.AddScreenTriangle(tip, back + across * size * 0.5f, back - across * size * 0.5f, color);
 }
 
 }  // namespace game

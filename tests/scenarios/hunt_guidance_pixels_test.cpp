@@ -72,6 +72,41 @@ TEST(HuntGuidancePixels, TheMarkerAndTheRingAreDrawnWhereTheyBelong) {
     for (const float toDo : {0.75f, 0.9f}) EXPECT_EQ(onRing(toDo), 0) << "turn " << toDo;
 }
 
+// The marker keeps to the open sky: below the top bar and the hunt's message
+// while it shows, above the back, help and collection buttons.
+TEST(HuntGuidancePixels, TheMarkerKeepsClearOfThePanelsAndButtons) {
+    testsupport::HeadlessRun run;
+    ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00"},
+                       "wait 4\nhide TutoPopup\nwait 1\nshow DadIvuvQRCode\nwait 1\n"
+                       "camera qr https://nightsky.example/hunt?station3\nwait 4.6\n"
+                       "look 30 135 0.5\nwait 1.5\nui dump " + run.Path("up.json") + "\n"
+                       "look 60 250 0.5\nwait 1.5\nui dump " + run.Path("down.json") + "\nquit\n"),
+              0);
+    EXPECT_TRUE(run.FailedCommands().empty());
+    const auto bottomOf = [](const nlohmann::json& aObject) {
+        return aObject["rect"][1].get<float>() + aObject["rect"][3].get<float>();
+    };
+    const auto centreY = [](const nlohmann::json& aObject) {
+        return aObject["rect"][1].get<float>() + aObject["rect"][3].get<float>() / 2;
+    };
+    // The arrowhead reaches this far past the marker's centre (canvas and screen both 1080 wide).
+    constexpr float ARROW_REACH = 80;
+
+    const nlohmann::json up = ObjectIn(run.Path("up.json"), "DadIvuvAR/TouchEffects/Guide/Marker");
+    ASSERT_TRUE(up.value("active", false));
+    const nlohmann::json message = ObjectIn(run.Path("up.json"), "DadIvuvAR/Panel/MessagePanel");
+    const nlohmann::json topBar = ObjectIn(run.Path("up.json"), "HUDCollectionMenu/Panel/TopBar");
+    EXPECT_GT(centreY(up) - ARROW_REACH, bottomOf(message)) << "the marker pointing up lies under the message";
+    EXPECT_GT(centreY(up) - ARROW_REACH, bottomOf(topBar));
+
+    const nlohmann::json down = ObjectIn(run.Path("down.json"), "DadIvuvAR/TouchEffects/Guide/Marker");
+    ASSERT_TRUE(down.value("active", false));
+    for (const char* button : {"DadIvuvAR/Panel/BtnBack", "DadIvuvAR/Panel/BtnHelp", "HUDCollectionMenu/Panel/BtnOpenMenu"}) {
+        const nlohmann::json b = ObjectIn(run.Path("down.json"), button);
+        EXPECT_LT(centreY(down) + ARROW_REACH, b["rect"][1].get<float>()) << "the marker pointing down lies over " << button;
+    }
+}
+
 // A venue with "guidance": false hunts without marker or hint; the finds are the same.
 TEST(HuntGuidancePixels, AVenueTurnsGuidanceOff) {
     testsupport::HeadlessRun run;

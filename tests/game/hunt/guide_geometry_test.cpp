@@ -43,16 +43,23 @@ TEST(GuideGeometry, TheMarkerPointsTheShortestTurnTowardsTheTarget) {
 
 TEST(GuideGeometry, TheMarkerSitsInsideTheEdgeWhereItsDirectionLeavesTheScreen) {
     const Vector2 screen{540, 960};
-    const Vector2 right = game::EdgePoint(screen, {1, 0}, 40);
+    const Vector2 right = game::EdgePoint(screen, {1, 0}, {40, 40, 460, 880});
     EXPECT_FLOAT_EQ(right.x, 500);
     EXPECT_FLOAT_EQ(right.y, 480);
-    const Vector2 up = game::EdgePoint(screen, {0, -1}, 40);
+    const Vector2 up = game::EdgePoint(screen, {0, -1}, {40, 40, 460, 880});
     EXPECT_FLOAT_EQ(up.x, 270);
     EXPECT_FLOAT_EQ(up.y, 40);
     // A diagonal of a tall screen meets its side first.
-    const Vector2 diagonal = game::EdgePoint(screen, Vector2{1, 1}.Normalized(), 40);
+    const Vector2 diagonal = game::EdgePoint(screen, Vector2{1, 1}.Normalized(), {40, 40, 460, 880});
     EXPECT_FLOAT_EQ(diagonal.x, 500);
     EXPECT_FLOAT_EQ(diagonal.y, 710);
+    // A deeper band at the top (the HUD's panels) keeps it lower there, not at the bottom.
+    const eng::Rect inside{40, 300, 460, 620};
+    EXPECT_FLOAT_EQ(game::EdgePoint(screen, {0, -1}, inside).y, 300);
+    EXPECT_FLOAT_EQ(game::EdgePoint(screen, {0, 1}, inside).y, 920);
+    const Vector2 steep = game::EdgePoint(screen, Vector2{1, -3}.Normalized(), inside);
+    EXPECT_FLOAT_EQ(steep.y, 300);
+    EXPECT_NEAR(steep.x, 270 + 60, 1e-3f);
 }
 
 TEST(GuideGeometry, TheMarkerFadesOutAsTheTargetComesIntoView) {
