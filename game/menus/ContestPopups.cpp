@@ -1,9 +1,11 @@
 #include "game/menus/ContestPopups.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log/Format.h"
 #include "engine/loc/Localization.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 #include "game/base/FindService.h"
 #include "game/base/GameServices.h"
@@ -42,7 +44,46 @@ void HideButtons(std::initializer_list<eng::Ref<eng::Button>*> aButtons) {
         if (eng::Button* shown = button->Get()) shown->GetObject().SetActive(false);
 }
 
+constexpr float PANEL_PADDING = 60;  // canvas units under the panel's last words when no button is left
+constexpr float BUTTON_GAP = 40;     // between the last words and the buttons left
+
+// A popup's panel holds its words and pictures from the top and its buttons
+// from the bottom. With a button hidden, the panel closes up round what still
+// shows, about its centre; it never grows.
+void FitPanelToShown(eng::SceneObject& aPanel) {
+    auto* panelPlace = aPanel.GetComponent<eng::RectTransform>();
+    if (!panelPlace || panelPlace->m_AnchorMin.y != panelPlace->m_AnchorMax.y) return;
+    const float height = panelPlace->m_SizeDelta.y;
+    const eng::Rect inside{0, 0, eng::RectTransform::RectOf(aPanel).width, height};
+    float fromTop = 0, fromBottom = 0;  // canvas units the shown children take at each end
+    bool hiddenAtBottom = false;
+    for (const eng::SceneObject* child : aPanel.GetChildren()) {
+        const auto* place = child->GetComponent<eng::RectTransform>();
+        if (!place) continue;
+        const bool atBottom = place->m_AnchorMin.y >= 1 && place->m_AnchorMax.y >= 1;
+        if (!child->IsActiveSelf()) {
+            hiddenAtBottom = hiddenAtBottom || atBottom;
+            continue;
+        }
+        const eng::Rect rect = place->Place(inside);
+        if (atBottom)
+            fromBottom = std::max(fromBottom, height - rect.y);
+        else
+            fromTop = std::max(fromTop, rect.y + rect.height);
+    }
+    if (!hiddenAtBottom) return;
+    const float fitted = fromTop + (fromBottom > 0 ? BUTTON_GAP + fromBottom : PANEL_PADDING);
+    if (fitted >= height) return;
+    panelPlace->m_SizeDelta.y = fitted;
+    panelPlace->m_AnchoredPosition.y += (height - fitted) * (1 - panelPlace->m_Pivot.y) - (height - fitted) / 2;
+}
+
 }  // namespace
+
+void ContestPopUp::OnInit(const std::any& aParameter) {
+    if (eng::SceneObject* panel = GetObject().Find("Panel")) FitPanelToShown(*panel);
+    PlainPopUp::OnInit(aParameter);
+}
 
 bool ContestPopUp::ShowContestCalendar(std::initializer_list<eng::Ref<eng::Button>*> aInvitations) {
     const MainMenuScreen* menu = Menu();

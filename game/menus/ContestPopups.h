@@ -16,7 +16,8 @@ namespace game {
 
 // A contest popup: binds its buttons when made and lets them go when destroyed.
 // Outside the contest's window its body says that the contest has ended or when
-// it opens, and the buttons that invite the player to take part are hidden.
+// it opens, and the buttons that invite the player to take part are hidden; the
+// panel then closes up round what still shows.
 class ContestPopUp : public PlainPopUp {
 public:
     // The heading an inviting title gives way to outside the window.
@@ -35,6 +36,8 @@ public:
     void SendContestThenBack();
 
 protected:
+    // Fits the panel to what still shows once buttons are hidden, then as a plain popup.
+    void OnInit(const std::any& aParameter) override;
     // Sends aEvent (no arguments) on the event bus.
     static void Send(EGlobalEvent aEvent);
     static void Unbind(eng::Ref<eng::Button>& aButton);

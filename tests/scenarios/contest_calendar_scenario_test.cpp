@@ -88,21 +88,28 @@ TEST(ContestCalendarScenario, TheMenuAndThePopupsSayWhereTheContestStands) {
                              "quit\n";
         EXPECT_EQ(run.Play({"--lang", c.lang}, script), 0);
         EXPECT_EQ(Failed(run), "");
-        if (open) {
-            // Inside the window the reminder reads as authored (the dump holds the live label).
-            std::ifstream dump(run.Path("reminder.json"));
-            ASSERT_TRUE(dump.good());
-            const auto screens = nlohmann::json::parse(dump).at("screens");
-            bool found = false;
+        std::ifstream dump(run.Path("reminder.json"));
+        ASSERT_TRUE(dump.good());
+        const auto screens = nlohmann::json::parse(dump).at("screens");
+        const auto objectAt = [&](const std::string& aPath) {
             for (const auto& screen : screens)
                 for (const auto& object : screen.at("objects"))
-                    if (object.value("path", "") == "ContestReminder/Panel/Body") {
-                        found = true;
-                        EXPECT_EQ(object.value("text", ""), std::string(fr
-                                                                            ? "Trouvez toutes les constellations pour participer au grand concours."
-                                                                            : "Find every constellation to enter the big contest."));
-                    }
-            EXPECT_TRUE(found);
+                    if (object.value("path", "") == aPath) return object;
+            return nlohmann::json::object();
+        };
+        const auto bottomOf = [](const nlohmann::json& aObject) {
+            return aObject.at("rect")[1].get<float>() + aObject.at("rect")[3].get<float>();
+        };
+        const float panelBottom = bottomOf(objectAt("ContestReminder/Panel"));
+        if (open) {
+            // Inside the window the reminder reads as authored (the dump holds the live label), its button in the panel.
+            EXPECT_EQ(objectAt("ContestReminder/Panel/Body").value("text", ""),
+                      std::string(fr ? "Trouvez toutes les constellations pour participer au grand concours."
+                                     : "Find every constellation to enter the big contest."));
+            EXPECT_GE(panelBottom, bottomOf(objectAt("ContestReminder/Panel/BtnInfo")));
+        } else {
+            // Without its button the panel closes up under the count: no empty half.
+            EXPECT_LE(panelBottom - bottomOf(objectAt("ContestReminder/Panel/CollectionCountText")), 100);
         }
     }
 }
