@@ -121,8 +121,9 @@ void FindFlourish::OnFound(bool /*aAlreadyFound*/, bool aRare) {
         for (std::size_t i = 0; i < mColors.size(); ++i)
             Burst(mColors[i], 28, 4.5f + 1.5f * static_cast<float>(i), 1.3f, 0.32f);
         if (aRare) {
-            Burst(GOLD, 60, 9.0f, 2.0f, 0.42f);
-            Burst(eng::Color::White(), 24, 2.5f, 2.4f, 0.5f);
+            // Lighter than the colours: additive dots piled at the centre turn white and hide the find.
+            Burst(WithAlpha(GOLD, 0.55f), 60, 9.0f, 2.0f, 0.42f);
+            Burst(WithAlpha(eng::Color::White(), 0.35f), 16, 2.5f, 2.4f, 0.5f);
         }
     }
     const LatestFind& find = GetWorld().Local<LatestFind>();
