@@ -1,6 +1,7 @@
 // What the hunt's guide and a find's ring draw, read from the binary's
 // screenshots: the edge marker where the ui dump places it, the ring bright
-// over the part of the reveal done and faint over the rest.
+// over the part of the reveal done and faint over the rest, the marker clear
+// of the HUD, a rare find's burst not hiding the find.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +106,31 @@ TEST(HuntGuidancePixels, TheMarkerKeepsClearOfThePanelsAndButtons) {
         const nlohmann::json b = ObjectIn(run.Path("down.json"), button);
         EXPECT_LT(centreY(down) + ARROW_REACH, b["rect"][1].get<float>()) << "the marker pointing down lies over " << button;
     }
+}
+
+// The Owl's extra gold and white burst celebrates without hiding the find: a
+// fifth of a second after it, the centre of the frame is not blown out white.
+TEST(HuntGuidancePixels, ARareFindsBurstLeavesTheFindSeen) {
+    testsupport::HeadlessRun run;
+    const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "rare-burst";
+    ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00", "--screenshot-dir", folder.string()},
+                       "wait 3.5\ntap TutoPopup/Panel/BtnNext\nwait 0.5\ntap TutoPopup/Panel/BtnNext\nwait 0.5\n"
+                       "tap TutoPopup/Panel/BtnBack\nwait 1.5\nback\nwait 1\n"
+                       "camera qr https://nightsky.example/hunt?station3\ntap MainMenu/Panel/BtnDadIvuvQRCode\nwait 4.6\n"
+                       "expect screen HUDCollectionMenu\naim Owl 0.3\nwait 2.2\nscreenshot owl.png\nquit\n"),
+              0);
+    EXPECT_TRUE(run.FailedCommands().empty());
+    std::string error;
+    const auto owl = eng::LoadPicture((folder / "owl.png").string(), error);
+    ASSERT_TRUE(owl) << error;
+    int white = 0, all = 0;
+    const int half = owl->width / 6;
+    for (int y = owl->height / 2 - half; y < owl->height / 2 + half; ++y)
+        for (int x = owl->width / 2 - half; x < owl->width / 2 + half; ++x, ++all) {
+            const std::uint8_t* p = owl->At(x, y);
+            white += p[0] > 245 && p[1] > 245 && p[2] > 245;
+        }
+    EXPECT_LT(white * 100, all * 30) << white << " of " << all << " pixels at the centre are white";
 }
 
 // A venue with "guidance": false hunts without marker or hint; the finds are the same.
