@@ -36,6 +36,8 @@ std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOpt
         return found;
     std::vector<unsigned char> luminance;
     ToLuminance(aImage, luminance);
+    // The reader's own inversion is off: it would look at every picture twice,
+    // where the inverted pass below runs only after a miss.
     const auto options = ZXing::ReaderOptions()
                              .setFormats(ZXing::BarcodeFormat::QRCode)
                              .setTryHarder(aOptions.tryHarder)
