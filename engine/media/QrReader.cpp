@@ -1,4 +1,3 @@
-#define ZX_USE_UTF8 1
 #include "engine/media/QrReader.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -10,16 +9,16 @@ namespace {
 
 constexpr int MIN_HALVED_SIDE = 240;  // pixels: below this a halved picture's modules are too small to read
 
-void Collect(const ZXing::Results& aResults, int aWidth, int aHeight, std::vector<QrFound>& aOut) {
-    for (const ZXing::Result& result : aResults) {
-        if (!result.isValid()) continue;
+void Collect(const ZXing::Barcodes& aBarcodes, int aWidth, int aHeight, std::vector<QrFound>& aOut) {
+    for (const ZXing::Barcode& barcode : aBarcodes) {
+        if (!barcode.isValid()) continue;
         // The code's own bytes, not the reader's text: that is converted from a
         // guessed character set and, in some versions, cut at the first byte
         // that is not UTF-8, so a code could pass the checks on a part of it.
-        const ZXing::ByteArray& bytes = result.bytes();
+        const ZXing::ByteArray& bytes = barcode.bytes();
         std::string text(bytes.begin(), bytes.end());
         if (text.size() > MAX_QR_TEXT * 4 || !IsValidUtf8(text)) continue;
-        const auto& position = result.position();
+        const auto& position = barcode.position();
         float x = 0, y = 0;
         for (int i = 0; i < 4; ++i) {
             x += static_cast<float>(position[i].x);
@@ -37,12 +36,15 @@ std::vector<QrFound> ReadQrCodes(const Bitmap& aImage, const QrReadOptions& aOpt
         return found;
     std::vector<unsigned char> luminance;
     ToLuminance(aImage, luminance);
-    const auto hints = ZXing::DecodeHints()
-                           .setFormats(ZXing::BarcodeFormat::QRCode)
-                           .setTryHarder(aOptions.tryHarder)
-                           .setTryRotate(aOptions.tryHarder);
+    // The reader's own inversion is off: it would look at every picture twice,
+    // where the inverted pass below runs only after a miss.
+    const auto options = ZXing::ReaderOptions()
+                             .setFormats(ZXing::BarcodeFormat::QRCode)
+                             .setTryHarder(aOptions.tryHarder)
+                             .setTryRotate(aOptions.tryHarder)
+                             .setTryInvert(false);
     const auto read = [&](const std::vector<unsigned char>& aPixels, int aWidth, int aHeight) {
-        Collect(ZXing::ReadBarcodes(ZXing::ImageView(aPixels.data(), aWidth, aHeight, ZXing::ImageFormat::Lum), hints), aWidth, aHeight,
+        Collect(ZXing::ReadBarcodes(ZXing::ImageView(aPixels.data(), aWidth, aHeight, ZXing::ImageFormat::Lum), options), aWidth, aHeight,
                 found);
         return !found.empty();
     };
