@@ -140,6 +140,8 @@ public:
     // window's program; a page goes on until its tab is closed). True unless set.
     [[nodiscard]] bool CanQuit() const { return mCanQuit; }
     void SetCanQuit(bool aCanQuit) { mCanQuit = aCanQuit; }
+    // Whether frames follow a virtual clock (headless runs: a run repeats exactly) rather than the wall's.
+    [[nodiscard]] bool IsVirtualTime() const { return mFrames->IsVirtualTime(); }
     void RequestQuit() { mQuitRequested = true; }
     bool IsQuitRequested() const { return mQuitRequested; }
     // OnApplicationQuit for every component, then the world is torn down.

@@ -4,14 +4,15 @@
 #include <random>
 
 #include "engine/core/SceneObject.h"
+#include "engine/world/World.h"
+#include "game/audio/SoundVariety.h"
 
 namespace game {
 namespace {
 
-float RandomPitch(float aVariation) {
-    static thread_local std::mt19937 generator{std::random_device{}()};
+float RandomPitch(eng::World& aWorld, float aVariation) {
     std::uniform_real_distribution<float> pick(1.0f - aVariation, 1.0f + aVariation);
-    return pick(generator);
+    return pick(SoundVariety::Of(aWorld));
 }
 
 template <class List>
@@ -61,7 +62,7 @@ void SoundDiffuser::Start(const SoundInfo& aSoundInfo, eng::AudioSource& aSource
     aSource.SetLoop(aSoundInfo.m_IsLooping);
     aSource.SetVolume(aSoundInfo.m_Volume);
     if (!aSoundInfo.m_CustomAudioBus.empty()) aSource.SetOutputGroup(aSoundInfo.m_CustomAudioBus);
-    aSource.SetPitch(aSoundInfo.m_PitchVariation > 0.0f ? RandomPitch(aSoundInfo.m_PitchVariation) : 1.0f);
+    aSource.SetPitch(aSoundInfo.m_PitchVariation > 0.0f ? RandomPitch(GetWorld(), aSoundInfo.m_PitchVariation) : 1.0f);
     mPlayingAudioSource.emplace_back(&aSource);
     mUsedAudioSourceMap[aSoundInfo.mClip.get()].emplace_back(&aSource);
     aSource.Play();

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/log/Trace.h"
+#include "game/audio/SoundVariety.h"
 #include "game/base/ComfortSettings.h"
 
 namespace game {
@@ -97,9 +98,8 @@ void SoundManager::Play(const std::string& aSoundName) {
 
 void SoundManager::PlayRandom(const std::vector<std::string>& aSoundNames) {
     if (aSoundNames.empty()) return;
-    static thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, aSoundNames.size() - 1);
-    Play(aSoundNames[pick(generator)]);
+    Play(aSoundNames[pick(SoundVariety::Of(GetWorld()))]);
 }
 
 void SoundManager::PlayOn(const std::string& aSoundName, eng::AudioSource* aAudioSource, bool aIs3D) {

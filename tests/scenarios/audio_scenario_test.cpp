@@ -147,6 +147,26 @@ TEST(AudioScenario, APopupSoundsAsItOpensAndCloses) {
     EXPECT_EQ(sounds, (std::vector<std::string>{"sfx_ui_popup_in", "sfx_ui_popup_out"}));
 }
 
+// The buttons' sounds vary their pitch a little; under virtual time the
+// variety repeats, so a headless run plays the same samples every time.
+TEST(AudioScenario, AHeadlessRunPlaysTheSameSamplesEveryTime) {
+    const std::string script =
+        "wait 3.5\nexpect screen MainMenu\nshow QuitPopUp\nwait 1\ntap QuitPopUp/Panel/BtnBack\nwait 1\n"
+        "show QuitPopUp\nwait 1\ntap QuitPopUp/Panel/BtnBack\nwait 1\nquit\n";
+    const AudioRun first = RunWithScript(script);
+    const AudioRun second = RunWithScript(script);
+    EXPECT_EQ(first.exit, 0);
+    EXPECT_TRUE(first.failed.empty());
+    int buttons = 0;
+    for (const json& r : first.trace) {
+        const std::string sound = r["kind"] == "audio" ? r.value("sound", "") : "";
+        buttons += sound == "sfx_collectionMenu_01_btn" || sound == "sfx_ui_02_selectionbtn";
+    }
+    EXPECT_GE(buttons, 2) << "the script no longer presses buttons that sound";
+    ASSERT_EQ(first.wav.samples.size(), second.wav.samples.size());
+    EXPECT_TRUE(first.wav.samples == second.wav.samples);
+}
+
 TEST(AudioScenario, ARevealedConstellationPostsItsSoundsInOrder) {
     // The first constellation of station 1's sky.
     eng::Content& content = skytest::ShippedContent();
