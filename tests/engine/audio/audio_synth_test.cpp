@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -136,29 +139,61 @@ TEST(AudioSynth, AClipMadeAPieceAtATimeIsTheClipMadeAtOnce) {
     EXPECT_NE(error.find("/length"), std::string::npos) << error;
 }
 
-// The game's two music loops, sample for sample as they were made when the
-// synthesis still kept whole-length buffers (an FNV-1a hash of the float bits).
-TEST(AudioSynth, TheMusicLoopsAreTheSameSamplesAsEver) {
+// An FNV-1a hash of a clip's float bits.
+std::uint64_t SampleHash(const eng::AudioClip& aClip) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (float f : aClip.Samples()) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int b = 0; b < 4; ++b) hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Every clip of the game, and clips that wrap a tail longer than themselves
+// or fade over half their length, sample for sample as they were made when
+// the synthesis still kept whole-length buffers (hashes recorded then).
+TEST(AudioSynth, ClipsAreTheSameSamplesAsEver) {
     std::ifstream file(SKYHUNT_TEST_DATA "/../../content/audio/sounds.json");
     ASSERT_TRUE(file) << "no sounds.json";
     std::stringstream text;
     text << file.rdbuf();
     const auto clips = nlohmann::json::parse(text.str()).at("clips");
-    const std::pair<const char*, std::uint64_t> loops[] = {
-        {"mus_nightSky_loop", 0xed2c567ac800fc0eull},
+    const std::map<std::string, std::uint64_t> expected = {
+        {"calibration_tone_440", 0x93e778bb81437767ull},
         {"mus_huntSky_loop", 0xa4aaf31624f4f031ull},
+        {"mus_nightSky_loop", 0xed2c567ac800fc0eull},
+        {"sfx_collectionMenu_01_btn", 0xce06cde6008c528bull},
+        {"sfx_collectionMenu_03_notificationPopUp", 0x7edbf56d5d670589ull},
+        {"sfx_collectionMenu_03_notificationPopUp_OUT", 0x8a8bbda4de514902ull},
+        {"sfx_constellationScreen_gen_transitionIN", 0x2aecdc676cc3a02cull},
+        {"sfx_constellationScreen_gen_transitionOUT", 0x14ade632f3e5ad1cull},
+        {"sfx_map_gen_findingConstellation", 0x1a1670dbe5740b32ull},
+        {"sfx_qrCodeScreen_04_countdown", 0x470695d40d3d4af6ull},
+        {"sfx_ui_02_selectionbtn", 0x213af6bd9479cc40ull},
+        {"sfx_ui_popup_in", 0x21cbd939ce8a6e52ull},
+        {"sfx_ui_popup_out", 0xad53696cdcea3537ull},
+        {"long_tail_loop", 0x1c414241b7436f76ull},
+        {"half_faded", 0x339277cd9e481f3cull},
+        {"blocks_exactly", 0x9cd8260339bedaf6ull},
     };
-    for (const auto& [name, expected] : loops) {
+    std::vector<std::pair<std::string, std::string>> descriptions;
+    for (const auto& [name, description] : clips.items()) descriptions.emplace_back(name, description.dump());
+    descriptions.emplace_back("long_tail_loop", R"({"length": 0.3, "channels": 2, "loop": true,
+        "echo": {"delay": 0.2, "feedback": 0.8, "mix": 0.6},
+        "voices": [{"wave": "saw", "notes": ["A3", "E4"], "length": 0.25, "release": 0.5, "lowpass": 2000}]})");
+    descriptions.emplace_back("half_faded", R"({"length": 0.4, "fade": 0.2, "peak": -6,
+        "voices": [{"wave": "square", "steps": {"every": 0.05, "notes": ["C5", null, "G5"], "repeat": true}},
+                   {"wave": "noise", "gain": 0.2, "highpass": 3000}]})");
+    descriptions.emplace_back("blocks_exactly", R"({"length": 0.256, "loop": true, "fade": 0,
+        "voices": [{"wave": "triangle", "notes": ["A4"], "length": 0.3, "release": 0.5, "vibratoRate": 5, "vibratoDepth": 20}]})");
+    ASSERT_EQ(descriptions.size(), expected.size());
+    for (const auto& [name, description] : descriptions) {
         std::string error;
-        const auto clip = eng::SynthesizeClip(name, clips.at(name).dump(), error);
+        const auto clip = eng::SynthesizeClip(name, description, error);
         ASSERT_NE(clip, nullptr) << name << ": " << error;
-        std::uint64_t hash = 14695981039346656037ull;
-        for (float f : clip->Samples()) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &f, sizeof bits);
-            for (int b = 0; b < 4; ++b) hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 1099511628211ull;
-        }
-        EXPECT_EQ(hash, expected) << name << " hash 0x" << std::hex << hash;
+        ASSERT_TRUE(expected.count(name)) << name << " has no recorded hash";
+        EXPECT_EQ(SampleHash(*clip), expected.at(name)) << name << " hash 0x" << std::hex << SampleHash(*clip);
     }
 }
 
