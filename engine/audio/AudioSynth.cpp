@@ -279,7 +279,7 @@ struct Envelope {
 };
 
 // A clip's samples are made a block at a time, every voice and the echo, and
-// no whole-length buffer but the clip's float samples.
+// no whole-length buffer but the clip's own samples.
 constexpr std::size_t BLOCK = 4096;
 
 // One note part way through: what it carries from one block to the next. Each
@@ -510,11 +510,11 @@ double NoteFrequency(std::string_view aNote) {
 // loop's first samples, onto which its tail wraps) or that the fades shape;
 // the second sums the samples in order for the mean, which a loop knows only
 // once its tail has wrapped (a clip without a wrapped tail sums them in the
-// first); the last writes the float samples. Each run after the first starts
+// first); the last writes the clip's samples. Each run after the first starts
 // from a copy of the voices taken at the block where the kept samples end,
 // and the level is found from the lowest and highest sample (subtracting the
 // mean keeps their order), so the samples are bit for bit those of one pass
-// over whole-length buffers.
+// over whole-length buffers (before they are rounded to the clip's 16 bits).
 struct ClipSynthesis::State {
     enum class Stage { Voices, Level, Sum, Write, Done };
 
@@ -543,7 +543,7 @@ struct ClipSynthesis::State {
     std::vector<double> kept[2], fadeOut[2];  // per channel: [0, head) and [frames - fadeFrames, frames)
     double low[2]{}, high[2]{};  // over the samples not kept
     double sum[2]{}, mean[2]{}, scale = 0.0;
-    std::vector<float> samples;
+    std::vector<std::int16_t> samples;
     AudioClipPtr clip;
 
     // One piece of work: the voices' set-up, one block of a run, or a run's end.
@@ -665,7 +665,7 @@ void ClipSynthesis::State::Sum() {
 void ClipSynthesis::State::Write() {
     auto put = [&](int aChannel, std::size_t aIndex, double aValue) {
         samples[aIndex * static_cast<std::size_t>(channels) + static_cast<std::size_t>(aChannel)] =
-            static_cast<float>(Shaped(aChannel, aIndex, aValue) * scale);
+            AudioClip::ToInt16(static_cast<float>(Shaped(aChannel, aIndex, aValue) * scale));
     };
     if (samples.empty()) {
         samples.resize(frames * static_cast<std::size_t>(channels));
@@ -684,7 +684,7 @@ void ClipSynthesis::State::Write() {
     buffer = {};
     block[0] = {};
     block[1] = {};
-    clip = AudioClip::FromFloat(std::move(name), channels, std::move(samples));
+    clip = AudioClip::FromInt16(std::move(name), channels, std::move(samples));
     stage = Stage::Done;
 }
 
