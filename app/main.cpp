@@ -1,2 +1,7 @@
 #include "app/App.h"
-int main(int argc, char** argv) { return app::Run(argc, argv); }
+#include "engine/core/Memory.h"
+
+int main(int argc, char** argv) {
+    eng::GiveLargeBlocksBack();
+    return app::Run(argc, argv);
+}

@@ -4,9 +4,11 @@
 // scratch folder: for benchmarks of what the game really draws. Make it, set
 // up what the benchmark times, Start() it and run its script to a screen,
 // then time its frames.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +55,9 @@ public:
     // Loads the start scene: the next frame is the title's first.
     void Start() { mSession->World().LoadScene(app::GAME_START_SCENE); }
 
-    // Starts the game and runs its script to the end; false with the first failure in aError.
-    bool RunScript(std::string& aError, int aMaxFrames = 3000) {
+    // Starts the game and runs its script to the end; false with the first
+    // failure in aError. aEachFrame, if any, is given each frame's time in ms.
+    bool RunScript(std::string& aError, int aMaxFrames = 3000, const std::function<void(double)>& aEachFrame = {}) {
         eng::ScriptRunner* runner = mSession->Runner();
         if (!runner) {
             aError = "the session has no script";
@@ -66,7 +69,12 @@ public:
                 failure = aMessage.text;
         });
         Start();
-        for (int i = 0; i < aMaxFrames && !runner->IsFinished(); ++i) mSession->World().Frame();
+        for (int i = 0; i < aMaxFrames && !runner->IsFinished(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            mSession->World().Frame();
+            if (aEachFrame)
+                aEachFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
         eng::Log::Unsubscribe(token);
         if (!failure.empty()) aError = failure;
         else if (!runner->IsFinished()) aError = "the script did not finish in " + std::to_string(aMaxFrames) + " frames";

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -25,10 +26,10 @@ eng::AudioClipPtr LoopClip(int aChannels) {
 
 void CopySameSamples(benchmark::State& aState) {
     const auto clip = LoopClip(1);
-    std::vector<float> out(BLOCK * VOICES);
+    std::vector<std::int16_t> out(BLOCK * VOICES);
     std::size_t at = 0;
     for (auto _ : aState) {
-        std::memcpy(out.data(), clip->Data() + at, out.size() * sizeof(float));
+        std::memcpy(out.data(), clip->Data() + at, out.size() * sizeof(std::int16_t));
         at = (at + BLOCK) % (clip->Frames() - out.size());
         benchmark::ClobberMemory();
     }

@@ -7,6 +7,12 @@
 // frame against the longest of the run that makes the music at once;
 // "peak_rss_mib" the process's peak resident memory over the start (its
 // high-water mark reset before each run; Linux only, else not reported).
+// BM_FirstHunt plays on from there as a first-time player does, the music on
+// the worker: past the tutorial, the scan screen, a station's code held to
+// the camera, five seconds of the hunt with its own music; "peak_rss_mib" is
+// the peak over all of it, "max_frame_ms" its longest frame. Both run with
+// the desktop program's heap setting (eng::GiveLargeBlocksBack). Target for
+// both peaks: at most 60 MiB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,9 +21,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/GameSession.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
+#include "engine/core/Memory.h"
 
 namespace {
 
@@ -88,6 +97,48 @@ void BM_Startup(benchmark::State& aState) {
 
 BENCHMARK(BM_Startup)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A first-time player's way into station 3's hunt, and five seconds of it.
+std::vector<std::string> FirstHuntScript() {
+    std::ifstream venueFile(std::string(SKYHUNT_SOURCE_CONTENT) + "/venue.json");
+    const std::string venue = nlohmann::json::parse(venueFile)["venueAddress"];
+    return {"clock 2026-12-20T18:00:00",
+            "wait 3", "tap TutoPopup/Panel/BtnNext", "wait 0.2", "tap TutoPopup/Panel/BtnNext", "wait 0.2",
+            "tap TutoPopup/Panel/BtnBack", "wait 1", "expect screen ContestFirstAccess", "back", "wait 1",
+            "tap MainMenu/Panel/BtnDadIvuvQRCode", "wait 1", "expect screen DadIvuvQRCode",
+            "camera qr " + venue + "?station3", "wait 4", "expect screen DadIvuvAR", "camera off", "wait 5"};
+}
+
+void BM_FirstHunt(benchmark::State& aState) {
+    double longest = 0, peakRss = 0;
+    for (auto _ : aState) {
+        const bool measuresRss = ResetPeakResident();
+        benchsupport::GameSession session("first-hunt", {WIDTH, HEIGHT}, FirstHuntScript());
+        if (!session.Ok()) return aState.SkipWithError("the game did not start");
+        std::string error;
+        auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, session.Pictures(), error);
+        if (!target) return aState.SkipWithError(error.c_str());
+        session.Renderer().SetTarget(target.get());
+        session.Renderer().SetImageEffectsSupported(target->SupportsImageEffects());
+        session.World().Get<eng::AudioEngine>().MakeClipsOnWorker(false);
+        longest = 0;
+        const bool played = session.RunScript(error, 3000, [&longest](double aMs) { longest = std::max(longest, aMs); });
+        session.Renderer().SetTarget(nullptr);
+        if (!played) return aState.SkipWithError(error.c_str());
+        if (measuresRss) peakRss = std::max(peakRss, PeakResidentMib());
+    }
+    aState.counters["max_frame_ms"] = longest;
+    if (peakRss > 0) aState.counters["peak_rss_mib"] = peakRss;
+}
+
+BENCHMARK(BM_FirstHunt)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int aArgc, char** aArgv) {
+    eng::GiveLargeBlocksBack();
+    benchmark::Initialize(&aArgc, aArgv);
+    if (benchmark::ReportUnrecognizedArguments(aArgc, aArgv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

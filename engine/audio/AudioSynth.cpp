@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <span>
@@ -277,8 +278,8 @@ struct Envelope {
     double attack, decayEnd, sustain, hold, invAttack, decaySlope, invRelease, atHold = 0.0;
 };
 
-// One voice's samples are made a block at a time: the whole-length buffers are
-// the clip's own frames only, whatever the number of voices or the tail.
+// A clip's samples are made a block at a time, every voice and the echo, and
+// no whole-length buffer but the clip's own samples.
 constexpr std::size_t BLOCK = 4096;
 
 // One note part way through: what it carries from one block to the next. Each
@@ -502,8 +503,27 @@ double NoteFrequency(std::string_view aNote) {
 }
 
 // The clip's whole description, read and checked, and the work done so far.
+//
+// No whole-length buffer of doubles is kept: the clip is made in up to three
+// runs of the same blocks. The first finds each channel's lowest and highest
+// sample and keeps whole only the samples that change after they are made (a
+// loop's first samples, onto which its tail wraps) or that the fades shape;
+// the second sums the samples in order for the mean, which a loop knows only
+// once its tail has wrapped (a clip without a wrapped tail sums them in the
+// first); the last writes the clip's samples. Each run after the first starts
+// from a copy of the voices taken at the block where the kept samples end,
+// and the level is found from the lowest and highest sample (subtracting the
+// mean keeps their order), so the samples are bit for bit those of one pass
+// over whole-length buffers (before they are rounded to the clip's 16 bits).
 struct ClipSynthesis::State {
-    enum class Stage { Frames, Voices, Blocks, Finish, Done };
+    enum class Stage { Voices, Level, Sum, Write, Done };
+
+    // The voices and echoes part way through the clip, and the samples mixed so far.
+    struct Run {
+        std::vector<VoicePlay> plays;
+        Echo echoes[2];
+        std::size_t made = 0;
+    };
 
     std::string name;
     double length = 1.0, peakDb = -3.0, fade = 0.005;
@@ -512,122 +532,175 @@ struct ClipSynthesis::State {
     double echoDelay = 0.0, echoFeedback = 0.0, echoMix = 0.0;
     std::vector<Voice> voices;
     std::size_t frames = 0, total = 0;
-    // The clip's frames; a loop's tail past them is added onto its start as it is made.
-    std::vector<double> left, right;
     Noise noise{1u};
 
-    Stage stage = Stage::Frames;
-    std::size_t made = 0;  // samples of the whole length mixed so far
-    std::vector<VoicePlay> plays;
-    Echo echoes[2];
-    std::vector<double> buffer, blockLeft, blockRight;
+    Stage stage = Stage::Voices;
+    Run run, rewind;  // rewind: the run as it stood at sample rewindAt, a block's start
+    std::size_t rewindAt = 0;
+    std::vector<double> buffer, block[2];
+    std::size_t head = 0;        // samples [0, head) are kept whole: a loop's wrapped start or a fade-in
+    std::size_t fadeFrames = 0;  // a clip's fade in and out, each this long; none for a loop
+    std::vector<double> kept[2], fadeOut[2];  // per channel: [0, head) and [frames - fadeFrames, frames)
+    double low[2]{}, high[2]{};  // over the samples not kept
+    double sum[2]{}, mean[2]{}, scale = 0.0;
+    std::vector<std::int16_t> samples;
     AudioClipPtr clip;
 
-    // One piece of work: a channel's frames, the voices' set-up, one block of
-    // every voice and the echo, or the finishing passes.
+    // One piece of work: the voices' set-up, one block of a run, or a run's end.
     void Piece();
-    void Block();
-    void Finish();
+    // Mixes the run's next block into block[0] and block[1]; its sample count.
+    std::size_t MixBlock();
+    void Level();
+    void Sum();
+    void Write();
+    // The mean, the peak and the scale, once the levels and the sums are in.
+    void FindScale();
+    // A fade's gain aFrom samples from the clip's nearer end.
+    [[nodiscard]] double FadeGain(std::size_t aFrom) const {
+        return 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(aFrom) / static_cast<double>(fadeFrames));
+    }
+    // Sample aIndex of aChannel less the mean, faded in or out.
+    [[nodiscard]] double Shaped(int aChannel, std::size_t aIndex, double aValue) const {
+        double s = aValue - mean[aChannel];
+        if (aIndex < fadeFrames) s *= FadeGain(aIndex);
+        else if (aIndex >= frames - fadeFrames) s *= FadeGain(frames - 1 - aIndex);
+        return s;
+    }
 };
 
 void ClipSynthesis::State::Piece() {
     switch (stage) {
-        case Stage::Frames:
-            // The channels are megabytes each: each is a piece of its own, not part of Start.
-            if (left.size() != frames) left.assign(frames, 0.0);
-            else {
-                right.assign(frames, 0.0);
-                stage = Stage::Voices;
-            }
-            break;
         case Stage::Voices:
-            for (const Voice& v : voices) plays.emplace_back(v, total, channels, noise);
+            for (const Voice& v : voices) run.plays.emplace_back(v, total, channels, noise);
             if (echoMix > 0.0) {
                 const auto delay = static_cast<std::size_t>(echoDelay * SR);
-                echoes[0].Start(delay, echoFeedback, echoMix);
+                run.echoes[0].Start(delay, echoFeedback, echoMix);
                 // A little longer on the right for width.
-                echoes[1].Start(channels == 2 ? static_cast<std::size_t>(echoDelay * 1.5 * SR) : delay, echoFeedback,
-                                echoMix);
+                run.echoes[1].Start(channels == 2 ? static_cast<std::size_t>(echoDelay * 1.5 * SR) : delay,
+                                    echoFeedback, echoMix);
+            }
+            if (!loop && fade > 0.0) fadeFrames = std::min(frames / 2, static_cast<std::size_t>(fade * SR));
+            head = loop ? std::min(frames, total - frames) : fadeFrames;
+            rewindAt = head / BLOCK * BLOCK;
+            for (int c = 0; c < 2; ++c) {
+                kept[c].assign(head, 0.0);
+                fadeOut[c].assign(fadeFrames, 0.0);
+                block[c].resize(BLOCK);
+                low[c] = std::numeric_limits<double>::infinity();
+                high[c] = -std::numeric_limits<double>::infinity();
             }
             buffer.resize(BLOCK);
-            blockLeft.resize(BLOCK);
-            blockRight.resize(BLOCK);
-            stage = Stage::Blocks;
+            stage = Stage::Level;
             break;
-        case Stage::Blocks:
-            Block();
-            if (made == total) stage = Stage::Finish;
-            break;
-        case Stage::Finish:
-            Finish();
-            stage = Stage::Done;
-            break;
+        case Stage::Level: Level(); break;
+        case Stage::Sum: Sum(); break;
+        case Stage::Write: Write(); break;
         case Stage::Done: break;
     }
 }
 
-void ClipSynthesis::State::Block() {
-    const std::size_t count = std::min(BLOCK, total - made);
-    std::span<double> l(blockLeft.data(), count), r(blockRight.data(), count);
+std::size_t ClipSynthesis::State::MixBlock() {
+    const std::size_t count = std::min(BLOCK, total - run.made);
+    std::span<double> l(block[0].data(), count), r(block[1].data(), count);
     std::fill(l.begin(), l.end(), 0.0);
     std::fill(r.begin(), r.end(), 0.0);
     for (std::size_t i = 0; i < voices.size(); ++i)
-        plays[i].Mix(voices[i], made, std::span<double>(buffer.data(), count), l.data(), r.data());
+        run.plays[i].Mix(voices[i], run.made, std::span<double>(buffer.data(), count), l.data(), r.data());
     if (echoMix > 0.0) {
-        echoes[0].Run(l);
-        echoes[1].Run(r);
+        run.echoes[0].Run(l);
+        run.echoes[1].Run(r);
     }
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = made + k;
-        if (i < frames) {
-            left[i] = l[k];
-            right[i] = r[k];
-        } else {
-            left[i % frames] += l[k];
-            right[i % frames] += r[k];
-        }
-    }
-    made += count;
+    run.made += count;
+    return count;
 }
 
-void ClipSynthesis::State::Finish() {
-    plays = {};
-    echoes[0] = {};
-    echoes[1] = {};
-    buffer = {};
-    blockLeft = {};
-    blockRight = {};
-    double peak = 0.0;
-    for (std::vector<double>* ch : {&left, &right}) {
-        double mean = 0.0;
-        for (double s : *ch) mean += s;
-        mean /= static_cast<double>(frames);
-        for (double& s : *ch) s -= mean;
-    }
-    if (!loop && fade > 0.0) {
-        const auto n = std::min(frames / 2, static_cast<std::size_t>(fade * SR));
-        for (std::size_t i = 0; i < n; ++i) {
-            const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(n));
-            for (std::vector<double>* ch : {&left, &right}) {
-                (*ch)[i] *= g;
-                (*ch)[frames - 1 - i] *= g;
+void ClipSynthesis::State::Level() {
+    if (run.made == rewindAt) rewind = run;
+    const std::size_t begin = run.made, count = MixBlock();
+    // Without a wrapped tail each sample is final as it is made.
+    const bool sumsNow = total == frames;
+    for (int c = 0; c < 2; ++c) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = begin + k;
+            const double v = block[c][k];
+            if (i >= frames) {
+                kept[c][i % frames] += v;
+                continue;
+            }
+            if (sumsNow) sum[c] += v;
+            if (i < head) kept[c][i] = v;
+            else if (i >= frames - fadeFrames) fadeOut[c][i - (frames - fadeFrames)] = v;
+            else {
+                low[c] = std::min(low[c], v);
+                high[c] = std::max(high[c], v);
             }
         }
     }
-    for (std::size_t i = 0; i < frames; ++i) peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
-    const double scale = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) / peak : 0.0;
-    std::vector<float> samples(frames * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < frames; ++i) {
-        if (channels == 2) {
-            samples[2 * i] = static_cast<float>(left[i] * scale);
-            samples[2 * i + 1] = static_cast<float>(right[i] * scale);
-        } else {
-            samples[i] = static_cast<float>(left[i] * scale);
-        }
+    if (run.made < total) return;
+    if (sumsNow) {
+        FindScale();
+        run = std::move(rewind);
+        stage = Stage::Write;
+    } else {
+        for (int c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < head; ++i) sum[c] += kept[c][i];
+        run = rewind;
+        stage = Stage::Sum;
     }
-    left = {};
-    right = {};
-    clip = AudioClip::FromFloat(std::move(name), channels, std::move(samples));
+}
+
+void ClipSynthesis::State::Sum() {
+    if (run.made < frames) {
+        const std::size_t begin = run.made, count = MixBlock();
+        for (int c = 0; c < 2; ++c)
+            for (std::size_t i = std::max(begin, head); i < std::min(begin + count, frames); ++i)
+                sum[c] += block[c][i - begin];
+    }
+    if (run.made < frames) return;
+    FindScale();
+    run = std::move(rewind);
+    stage = Stage::Write;
+}
+
+void ClipSynthesis::State::Write() {
+    auto put = [&](int aChannel, std::size_t aIndex, double aValue) {
+        samples[aIndex * static_cast<std::size_t>(channels) + static_cast<std::size_t>(aChannel)] =
+            AudioClip::ToInt16(static_cast<float>(Shaped(aChannel, aIndex, aValue) * scale));
+    };
+    if (samples.empty()) {
+        samples.resize(frames * static_cast<std::size_t>(channels));
+        for (int c = 0; c < channels; ++c)
+            for (std::size_t i = 0; i < head; ++i) put(c, i, kept[c][i]);
+        kept[0] = {};
+        kept[1] = {};
+    } else {
+        const std::size_t begin = run.made, count = MixBlock();
+        for (int c = 0; c < channels; ++c)
+            for (std::size_t i = std::max(begin, head); i < std::min(begin + count, frames); ++i)
+                put(c, i, block[c][i - begin]);
+    }
+    if (run.made < frames) return;
+    run = {};
+    buffer = {};
+    block[0] = {};
+    block[1] = {};
+    clip = AudioClip::FromInt16(std::move(name), channels, std::move(samples));
+    stage = Stage::Done;
+}
+
+void ClipSynthesis::State::FindScale() {
+    double peak = 0.0;
+    for (int c = 0; c < 2; ++c) {
+        mean[c] = sum[c] / static_cast<double>(frames);
+        // Subtracting the mean rounds alike for every sample, so the samples
+        // farthest from it are the lowest and the highest.
+        if (low[c] <= high[c]) peak = std::max({peak, high[c] - mean[c], mean[c] - low[c]});
+        for (std::size_t i = 0; i < head; ++i) peak = std::max(peak, std::abs(Shaped(c, i, kept[c][i])));
+        for (std::size_t j = 0; j < fadeFrames; ++j)
+            peak = std::max(peak, std::abs(Shaped(c, frames - fadeFrames + j, fadeOut[c][j])));
+        fadeOut[c] = {};
+    }
+    scale = peak > 0.0 ? std::pow(10.0, peakDb / 20.0) / peak : 0.0;
 }
 
 std::unique_ptr<ClipSynthesis> ClipSynthesis::Start(std::string aName, std::string_view aDescriptionJson,

@@ -55,7 +55,8 @@ namespace {
 template <bool Stereo>
 std::size_t MixRun(const AudioClip& aClip, bool aLoop, double& aPos, double aStep, float* aOut, std::size_t aFrames,
                    float& aGainLeft, float& aGainRight, float aStepLeft, float aStepRight, float& aFade, float aFadeStep) {
-    const float* data = aClip.Data();
+    const std::int16_t* data = aClip.Data();
+    constexpr float UNIT = 1.0f / AudioClip::INT16_SCALE;
     const std::size_t length = aClip.Frames();
     const double end = static_cast<double>(length);
     double pos = aPos;
@@ -72,12 +73,12 @@ std::size_t MixRun(const AudioClip& aClip, bool aLoop, double& aPos, double aSte
         const float frac = static_cast<float>(pos - static_cast<double>(i0));
         float left, right;
         if constexpr (Stereo) {
-            const float l0 = data[2 * i0], r0 = data[2 * i0 + 1];
-            left = l0 + (data[2 * i1] - l0) * frac;
-            right = r0 + (data[2 * i1 + 1] - r0) * frac;
+            const float l0 = data[2 * i0] * UNIT, r0 = data[2 * i0 + 1] * UNIT;
+            left = l0 + (data[2 * i1] * UNIT - l0) * frac;
+            right = r0 + (data[2 * i1 + 1] * UNIT - r0) * frac;
         } else {
-            const float s0 = data[i0];
-            left = right = s0 + (data[i1] - s0) * frac;
+            const float s0 = data[i0] * UNIT;
+            left = right = s0 + (data[i1] * UNIT - s0) * frac;
         }
         aOut[2 * i] += left * gl * fade;
         aOut[2 * i + 1] += right * gr * fade;

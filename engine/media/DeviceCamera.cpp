@@ -54,7 +54,16 @@ void DeviceCamera::Stop() {
 }
 
 void DeviceCamera::OnFrame(FramePhase) {
-    if (!mPlaying) return;
+    if (!mPlaying) {
+        // A stopped camera's last picture stays while something shows it (a
+        // screen closing over it) and goes with the last of them: a frame is
+        // megabytes. A lost camera, still wanted, keeps it.
+        if (!mWanted && !mTexture->image.Empty() && mTexture.use_count() == 1) {
+            mTexture->image = {};
+            ++mTexture->version;
+        }
+        return;
+    }
     std::string error;
     switch (mSource->Read(mWorld.GetTime().realtimeSinceStartup - mStartTime, mTexture->image, error)) {
         case CameraSource::ReadResult::NewPicture:

@@ -40,7 +40,8 @@ public:
     [[nodiscard]] bool IsPlaying() const { return mPlaying; }
     // Play was called and Stop not since, whether or not a picture can come.
     [[nodiscard]] bool IsWanted() const { return mWanted; }
-    // The current picture's size; 0 before the first picture.
+    // The current picture's size; 0 before the first picture, and once the
+    // camera is stopped (Stop) and nothing but the camera holds its texture.
     [[nodiscard]] int Width() const { return mTexture->image.width; }
     [[nodiscard]] int Height() const { return mTexture->image.height; }
     [[nodiscard]] const Bitmap& Picture() const { return mTexture->image; }

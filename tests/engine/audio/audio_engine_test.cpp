@@ -71,8 +71,8 @@ TEST(AudioEngine, PitchResamplesAndGroupsScaleInDecibels) {
     s->SetOutputGroup("Music");
     s->Play();
     w.world.Frame();
-    // Twice as fast through the clip, at the Music group's level.
-    EXPECT_NEAR(w.At(100).first, 200.0f / 4800.0f, 1e-5f);
+    // Twice as fast through the clip, at the Music group's level (within the clip's 16-bit step).
+    EXPECT_NEAR(w.At(100).first, 200.0f / 4800.0f, 1.0f / eng::AudioClip::INT16_SCALE);
     w.engine->GetMixer().SetFloat("MusicVolume", -40.0f);
     w.engine->GetMixer().SetFloat("MasterVolume", -6.0f);
     w.world.Frame();  // the gain moves over this block

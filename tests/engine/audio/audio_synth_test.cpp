@@ -8,13 +8,23 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSynth.h"
 
 namespace {
+
+// A clip's samples in [-1, 1], interleaved.
+std::vector<float> Floats(const eng::AudioClip& aClip) {
+    std::vector<float> out(aClip.Samples().size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = aClip.Sample(i);
+    return out;
+}
 
 struct BadDescription {
     const char* json;
@@ -59,7 +69,7 @@ TEST(AudioSynth, NotesSoundAtTheirPitchAndPeakWithoutDcOrClicks) {
         {"notes": ["A4"], "attack": 0.01, "decay": 0, "sustain": 1, "release": 0.05, "length": 0.4}]})", error);
     ASSERT_NE(clip, nullptr) << error;
     ASSERT_EQ(clip->Frames(), 24000u);
-    const auto& s = clip->Samples();
+    const std::vector<float> s = Floats(*clip);
     float peak = 0;
     double sum = 0;
     int rising = 0;
@@ -84,7 +94,7 @@ TEST(AudioSynth, ALoopJoinsItsEndToItsStartAndAChordIsStereo) {
          "attack": 0.1, "release": 0.5, "pan": -0.5, "lowpass": 2000}]})", error);
     ASSERT_NE(loop, nullptr) << error;
     ASSERT_EQ(loop->Channels(), 2);
-    const auto& s = loop->Samples();
+    const std::vector<float> s = Floats(*loop);
     const std::size_t frames = loop->Frames();
     // The step from the last frame to the first is like any other step.
     float largestStep = 0;
@@ -136,29 +146,62 @@ TEST(AudioSynth, AClipMadeAPieceAtATimeIsTheClipMadeAtOnce) {
     EXPECT_NE(error.find("/length"), std::string::npos) << error;
 }
 
-// The game's two music loops, sample for sample as they were made when the
-// synthesis still kept whole-length buffers (an FNV-1a hash of the float bits).
-TEST(AudioSynth, TheMusicLoopsAreTheSameSamplesAsEver) {
+// An FNV-1a hash of a clip's 16-bit samples (low byte first).
+std::uint64_t SampleHash(const eng::AudioClip& aClip) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::int16_t sample : aClip.Samples()) {
+        const auto bits = static_cast<std::uint16_t>(sample);
+        for (int b = 0; b < 2; ++b) hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Every clip of the game, and clips that wrap a tail longer than themselves
+// or fade over half their length, sample for sample as they were made when
+// the synthesis kept whole-length buffers and the clips float samples: the
+// hashes are of those floats rounded to 16 bits (AudioClip::ToInt16),
+// recorded then.
+TEST(AudioSynth, ClipsAreTheSameSamplesAsEver) {
     std::ifstream file(SKYHUNT_TEST_DATA "/../../content/audio/sounds.json");
     ASSERT_TRUE(file) << "no sounds.json";
     std::stringstream text;
     text << file.rdbuf();
     const auto clips = nlohmann::json::parse(text.str()).at("clips");
-    const std::pair<const char*, std::uint64_t> loops[] = {
-        {"mus_nightSky_loop", 0xed2c567ac800fc0eull},
-        {"mus_huntSky_loop", 0xa4aaf31624f4f031ull},
+    const std::map<std::string, std::uint64_t> expected = {
+        {"calibration_tone_440", 0x37343f75d4d8ec95ull},
+        {"mus_huntSky_loop", 0x97cd875e3530f066ull},
+        {"mus_nightSky_loop", 0x97b0436ad3b18beeull},
+        {"sfx_collectionMenu_01_btn", 0x8cbffc2804c15df8ull},
+        {"sfx_collectionMenu_03_notificationPopUp", 0xe2a4a7d16c81c9c7ull},
+        {"sfx_collectionMenu_03_notificationPopUp_OUT", 0x2c0a3f11c121147dull},
+        {"sfx_constellationScreen_gen_transitionIN", 0x8df506b1b35f004ull},
+        {"sfx_constellationScreen_gen_transitionOUT", 0xc5e33efaa9e06032ull},
+        {"sfx_map_gen_findingConstellation", 0xd0aae5f9ae015b75ull},
+        {"sfx_qrCodeScreen_04_countdown", 0x3276614a65150bf7ull},
+        {"sfx_ui_02_selectionbtn", 0x5596689f674d684eull},
+        {"sfx_ui_popup_in", 0x350c8372b7196f4cull},
+        {"sfx_ui_popup_out", 0xd106ce56110ed3a3ull},
+        {"long_tail_loop", 0xa3a9985e567b6ee4ull},
+        {"half_faded", 0x7896c12fad19d937ull},
+        {"blocks_exactly", 0xe249df379eda9bd5ull},
     };
-    for (const auto& [name, expected] : loops) {
+    std::vector<std::pair<std::string, std::string>> descriptions;
+    for (const auto& [name, description] : clips.items()) descriptions.emplace_back(name, description.dump());
+    descriptions.emplace_back("long_tail_loop", R"({"length": 0.3, "channels": 2, "loop": true,
+        "echo": {"delay": 0.2, "feedback": 0.8, "mix": 0.6},
+        "voices": [{"wave": "saw", "notes": ["A3", "E4"], "length": 0.25, "release": 0.5, "lowpass": 2000}]})");
+    descriptions.emplace_back("half_faded", R"({"length": 0.4, "fade": 0.2, "peak": -6,
+        "voices": [{"wave": "square", "steps": {"every": 0.05, "notes": ["C5", null, "G5"], "repeat": true}},
+                   {"wave": "noise", "gain": 0.2, "highpass": 3000}]})");
+    descriptions.emplace_back("blocks_exactly", R"({"length": 0.256, "loop": true, "fade": 0,
+        "voices": [{"wave": "triangle", "notes": ["A4"], "length": 0.3, "release": 0.5, "vibratoRate": 5, "vibratoDepth": 20}]})");
+    ASSERT_EQ(descriptions.size(), expected.size());
+    for (const auto& [name, description] : descriptions) {
         std::string error;
-        const auto clip = eng::SynthesizeClip(name, clips.at(name).dump(), error);
+        const auto clip = eng::SynthesizeClip(name, description, error);
         ASSERT_NE(clip, nullptr) << name << ": " << error;
-        std::uint64_t hash = 14695981039346656037ull;
-        for (float f : clip->Samples()) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &f, sizeof bits);
-            for (int b = 0; b < 4; ++b) hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 1099511628211ull;
-        }
-        EXPECT_EQ(hash, expected) << name << " hash 0x" << std::hex << hash;
+        ASSERT_TRUE(expected.count(name)) << name << " has no recorded hash";
+        EXPECT_EQ(SampleHash(*clip), expected.at(name)) << name << " hash 0x" << std::hex << SampleHash(*clip);
     }
 }
 

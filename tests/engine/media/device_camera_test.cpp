@@ -87,6 +87,27 @@ TEST_F(DeviceCameraTest, AStillPictureShowsOnceAndStopsWithTheCamera) {
     EXPECT_FALSE(mCamera->IsPlaying());
 }
 
+// A frame is megabytes: once stopped, the camera lets go of its last picture,
+// but only when nothing shows it any more (a screen closing over the camera).
+TEST_F(DeviceCameraTest, AStoppedCameraLetsGoOfItsPictureOnceNothingShowsIt) {
+    std::string error;
+    ASSERT_TRUE(eng::SetCameraSource(mWorld, WritePicture("still.png", eng::Bitmap(40, 30, 0xff0000ff)), error)) << error;
+    mCamera->Play();
+    std::shared_ptr<const eng::Texture> shown = mCamera->GetTexture();
+    Frames(2);
+    mCamera->Stop();
+    Frames(2);
+    EXPECT_EQ(shown->image.width, 40);  // still shown: kept
+    const std::uint64_t version = mCamera->PictureVersion();
+    shown.reset();
+    Frames(1);
+    EXPECT_EQ(mCamera->Width(), 0);
+    EXPECT_TRUE(mCamera->Picture().pixels.empty());
+    EXPECT_GT(mCamera->PictureVersion(), version);  // whoever shows it next sees the change
+    mCamera->Play();
+    EXPECT_EQ(mCamera->Width(), 40);
+}
+
 TEST_F(DeviceCameraTest, AFolderShowsItsPicturesInTurnAndSkipsUnreadableOnes) {
     const fs::path folder = mDir / "pictures";
     fs::create_directories(folder);

@@ -62,7 +62,7 @@ TEST(AudioContent, EveryClipIsMadeSoftlyWithoutClippingDcOrClicks) {
         const std::size_t frames = clip->Frames();
         const int channels = clip->Channels();
         for (int c = 0; c < channels; ++c) {
-            auto at = [&](std::size_t i) { return clip->Data()[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)]; };
+            auto at = [&](std::size_t i) { return clip->Sample(i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)); };
             float peak = 0, largestStep = 0;
             double sum = 0;
             for (std::size_t i = 0; i < frames; ++i) {
