@@ -38,7 +38,37 @@ Key KeyOf(SDL_Keycode aKey) {
     }
 }
 
+// The GPU's renderers, best first: desktop OpenGL, then OpenGL ES 2 (the page's WebGL).
+constexpr const char* GPU_DRIVERS[] = {"opengl", "opengles2"};
+
+// SDL's index of the render driver of that name; -1 when this build of SDL has none.
+int DriverIndex(const char* aName) {
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && SDL_strcasecmp(info.name, aName) == 0) return i;
+    }
+    return -1;
+}
+
+// What the current OpenGL context says it runs on (its GL_RENDERER: "llvmpipe (LLVM 15.0.6, 256 bits)",
+// a phone's GPU, "WebKit WebGL"); empty when it does not say.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
+
+bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver) {
+    if (aName == "auto") aDriver = RenderDriver::Auto;
+    else if (aName == "gpu") aDriver = RenderDriver::Gpu;
+    else if (aName == "software") aDriver = RenderDriver::Software;
+    else return false;
+    return true;
+}
 
 // Hands the window's events to the world at the start of each frame.
 class SdlEventPump final : public System {
@@ -97,11 +127,10 @@ bool SdlWindow::StartDrawing(Renderer& aRenderer, std::string& aError) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std::string& aError) {
-    // SDL's software renderer by default: the very rasteriser of the off-screen
-    // pictures, quick at phone sizes, and no graphics driver in memory.
-    // SDL_RENDER_DRIVER (opengl, opengles2...) still chooses another.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's surface as it is, with no OpenGL layer under it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The rasteriser makes no graphics calls of its own: SDL may batch its draws (one GPU call for many sprites).
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         aError = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
@@ -123,17 +152,44 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
         aError = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
     }
-    w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, 0);
-    if (!w->mRenderer) w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->mRenderer) {
-        aError = std::string("cannot create the window's renderer: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!w->CreateRenderer(aSettings.renderDriver, aError)) return nullptr;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(w->mRenderer, &pw, &ph);
     w->mPixels = {static_cast<float>(pw), static_cast<float>(ph)};
     w->mPixelRatio = aSettings.width > 0 ? static_cast<float>(pw) / static_cast<float>(aSettings.width) : 1.0f;
     return w;
+}
+
+bool SdlWindow::CreateRenderer(RenderDriver aDriver, std::string& aError) {
+    std::string refused;  // why each GPU renderer could not be had
+    if (aDriver != RenderDriver::Software) {
+        for (const char* name : GPU_DRIVERS) {
+            const int index = DriverIndex(name);
+            if (index < 0) continue;  // not in this build of SDL
+            // SDL makes the window an OpenGL one for it, and back when the context is refused.
+            mRenderer = SDL_CreateRenderer(mWindow, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (mRenderer) {
+                const std::string gpu = GlRendererName();
+                Log::Info("window: drawing with the GPU (SDL's " + std::string(name) + " renderer" +
+                          (gpu.empty() ? "" : " on " + gpu) + ")");
+                return true;
+            }
+            refused += std::string(refused.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+        }
+        if (refused.empty()) refused = "this build of SDL has no GPU renderer";
+        if (aDriver == RenderDriver::Gpu) {
+            aError = "no GPU renderer could be made (" + refused + ")";
+            return false;
+        }
+    }
+    mRenderer = SDL_CreateRenderer(mWindow, DriverIndex("software"), SDL_RENDERER_SOFTWARE);
+    if (!mRenderer) {
+        aError = std::string("cannot create the window's renderer: ") + SDL_GetError();
+        return false;
+    }
+    Log::Info(std::string("window: drawing with SDL's software renderer (") +
+              (aDriver == RenderDriver::Software ? "asked for" : "no GPU: " + refused) + ")");
+    return true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -148,6 +204,11 @@ SdlWindow::~SdlWindow() {
 std::string SdlWindow::RendererName() const {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+bool SdlWindow::IsAccelerated() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 Vector2 SdlWindow::Size() const { return mPixels; }

@@ -9,6 +9,7 @@
 // into it at the end.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Input.h"
 #include "engine/world/FrameSource.h"
@@ -26,6 +27,15 @@ class Renderer;
 class SdlRasterizer;
 class World;
 
+// Which of SDL's renderers the window draws with.
+enum class RenderDriver {
+    Auto,      // the GPU's (OpenGL, OpenGL ES 2 and so WebGL on the page) where one can be had, else software
+    Gpu,       // the GPU's only: without one the window does not open
+    Software,  // SDL's software renderer, the off-screen target's own
+};
+// "auto", "gpu" or "software"; false for anything else.
+bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver);
+
 struct WindowSettings {
     int width = 540;  // in screen points; high-DPI screens get more pixels
     int height = 960;
@@ -34,6 +44,7 @@ struct WindowSettings {
     // The page keeps it off and sets the canvas's pixels itself (SetPixelSize).
     bool followDensity = true;
     bool frameStats = false;  // the backend prints the frames' work times (median, p99) when they end
+    RenderDriver renderDriver = RenderDriver::Auto;
 };
 
 class SdlWindow final : public FrameSource, public RenderTarget {
@@ -66,8 +77,10 @@ public:
     [[nodiscard]] bool SupportsImageEffects() const override { return false; }
     // The next Draw keeps a copy of what it drew, read through the window's renderer.
     void CaptureNextDraw() { mCaptureNext = true; }
-    // The renderer SDL chose ("opengl", "software"...).
+    // The renderer drawing here ("opengl", "opengles2", "software").
     [[nodiscard]] std::string RendererName() const;
+    // Whether it is the GPU's (not SDL's software renderer).
+    [[nodiscard]] bool IsAccelerated() const;
     // Sets the window's size in pixels (a window opened without followDensity:
     // its points are pixels); the next event pump hands the new size on.
     void SetPixelSize(int aWidth, int aHeight);
@@ -75,6 +88,8 @@ public:
 
 private:
     SdlWindow() = default;
+    // The renderer aDriver asks for, logging which one it is and why; null with the reason.
+    bool CreateRenderer(RenderDriver aDriver, std::string& aError);
     void HandleEvent(const SDL_Event& aEvent, World& aWorld);
     void UpdateSize(World& aWorld);
     [[nodiscard]] Vector2 ToPixels(float aX, float aY) const;
