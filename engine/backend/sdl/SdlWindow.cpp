@@ -268,6 +268,11 @@ void SdlWindow::HandleEvent(const SDL_Event& aEvent, World& aWorld) {
             if (aEvent.window.event == SDL_WINDOWEVENT_CLOSE) aWorld.RequestQuit();
             if (aEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize(aWorld);
             break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            // The GPU lost the textures' pixels (a driver update, a display change): they are made again.
+            if (mRasterizer) mRasterizer->DropTextures();
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (aEvent.button.button != SDL_BUTTON_LEFT) break;
             mPressed = true;
