@@ -121,6 +121,7 @@ void SdlWindow::Attach(World& aWorld) {
 bool SdlWindow::StartDrawing(Renderer& aRenderer, std::string& aError) {
     mRasterizer = SdlRasterizer::Create(mRenderer, aRenderer.Pictures(), SdlRasterizer::FindFontFile(), aError);
     if (!mRasterizer) return false;
+    mPictures = &aRenderer.Pictures();
     aRenderer.SetTarget(this);
     aRenderer.SetImageEffectsSupported(SupportsImageEffects());
     return true;
@@ -152,7 +153,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
         aError = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
     }
-    if (!w->CreateRenderer(aSettings.renderDriver, aError)) return nullptr;
+    w->mRenderDriver = aSettings.renderDriver;
+    if (!w->CreateRenderer(w->mRenderDriver, aError)) return nullptr;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(w->mRenderer, &pw, &ph);
     w->mPixels = {static_cast<float>(pw), static_cast<float>(ph)};
@@ -190,6 +192,16 @@ bool SdlWindow::CreateRenderer(RenderDriver aDriver, std::string& aError) {
     Log::Info(std::string("window: drawing with SDL's software renderer (") +
               (aDriver == RenderDriver::Software ? "asked for" : "no GPU: " + refused) + ")");
     return true;
+}
+
+bool SdlWindow::RemakeRenderer(std::string& aError) {
+    mRasterizer.reset();
+    SDL_DestroyRenderer(mRenderer);
+    mRenderer = nullptr;
+    if (!CreateRenderer(mRenderDriver, aError)) return false;
+    if (!mPictures) return true;
+    mRasterizer = SdlRasterizer::Create(mRenderer, *mPictures, SdlRasterizer::FindFontFile(), aError);
+    return mRasterizer != nullptr;
 }
 
 SdlWindow::~SdlWindow() {

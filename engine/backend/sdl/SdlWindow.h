@@ -65,6 +65,9 @@ public:
     // Makes the world's renderer draw here each frame, with its pictures; false
     // with the reason when the font cannot be opened.
     bool StartDrawing(Renderer& aRenderer, std::string& aError);
+    // Makes the renderer and its textures anew (the GPU's context was lost and
+    // given back: nothing of the old one holds); false with the reason.
+    bool RemakeRenderer(std::string& aError);
 
     // Hands the frame's events to the world: touches, keys, phone turns,
     // resizes (the UI's screen size) and the close button (a quit request).
@@ -98,7 +101,9 @@ private:
     MeasuredTime mFrames;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
+    RenderDriver mRenderDriver = RenderDriver::Auto;
     std::unique_ptr<SdlRasterizer> mRasterizer;
+    PictureLibrary* mPictures = nullptr;  // the drawn pictures, once drawing has started
     Vector2 mPixels;
     float mPixelRatio = 1;  // drawable pixels per window point
     bool mCaptureNext = false;
