@@ -84,6 +84,8 @@ public:
     [[nodiscard]] std::string RendererName() const;
     // Whether it is the GPU's (not SDL's software renderer).
     [[nodiscard]] bool IsAccelerated() const;
+    // SDL's renderer itself (a benchmark's baseline draws on it).
+    [[nodiscard]] SDL_Renderer* SdlRenderer() const { return mRenderer; }
     // Sets the window's size in pixels (a window opened without followDensity:
     // its points are pixels); the next event pump hands the new size on.
     void SetPixelSize(int aWidth, int aHeight);
