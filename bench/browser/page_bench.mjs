@@ -24,6 +24,8 @@ const SLOWDOWN = 4;
 const FRAME_TARGET_MS = 1000 / 30;  // the game runs at 30 frames a second
 const WORK_TARGET_MS = 20;  // a hunt frame's work at its 95th percentile
 const DENSITIES = [1, 3];
+// WebGL's canvas follows the screen's density up to 3 (1.5 in software): its cost at each.
+const WEBGL_DENSITIES = [1, 2, 3];
 const phone = (aDensity) => ({ width: 390, height: 844, deviceScaleFactor: aDensity, isMobile: true, hasTouch: true });
 // The same run in both builds: station 9's hunt opened as a player opens it, then a full turn.
 const SKY_SCRIPT = [...huntScript('station9'), 'look 30 0 0', 'look 30 180 5', 'look 30 359 5'];
@@ -217,8 +219,8 @@ async function main() {
     const noWebGl = await launchChromium({ extraArgs: ['--disable-webgl'] });
     const web = {};
     try {
-      for (const [renderer, on] of [['WebGL', browser], ['software', noWebGl.browser]]) {
-        for (const density of DENSITIES) {
+      for (const [renderer, on, densities] of [['WebGL', browser, WEBGL_DENSITIES], ['software', noWebGl.browser, DENSITIES]]) {
+        for (const density of densities) {
           const frames = await browserFrames(on, server.url, density);
           if (renderer === 'software') web[density] = frames;
           const p95 = frames.interval.p95;

@@ -134,10 +134,7 @@ std::unique_ptr<BrowserBackend> BrowserBackend::Open(const BackendSettings& aSet
     // backend sets its pixels for the screen's density each frame (FitCanvas).
     WindowSettings settings;
     settings.followDensity = false;
-    if (!ParseRenderDriver(aSettings.renderDriver, settings.renderDriver)) {
-        aError = "no render driver " + aSettings.renderDriver + " (auto, gpu or software)";
-        return nullptr;
-    }
+    if (!ParseRenderDriver(aSettings.renderDriver, settings.renderDriver, aError)) return nullptr;
     backend->mWindow = SdlWindow::Open(settings, aError);
     if (!backend->mWindow) return nullptr;
     if (backend->mWindow->IsAccelerated()) backend->WatchContext();

@@ -62,11 +62,14 @@ std::string GlRendererName() {
 
 }  // namespace
 
-bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver) {
+bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver, std::string& aError) {
     if (aName == "auto") aDriver = RenderDriver::Auto;
     else if (aName == "gpu") aDriver = RenderDriver::Gpu;
     else if (aName == "software") aDriver = RenderDriver::Software;
-    else return false;
+    else {
+        aError = "no render driver " + std::string(aName) + " (auto, gpu or software)";
+        return false;
+    }
     return true;
 }
 

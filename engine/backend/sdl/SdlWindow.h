@@ -33,8 +33,8 @@ enum class RenderDriver {
     Gpu,       // the GPU's only: without one the window does not open
     Software,  // SDL's software renderer, the off-screen target's own
 };
-// "auto", "gpu" or "software"; false for anything else.
-bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver);
+// "auto", "gpu" or "software"; false with the reason for anything else.
+bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver, std::string& aError);
 
 struct WindowSettings {
     int width = 540;  // in screen points; high-DPI screens get more pixels

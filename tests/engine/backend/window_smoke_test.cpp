@@ -75,7 +75,7 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
     std::string error;
     eng::WindowSettings settings;
     const char* driver = std::getenv("SKYHUNT_TEST_RENDER_DRIVER");
-    ASSERT_TRUE(eng::ParseRenderDriver(driver ? driver : "auto", settings.renderDriver)) << driver;
+    ASSERT_TRUE(eng::ParseRenderDriver(driver ? driver : "auto", settings.renderDriver, error)) << error;
     std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Open(settings, error);
     ASSERT_NE(window, nullptr) << error;
     if (const char* expected = std::getenv("SKYHUNT_TEST_RENDERER")) ASSERT_EQ(window->RendererName(), expected);
