@@ -24,7 +24,7 @@ const SLOWDOWN = 4;
 const FRAME_TARGET_MS = 1000 / 30;  // the game runs at 30 frames a second
 const WORK_TARGET_MS = 20;  // a hunt frame's work at its 95th percentile
 const DENSITIES = [1, 3];
-// WebGL's canvas follows the screen's density up to 3 (1.5 in software): its cost at each.
+// WebGL's cost at each density (the canvas follows the screen's up to 2 with WebGL, 1.5 in software).
 const WEBGL_DENSITIES = [1, 2, 3];
 const phone = (aDensity) => ({ width: 390, height: 844, deviceScaleFactor: aDensity, isMobile: true, hasTouch: true });
 // The same run in both builds: station 9's hunt opened as a player opens it, then a full turn.

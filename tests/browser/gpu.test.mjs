@@ -1,8 +1,8 @@
 // The page draws with WebGL where the browser gives it (SwiftShader's here) and
 // in software where it refuses: on a phone's screen (390x844 CSS pixels at
 // densities 2 and 3, touch only) the hunt's frame matches the desktop's
-// software drawing of the same frame either way; with WebGL the canvas follows
-// the screen's density, in software it stays capped; a lost WebGL context
+// software drawing of the same frame either way; the canvas follows the
+// screen's density up to 2 with WebGL, 1.5 in software; a lost WebGL context
 // comes back and the page draws on.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -20,7 +20,7 @@ const out = outputDir('gpu');
 const home = scratchDir();
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 // The canvas's pixels a CSS pixel at most (BrowserBackend's MAX_GPU_DRAWING_DENSITY and MAX_DRAWING_DENSITY).
-const MAX_GPU_DENSITY = 3;
+const MAX_GPU_DENSITY = 2;
 const MAX_SOFTWARE_DENSITY = 1.5;
 // A view of station 3's sky with stars, the aurora and the horizon's glow under the HUD.
 const VIEW = { elevation: 20, bearing: 200 };
@@ -101,7 +101,7 @@ async function checkHuntFrame(aTab, aName) {
 }
 
 for (const density of [2, 3]) {
-  test(`at density ${density} the page draws with WebGL at the screen's density, as the software target draws`, async () => {
+  test(`at density ${density} the page draws with WebGL at the screen's density (up to its cap), as the software target draws`, async () => {
     const tab = await openHunt(session.browser, density);
     try {
       assert.match(rendererLine(tab.trace), /drawing with the GPU \(SDL's opengles2 renderer/);

@@ -25,8 +25,12 @@ public:
     // processor slowed 4x, a hunt frame's p95 was 14 ms at 1x, 25 ms at 1.5x and
     // 53 ms at 2x; 1.5 keeps it within a 30-frames-a-second frame.
     static constexpr double MAX_DRAWING_DENSITY = 1.5;
-    // With WebGL the GPU fills the pixels: the canvas follows the screen's density up to this.
-    static constexpr double MAX_GPU_DRAWING_DENSITY = 3;
+    // With WebGL the GPU fills the pixels and the processor's work no longer
+    // follows them: on SwiftShader's WebGL (a processor's GPU) with the
+    // processor slowed 4x, a hunt frame's work was 5-6 ms (median) at 1x, 2x
+    // and 3x alike, but the frames came every 17-23 ms at 2x and 30-33 ms at
+    // 3x (the GPU's filling): 2 keeps them well within a 30-frames-a-second frame.
+    static constexpr double MAX_GPU_DRAWING_DENSITY = 2;
 
     // Opens the canvas, drawing with WebGL where the browser gives it (unless
     // aSettings.renderDriver says otherwise); null with the reason when it cannot.
