@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/backend/sdl/SdlRasterizer.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,29 @@ std::string GlRendererName() {
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether an OpenGL is worth trying. On Linux every GPU driver makes a render
+// node (NVIDIA's a control device too); without one, OpenGL could only be
+// Mesa's rasteriser on the processor, whose library alone costs 60 MiB once
+// loaded, unless an OpenGL library is named (SDL_OPENGL_LIBRARY, SDL_VIDEO_GL_DRIVER).
+bool MayHaveGpu() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (SDL_getenv("SDL_OPENGL_LIBRARY") || SDL_getenv("SDL_VIDEO_GL_DRIVER")) return true;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidiactl", error);
+#else
+    return true;
+#endif
+}
+
+// Whether an OpenGL's GL_RENDERER names a rasteriser that runs on the processor.
+bool IsProcessorsOpenGl(const std::string& aRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (aRenderer.find(name) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -149,15 +173,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->mWindow = SDL_CreateWindow(aSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, aSettings.width,
-                                  aSettings.height,
-                                  SDL_WINDOW_RESIZABLE | (aSettings.followDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
-    if (!w->mWindow) {
-        aError = std::string("cannot create the window: ") + SDL_GetError();
-        return nullptr;
-    }
-    w->mRenderDriver = aSettings.renderDriver;
-    if (!w->CreateRenderer(w->mRenderDriver, aError)) return nullptr;
+    w->mSettings = aSettings;
+    if (!w->MakeWindow(aError) || !w->CreateRenderer(aSettings.renderDriver, aError)) return nullptr;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(w->mRenderer, &pw, &ph);
     w->mPixels = {static_cast<float>(pw), static_cast<float>(ph)};
@@ -165,21 +182,44 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
     return w;
 }
 
+bool SdlWindow::MakeWindow(std::string& aError) {
+    mWindow = SDL_CreateWindow(mSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mSettings.width,
+                               mSettings.height,
+                               SDL_WINDOW_RESIZABLE | (mSettings.followDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+    if (!mWindow) aError = std::string("cannot create the window: ") + SDL_GetError();
+    return mWindow != nullptr;
+}
+
 bool SdlWindow::CreateRenderer(RenderDriver aDriver, std::string& aError) {
     std::string refused;  // why each GPU renderer could not be had
-    if (aDriver != RenderDriver::Software) {
+    if (aDriver == RenderDriver::Auto && !MayHaveGpu()) {
+        refused = "the machine shows no GPU device (/dev/dri/renderD*)";
+    } else if (aDriver != RenderDriver::Software) {
         for (const char* name : GPU_DRIVERS) {
             const int index = DriverIndex(name);
             if (index < 0) continue;  // not in this build of SDL
             // SDL makes the window an OpenGL one for it, and back when the context is refused.
             mRenderer = SDL_CreateRenderer(mWindow, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-            if (mRenderer) {
-                const std::string gpu = GlRendererName();
-                Log::Info("window: drawing with the GPU (SDL's " + std::string(name) + " renderer" +
-                          (gpu.empty() ? "" : " on " + gpu) + ")");
-                return true;
+            if (!mRenderer) {
+                refused += std::string(refused.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+                continue;
             }
-            refused += std::string(refused.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+            const std::string gpu = GlRendererName();
+            // An OpenGL drawn by the processor (Mesa's llvmpipe, a virtual display's) is no GPU: on one
+            // core it draws a hunt slower than SDL's software renderer, and its library doubles the memory.
+            // The others would be the same rasteriser; the window is made again without OpenGL, which
+            // lets the library go.
+            if (aDriver == RenderDriver::Auto && IsProcessorsOpenGl(gpu)) {
+                SDL_DestroyRenderer(mRenderer);
+                mRenderer = nullptr;
+                refused += std::string(refused.empty() ? "" : "; ") + name + ": " + gpu + " draws on the processor";
+                SDL_DestroyWindow(mWindow);
+                if (!MakeWindow(aError)) return false;
+                break;
+            }
+            Log::Info("window: drawing with the GPU (SDL's " + std::string(name) + " renderer" +
+                      (gpu.empty() ? "" : " on " + gpu) + ")");
+            return true;
         }
         if (refused.empty()) refused = "this build of SDL has no GPU renderer";
         if (aDriver == RenderDriver::Gpu) {
@@ -201,7 +241,7 @@ bool SdlWindow::RemakeRenderer(std::string& aError) {
     mRasterizer.reset();
     SDL_DestroyRenderer(mRenderer);
     mRenderer = nullptr;
-    if (!CreateRenderer(mRenderDriver, aError)) return false;
+    if (!CreateRenderer(mSettings.renderDriver, aError)) return false;
     if (!mPictures) return true;
     mRasterizer = SdlRasterizer::Create(mRenderer, *mPictures, SdlRasterizer::FindFontFile(), aError);
     return mRasterizer != nullptr;

@@ -29,8 +29,9 @@ class World;
 
 // Which of SDL's renderers the window draws with.
 enum class RenderDriver {
-    Auto,      // the GPU's (OpenGL, OpenGL ES 2 and so WebGL on the page) where one can be had, else software
-    Gpu,       // the GPU's only: without one the window does not open
+    Auto,      // the GPU's (OpenGL, OpenGL ES 2 and so WebGL on the page) where one can be had, else software;
+               // an OpenGL that runs on the processor (Mesa's llvmpipe) counts as none
+    Gpu,       // the GPU's only, or an OpenGL on the processor: without either the window does not open
     Software,  // SDL's software renderer, the off-screen target's own
 };
 // "auto", "gpu" or "software"; false with the reason for anything else.
@@ -93,7 +94,9 @@ public:
 
 private:
     SdlWindow() = default;
-    // The renderer aDriver asks for, logging which one it is and why; null with the reason.
+    // The window of mSettings; false with the reason.
+    bool MakeWindow(std::string& aError);
+    // The renderer aDriver asks for, logging which one it is and why; false with the reason.
     bool CreateRenderer(RenderDriver aDriver, std::string& aError);
     void HandleEvent(const SDL_Event& aEvent, World& aWorld);
     void UpdateSize(World& aWorld);
@@ -103,7 +106,7 @@ private:
     MeasuredTime mFrames;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
-    RenderDriver mRenderDriver = RenderDriver::Auto;
+    WindowSettings mSettings;
     std::unique_ptr<SdlRasterizer> mRasterizer;
     PictureLibrary* mPictures = nullptr;  // the drawn pictures, once drawing has started
     Vector2 mPixels;

@@ -35,7 +35,7 @@ std::string FindOnPath(const std::string& aName) {
     return {};
 }
 
-// The window under a virtual display (Xvfb has Mesa's OpenGL): the test binary
+// The window under a virtual display (Xvfb has Mesa's llvmpipe OpenGL): the test binary
 // runs itself inside xvfb-run, where the test below opens the window, once for
 // each way of choosing its renderer.
 TEST(WindowSmoke, UnderXvfbTheWindowShowsWhatTheSoftwareTargetDraws) {
@@ -55,6 +55,10 @@ TEST(WindowSmoke, UnderXvfbTheWindowShowsWhatTheSoftwareTargetDraws) {
     const Case cases[] = {
         {"gpu", "opengl", ""},
         {"software", "software", ""},
+        // No GPU device on the machine, or Xvfb's OpenGL (Mesa's llvmpipe, drawn by the processor) named:
+        // no GPU to choose by default.
+        {"auto", "software", ""},
+        {"auto", "software", "SDL_OPENGL_LIBRARY=libGL.so.1 "},
         // An OpenGL library that cannot be loaded: the GPU is refused and the window draws in software.
         {"auto", "software", "SDL_OPENGL_LIBRARY=/nonexistent/libGL.so SDL_VIDEO_GL_DRIVER=/nonexistent/libGL.so "},
     };
