@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -189,9 +189,10 @@ std::unique_ptr<eng::SdlWindow> OpenBenchWindow(benchmark::State& aState) {
 // Waits until the renderer has drawn what it was given (a GPU queues its work).
 void WaitForRenderer(SDL_Renderer* aRenderer) {
     SDL_RenderFlush(aRenderer);
+    if (!SDL_GL_GetCurrentContext()) return;
+    // Looked up each time: each window loads the OpenGL library anew.
     using Finish = void (*)();
-    static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
-    if (SDL_GL_GetCurrentContext() && finish) finish();
+    if (const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"))) finish();
 }
 
 void BM_WindowFullScreenQuad(benchmark::State& aState) {

@@ -207,8 +207,8 @@ bool SdlWindow::CreateRenderer(RenderDriver aDriver, std::string& aError) {
             const std::string gpu = GlRendererName();
             // An OpenGL drawn by the processor (Mesa's llvmpipe, a virtual display's) is no GPU: on one
             // core it draws a hunt slower than SDL's software renderer, and its library doubles the memory.
-            // The others would be the same rasteriser; the window is made again without OpenGL, which
-            // lets the library go.
+            // The other renderers would be the same rasteriser; the window is made again as a plain one
+            // for the software renderer.
             if (aDriver == RenderDriver::Auto && IsProcessorsOpenGl(gpu)) {
                 SDL_DestroyRenderer(mRenderer);
                 mRenderer = nullptr;

@@ -85,6 +85,8 @@ public:
     [[nodiscard]] std::string RendererName() const;
     // Whether it is the GPU's (not SDL's software renderer).
     [[nodiscard]] bool IsAccelerated() const;
+    // The rasteriser drawing here once drawing has started (its caches).
+    [[nodiscard]] SdlRasterizer* Rasterizer() const { return mRasterizer.get(); }
     // SDL's renderer itself (a benchmark's baseline draws on it).
     [[nodiscard]] SDL_Renderer* SdlRenderer() const { return mRenderer; }
     // Sets the window's size in pixels (a window opened without followDensity:

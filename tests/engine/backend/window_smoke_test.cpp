@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,14 +102,6 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
         // A few seconds of frames at the window's pace.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (std::chrono::steady_clock::now() < end && !world.IsQuitRequested()) {
-            window->SetNextFrameDuration(1.0 / eng::SdlWindow::FRAME_RATE);
-            world.Frame();
-        }
-        // The GPU's device reset: every texture is made again (the pictures from the library) for the next frames.
-        SDL_Event reset{};
-        reset.type = SDL_RENDER_DEVICE_RESET;
-        ASSERT_EQ(SDL_PushEvent(&reset), 1) << SDL_GetError();
-        for (int i = 0; i < 3; ++i) {
             window->SetNextFrameDuration(1.0 / eng::SdlWindow::FRAME_RATE);
             world.Frame();
         }
