@@ -65,6 +65,7 @@ struct PlayOptions {
     bool noGyroscope = false;
     std::string screenshotDir;
     bool frameStats = false;
+    std::string renderDriver = "auto";
     std::string audioOut;
     bool render = false;
     std::string screen;  // headless screen size, WxH pixels
@@ -141,6 +142,7 @@ int Play(const PlayOptions& aOptions) {
     settings.paced = aOptions.frames == 0 && aOptions.script.empty();
     settings.render = aOptions.render;
     settings.frameStats = aOptions.frameStats;
+    settings.renderDriver = aOptions.renderDriver;
     settings.audioOut = aOptions.audioOut;
     if (!aOptions.screen.empty() && !ParseScreenSize(aOptions.screen, settings.screen)) {
         std::cerr << "error: --screen needs a size such as 540x960 (16 to 8192 pixels a side)\n";
@@ -265,6 +267,10 @@ int Run(int argc, const char* const* argv) {
         target->add_flag("--no-gyroscope", play.noGyroscope, "Play as a device without gyroscope");
         target->add_option("--screenshot-dir", play.screenshotDir, "Folder for the script's screenshots with relative names");
         target->add_flag("--frame-stats", play.frameStats, "Window: print the frames' work times (median, p99) at the end");
+        target->add_option("--render-driver", play.renderDriver,
+                           "Window: draw with the GPU where there is one (auto), only with it (gpu) or in software")
+            ->check(CLI::IsMember({"auto", "gpu", "software"}))
+            ->capture_default_str();
         target->add_flag("--render", play.render, "Headless: draw every frame off-screen, as a window would");
         target->add_option("--screen", play.screen, "Headless: the phone's screen in pixels, WxH (default 1080x1920)");
         target->add_option("--audio-out", play.audioOut, "Write what the mixer played to this WAV file (virtual time)");

@@ -25,6 +25,7 @@ struct TestRun {
     std::string script;  // --script FILE, written into the page's memory by the test
     std::string clock;   // --clock 2026-12-20T18:00:00: the local clock starts there
     std::string lang;    // --lang en|fr: the game's language (a visit takes the browser's)
+    std::string renderDriver = "auto";  // --render-driver auto|gpu|software: WebGL where the browser gives it, or not
 };
 
 // The test run's options; false with a message for anything else.
@@ -35,11 +36,13 @@ bool ParseTestRun(int aArgc, char** aArgv, TestRun& aRun) {
                              : option == "--script" ? &aRun.script
                              : option == "--clock"  ? &aRun.clock
                              : option == "--lang"   ? &aRun.lang
+                             : option == "--render-driver" ? &aRun.renderDriver
                                                     : nullptr;
         if (value && i + 1 < aArgc) {
             *value = aArgv[++i];
         } else {
-            std::cerr << "error: the page takes only --trace FILE, --script FILE, --clock TIME and --lang en|fr, not "
+            std::cerr << "error: the page takes only --trace FILE, --script FILE, --clock TIME, --lang en|fr and "
+                         "--render-driver auto|gpu|software, not "
                       << option << "\n";
             return false;
         }
@@ -56,7 +59,9 @@ int Start(Page& aPage, const TestRun& aRun) {
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
 
     std::string why;
-    aPage.backend = eng::BrowserBackend::Open(why);
+    eng::BackendSettings settings;
+    settings.renderDriver = aRun.renderDriver;
+    aPage.backend = eng::BrowserBackend::Open(settings, why);
     if (!aPage.backend) {
         std::cerr << "error: cannot draw on the page: " << why << "\n";
         return 1;

@@ -8,6 +8,9 @@ target_link_options(skyhunt PRIVATE
   -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency,UTF8ToString
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_skyhunt_qr_found,_skyhunt_qr_stretched,_skyhunt_qr_done,_skyhunt_back
+  # SDL's OpenGL ES 2 renderer on WebGL 1 (every phone's browser has it); the
+  # software renderer on the canvas's 2D context where WebGL is refused.
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/engine/backend/browser/BrowserLibrary.js"
   -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"

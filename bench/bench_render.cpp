@@ -6,14 +6,22 @@
 // "x_memset", "x_memcpy" and "x_quad" are the ratios. The hunt fails unless the
 // sky is on screen (a pixel test on its frame); SKYHUNT_BENCH_FRAME=FILE.png
 // keeps that frame to look at.
+// In a window of the same size (a display is needed: scripts/bench runs this
+// under Xvfb), the same frame on the GPU's renderer and on SDL's software one,
+// each against SDL's full-screen textured quad on that very renderer, presented
+// and waited for ("x_window_quad"), in wall time: a GPU works beside the
+// processor.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +29,7 @@
 
 #include "bench/GameSession.h"
 #include "engine/backend/sdl/SdlRasterizer.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/SoftwareTarget.h"
 #include "engine/media/Bitmap.h"
 
@@ -154,10 +163,87 @@ void BM_HuntFrame(benchmark::State& aState) {
     if (gQuadNs > 0) aState.counters["x_quad"] = ns / gQuadNs;
 }
 
+// The window's renderers: 0 the GPU's, 1 SDL's software one.
+constexpr eng::RenderDriver WINDOW_DRIVERS[] = {eng::RenderDriver::Gpu, eng::RenderDriver::Software};
+std::map<int, double> gWindowQuadNs;  // by driver
+
+double WallNs() {
+    return static_cast<double>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+// A window of the frame's size (its points are pixels) on the driver of aState.range(0); null when there is none.
+std::unique_ptr<eng::SdlWindow> OpenBenchWindow(benchmark::State& aState) {
+    eng::WindowSettings settings;
+    settings.width = WIDTH;
+    settings.height = HEIGHT;
+    settings.followDensity = false;
+    settings.renderDriver = WINDOW_DRIVERS[aState.range(0)];
+    std::string error;
+    std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Open(settings, error);
+    if (!window) aState.SkipWithError(error.c_str());
+    else aState.SetLabel(window->RendererName());
+    return window;
+}
+
+// Waits until the renderer has drawn what it was given (a GPU queues its work).
+void WaitForRenderer(SDL_Renderer* aRenderer) {
+    SDL_RenderFlush(aRenderer);
+    if (!SDL_GL_GetCurrentContext()) return;
+    // Looked up each time: each window loads the OpenGL library anew.
+    using Finish = void (*)();
+    if (const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"))) finish();
+}
+
+void BM_WindowFullScreenQuad(benchmark::State& aState) {
+    std::unique_ptr<eng::SdlWindow> window = OpenBenchWindow(aState);
+    if (!window) return;
+    SDL_Renderer* renderer = window->SdlRenderer();
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, WIDTH, HEIGHT);
+    if (!texture) return aState.SkipWithError(SDL_GetError());
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT, 0xFF402010u);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), WIDTH * 4);
+    const double start = WallNs();
+    for (auto _ : aState) {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        WaitForRenderer(renderer);
+    }
+    gWindowQuadNs[static_cast<int>(aState.range(0))] = (WallNs() - start) / static_cast<double>(aState.iterations());
+    SDL_DestroyTexture(texture);
+}
+
+void BM_WindowHuntFrame(benchmark::State& aState) {
+    benchsupport::GameSession session("render-window", {WIDTH, HEIGHT}, HuntScript());
+    if (!session.Ok()) return aState.SkipWithError("the game did not start");
+    std::string error;
+    if (!session.RunScript(error)) return aState.SkipWithError(error.c_str());
+    std::unique_ptr<eng::SdlWindow> window = OpenBenchWindow(aState);
+    if (!window) return;
+    eng::Renderer& renderer = session.Renderer();
+    if (!window->StartDrawing(renderer, error)) return aState.SkipWithError(error.c_str());
+    window->CaptureNextDraw();
+    window->Draw(renderer.BuildFrame({WIDTH, HEIGHT}));
+    eng::Bitmap frame;
+    if (!window->ReadPixels(frame, error)) return aState.SkipWithError(error.c_str());
+    if (!SkyOnScreen(frame, session.Pictures(), error)) return aState.SkipWithError(error.c_str());
+    const double start = WallNs();
+    for (auto _ : aState) {
+        window->Draw(renderer.BuildFrame({WIDTH, HEIGHT}));
+        WaitForRenderer(window->SdlRenderer());
+    }
+    const double ns = (WallNs() - start) / static_cast<double>(aState.iterations());
+    renderer.SetTarget(nullptr);
+    if (const auto quad = gWindowQuadNs.find(static_cast<int>(aState.range(0))); quad != gWindowQuadNs.end())
+        aState.counters["x_window_quad"] = ns / quad->second;
+}
+
 BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlFullScreenQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HuntFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFullScreenQuad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowHuntFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

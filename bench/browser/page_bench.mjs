@@ -1,9 +1,10 @@
 // The page's figures: its download (gzip), a first visit and a repeat visit
 // (from the offline copy), and on a phone's screen (390x844 CSS pixels) at
 // densities 1 and 3 with the processor slowed 4x: the time from navigation to
-// the main menu and the frame times of station 9's sky with the HUD, beside the
-// desktop's software renderer in the same run. Run by scripts/bench (through
-// tests/browser/run --bench).
+// the main menu and the frame times of station 9's sky with the HUD, drawn with
+// WebGL (SwiftShader's here) and in software (a browser without WebGL), beside
+// the desktop's software renderer in the same run. Run by scripts/bench
+// (through tests/browser/run --bench).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -21,7 +22,10 @@ const STARTUP_TARGET_MS = 3000;
 const STARTUP_RUNS = 5;
 const SLOWDOWN = 4;
 const FRAME_TARGET_MS = 1000 / 30;  // the game runs at 30 frames a second
+const WORK_TARGET_MS = 20;  // a hunt frame's work at its 95th percentile
 const DENSITIES = [1, 3];
+// WebGL's cost at each density (the canvas follows the screen's up to 2 with WebGL, 1.5 in software).
+const WEBGL_DENSITIES = [1, 2, 3];
 const phone = (aDensity) => ({ width: 390, height: 844, deviceScaleFactor: aDensity, isMobile: true, hasTouch: true });
 // The same run in both builds: station 9's hunt opened as a player opens it, then a full turn.
 const SKY_SCRIPT = [...huntScript('station9'), 'look 30 0 0', 'look 30 180 5', 'look 30 359 5'];
@@ -143,6 +147,7 @@ async function visits(aBrowser, aServer) {
 // Each animation frame callback (the game's frame) over the sky script in the
 // page at aDensity, the processor slowed 4x: its work and the time since the last.
 async function browserFrames(aBrowser, aUrl, aDensity) {
+  const canvasLine = (aTrace) => aTrace.lines.find((l) => l.includes('window: drawing with')) || 'no renderer line';
   const countFrameWork = (aPage) => aPage.evaluateOnNewDocument(() => {
     const raf = window.requestAnimationFrame.bind(window);
     globalThis.skyhuntFrames = { work: [], interval: [], last: 0 };
@@ -166,7 +171,9 @@ async function browserFrames(aBrowser, aUrl, aDensity) {
   await game.evaluate(() => { const f = globalThis.skyhuntFrames; f.work = []; f.interval = []; f.last = 0; });
   await trace.waitFor((r) => r.kind === 'script' && r.line === SKY_SCRIPT.length, 120000, 'end of the sky script');
   const { work, interval } = await game.evaluate(() => globalThis.skyhuntFrames);
+  const canvas = await game.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
   const sky = checkSkyShown(await game.screenshot());
+  console.log(`  ${canvasLine(trace)}; canvas ${canvas}`);
   console.log(`  the sky on screen: ${sky.differing} of ${sky.points} points differ from the menus' background`);
   await context.close();
   const figures = (aValues) => {
@@ -185,7 +192,8 @@ function desktopFrames() {
   fs.writeFileSync(script, [...SKY_SCRIPT, 'quit'].join('\n') + '\n');
   const env = { ...process.env, XDG_CONFIG_HOME: path.join(home, 'config'), XDG_DATA_HOME: path.join(home, 'data') };
   const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', exe, 'play', '--script', script,
-    '--frame-stats', '--content', path.join(ROOT, 'content')], { env, encoding: 'utf8', timeout: 120000 });
+    '--frame-stats', '--render-driver', 'software', '--content', path.join(ROOT, 'content')],
+  { env, encoding: 'utf8', timeout: 120000 });
   fs.rmSync(home, { recursive: true, force: true });
   const line = /frame work: (\d+) frames, median ([\d.]+) ms, p99 ([\d.]+) ms/.exec(run.stderr || '');
   if (!line) {
@@ -207,19 +215,29 @@ async function main() {
     await visits(browser, server);
     downloadSize(pageDir, server.served);
     console.log(`== frames of station 9's sky with the HUD (390x844, CPU slowed ${SLOWDOWN}x; the same script in the desktop run)`);
+    // The browser without WebGL: the page's software fallback.
+    const noWebGl = await launchChromium({ extraArgs: ['--disable-webgl'] });
     const web = {};
-    for (const density of DENSITIES) {
-      const frames = web[density] = await browserFrames(browser, server.url, density);
-      const p95 = frames.interval.p95;
-      console.log(`  density ${density}: ${frames.frames} frames; work median ${ms(frames.work.median)}, p95 ${ms(frames.work.p95)}, ` +
-        `p99 ${ms(frames.work.p99)}; frame time median ${ms(frames.interval.median)}, p95 ${ms(p95)} ` +
-        `(target at most ${ms(FRAME_TARGET_MS)}): ${p95 <= FRAME_TARGET_MS ? 'met' : 'MISSED'}`);
+    try {
+      for (const [renderer, on, densities] of [['WebGL', browser, WEBGL_DENSITIES], ['software', noWebGl.browser, DENSITIES]]) {
+        for (const density of densities) {
+          const frames = await browserFrames(on, server.url, density);
+          if (renderer === 'software') web[density] = frames;
+          const p95 = frames.interval.p95;
+          console.log(`  ${renderer}, density ${density}: ${frames.frames} frames; work median ${ms(frames.work.median)}, ` +
+            `p95 ${ms(frames.work.p95)} (target at most ${ms(WORK_TARGET_MS)}): ${frames.work.p95 <= WORK_TARGET_MS ? 'met' : 'MISSED'}, ` +
+            `p99 ${ms(frames.work.p99)}; frame time median ${ms(frames.interval.median)}, p95 ${ms(p95)} ` +
+            `(target at most ${ms(FRAME_TARGET_MS)}): ${p95 <= FRAME_TARGET_MS ? 'met' : 'MISSED'}`);
+        }
+      }
+    } finally {
+      await noWebGl.close();
     }
     const desktop = desktopFrames();
     if (desktop) {
       const one = web[1].work;
       console.log(`  desktop software (full speed): ${desktop.frames} frames, work median ${ms(desktop.median)}, p99 ${ms(desktop.p99)}`);
-      console.log(`  page at density 1 (4x slower) / desktop: work median x${(one.median / desktop.median).toFixed(2)}, p99 x${(one.p99 / desktop.p99).toFixed(2)}`);
+      console.log(`  page in software at density 1 (4x slower) / desktop: work median x${(one.median / desktop.median).toFixed(2)}, p99 x${(one.p99 / desktop.p99).toFixed(2)}`);
     }
   } finally {
     await close();

@@ -21,6 +21,7 @@ struct BackendSettings {
     bool frameStats = false;  // a window: print the frames' work times (median, p99) when they end
     std::string audioOut;     // mix in virtual time into this WAV file, not on the platform's sound
     std::string title = "skyhunt";  // a window's title
+    std::string renderDriver = "auto";  // a window: "auto" (the GPU where one can be had), "gpu" or "software"
 };
 
 struct BackendEntry {

@@ -19,8 +19,9 @@ const home = scratchDir();
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 // Inside the contest's days: the main menu reminds of the contest after the first hunt of a visit.
 const CLOCK = '2026-12-20T18:00:00';
-// The canvas's pixels a CSS pixel at most (BrowserBackend::MAX_DRAWING_DENSITY).
-const MAX_DRAWING_DENSITY = 1.5;
+// The canvas's pixels a CSS pixel at most with WebGL (SwiftShader's in this
+// chromium): BrowserBackend::MAX_GPU_DRAWING_DENSITY.
+const MAX_DRAWING_DENSITY = 2;
 
 // The fake camera sees station 3's printed code: the scan button opens its hunt.
 const session = useBrowserSession(() => {

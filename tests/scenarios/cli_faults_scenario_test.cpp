@@ -25,6 +25,7 @@ TEST(CliFaultsScenario, UsageErrorsExit2WithAShortMessageNamingTheOption) {
         {{"play", "--frames", "99999999999999999999999"}, "error: --frames needs a whole number from 0 to 1000000000\n"},
         {{"play", "--frames", "1e20"}, "error: --frames needs a whole number from 0 to 1000000000\n"},
         {{"play", "--bogus"}, "--bogus"},
+        {{"play", "--render-driver", "vulkan"}, "--render-driver"},
         {{"save", "restore"}, "FILE"},
         {{"play", "--script", box / "missing.txt"}, "--script"},
         {{"play", "--clock", "9999-12-31T23:59:58"}, "--clock must be from 0001-01-01T00:00:00 to 9998-12-31T23:59:59"},

@@ -13,6 +13,7 @@
 #include "engine/backend/Backends.h"
 #include "engine/backend/sdl/SdlAudioOutput.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceOrientation.h"
 #include "engine/device/Gyroscope.h"
@@ -120,22 +121,45 @@ private:
 
 const BackendEntry& BackendEntry_browser() {
     static const BackendEntry entry{"browser", "The page's canvas, sensors, camera and storage",
-                                    [](const BackendSettings&, std::string& aError) -> std::unique_ptr<Backend> {
-                                        return BrowserBackend::Open(aError);
+                                    [](const BackendSettings& aSettings, std::string& aError) -> std::unique_ptr<Backend> {
+                                        return BrowserBackend::Open(aSettings, aError);
                                     }};
     return entry;
 }
 
-std::unique_ptr<BrowserBackend> BrowserBackend::Open(std::string& aError) {
+std::unique_ptr<BrowserBackend> BrowserBackend::Open(const BackendSettings& aSettings, std::string& aError) {
     skyhunt_link_audio_helpers();
     std::unique_ptr<BrowserBackend> backend(new BrowserBackend());
     // The canvas fills the page; SDL takes its size from the element, and the
     // backend sets its pixels for the screen's density each frame (FitCanvas).
     WindowSettings settings;
     settings.followDensity = false;
+    if (!ParseRenderDriver(aSettings.renderDriver, settings.renderDriver, aError)) return nullptr;
     backend->mWindow = SdlWindow::Open(settings, aError);
     if (!backend->mWindow) return nullptr;
+    if (backend->mWindow->IsAccelerated()) backend->WatchContext();
     return backend;
+}
+
+void BrowserBackend::WatchContext() {
+    // A phone's browser takes WebGL contexts away (another tab needs the GPU, the GPU process restarts);
+    // claiming the event asks for it back.
+    emscripten_set_webglcontextlost_callback("#canvas", this, true, [](int, const void*, void*) -> EM_BOOL {
+        Log::Warning("page: the WebGL context was lost; the game draws again when the browser gives it back");
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback("#canvas", this, true, [](int, const void*, void* aSelf) -> EM_BOOL {
+        static_cast<BrowserBackend*>(aSelf)->mContextRestored = true;
+        return EM_TRUE;
+    });
+}
+
+void BrowserBackend::RemakeRendererIfRestored() {
+    if (!mContextRestored) return;
+    mContextRestored = false;
+    // Nothing made in the lost context holds: the renderer and every texture are made again.
+    std::string why;
+    if (!mWindow->RemakeRenderer(why)) Log::Error("page: cannot draw again after the WebGL context came back: " + why);
 }
 
 BrowserBackend::~BrowserBackend() {
@@ -158,6 +182,7 @@ void BrowserBackend::RunFrames(std::function<bool()> aFrame) {
             // A hidden tab pauses the frames: the first one back lasts no more than a tenth of a second.
             self->SetNextFrameDuration(std::clamp((now - self->mLastFrameAt) / 1000.0, 0.001, 0.1));
             self->mLastFrameAt = now;
+            self->RemakeRendererIfRestored();
             self->FitCanvas();
             if (!self->mFrame()) emscripten_cancel_main_loop();
         },
@@ -169,7 +194,8 @@ void BrowserBackend::FitCanvas() {
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
         cssWidth < 1 || cssHeight < 1)
         return;
-    const double density = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, MAX_DRAWING_DENSITY);
+    const double most = mWindow->IsAccelerated() ? MAX_GPU_DRAWING_DENSITY : MAX_DRAWING_DENSITY;
+    const double density = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, most);
     const int width = static_cast<int>(std::lround(cssWidth * density));
     const int height = static_cast<int>(std::lround(cssHeight * density));
     if (!mWindow->HasPixelSize(width, height)) mWindow->SetPixelSize(width, height);

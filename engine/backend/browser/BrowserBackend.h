@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/Backends.h"
 
 namespace eng {
 
@@ -19,14 +20,21 @@ public:
     // Where the page mounts IndexedDB: the data and config folders live below it.
     static constexpr const char* PERSISTENT_ROOT = "/persist";
     // The canvas has this many pixels a CSS pixel at most: a denser screen gets
-    // the picture scaled up by the browser. The game draws in software, and a
-    // frame's cost follows its pixels: on a 390x844 phone at density 3 with the
+    // the picture scaled up by the browser. In software (no WebGL) a frame's
+    // cost follows its pixels: on a 390x844 phone at density 3 with the
     // processor slowed 4x, a hunt frame's p95 was 14 ms at 1x, 25 ms at 1.5x and
     // 53 ms at 2x; 1.5 keeps it within a 30-frames-a-second frame.
     static constexpr double MAX_DRAWING_DENSITY = 1.5;
+    // With WebGL the GPU fills the pixels and the processor's work no longer
+    // follows them: on SwiftShader's WebGL (a processor's GPU) with the
+    // processor slowed 4x, a hunt frame's work was 5-6 ms (median) at 1x, 2x
+    // and 3x alike, but the frames came every 17-23 ms at 2x and 30-33 ms at
+    // 3x (the GPU's filling): 2 keeps them well within a 30-frames-a-second frame.
+    static constexpr double MAX_GPU_DRAWING_DENSITY = 2;
 
-    // Opens the canvas; null with the reason when it cannot.
-    static std::unique_ptr<BrowserBackend> Open(std::string& aError);
+    // Opens the canvas, drawing with WebGL where the browser gives it (unless
+    // aSettings.renderDriver says otherwise); null with the reason when it cannot.
+    static std::unique_ptr<BrowserBackend> Open(const BackendSettings& aSettings, std::string& aError);
     ~BrowserBackend() override;
 
     double AdvanceTime(Time& aTime) override;
@@ -57,10 +65,17 @@ public:
 private:
     BrowserBackend() = default;
     // The canvas's pixels follow its size on the page and the screen's density
-    // (up to MAX_DRAWING_DENSITY): a resize or a turn of the phone keeps it filled.
+    // (up to MAX_GPU_DRAWING_DENSITY with WebGL, MAX_DRAWING_DENSITY in
+    // software): a resize or a turn of the phone keeps it filled.
     void FitCanvas();
 
+    // A lost WebGL context is asked back from the browser; once it is given
+    // back, the next frame makes the renderer anew in it.
+    void WatchContext();
+    void RemakeRendererIfRestored();
+
     std::unique_ptr<SdlWindow> mWindow;
+    bool mContextRestored = false;
     // Seconds of each frame that may go to making long sound clips: the title's
     // music takes seconds to make on a phone.
     static constexpr double CLIP_WORK_PER_FRAME = 0.02;

@@ -36,6 +36,7 @@ const BackendEntry& BackendEntry_sdl() {
                                         WindowSettings window;
                                         window.frameStats = aSettings.frameStats;
                                         window.title = aSettings.title;
+                                        if (!ParseRenderDriver(aSettings.renderDriver, window.renderDriver, aError)) return nullptr;
                                         return SdlBackend::Open(window, aSettings.audioOut, aError);
                                     }};
     return entry;

@@ -112,15 +112,26 @@ std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, Pi
 }
 
 SdlRasterizer::~SdlRasterizer() {
+    DropTextures();
+    for (auto& [size, font] : mFonts) TTF_CloseFont(font);
+}
+
+void SdlRasterizer::DropTextures() {
     for (auto& [name, t] : mTextures)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : mTexts) SDL_DestroyTexture(t.texture);
     for (auto& [image, t] : mDynamic) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : mLooks)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [size, font] : mFonts) TTF_CloseFont(font);
     if (mBackdrop) SDL_DestroyTexture(mBackdrop);
     if (mDot) SDL_DestroyTexture(mDot);
+    mTextures.clear();
+    mTexts.clear();
+    mDynamic.clear();
+    mLooks.clear();
+    mPictureBytes = mLookBytes = 0;
+    mBackdrop = mDot = nullptr;
+    mBackdropWidth = mBackdropHeight = 0;
 }
 
 void SdlRasterizer::DrawBackdrop(const DrawList& aList) {

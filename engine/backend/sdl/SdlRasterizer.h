@@ -46,6 +46,9 @@ public:
     // (a target's post-processing), when given.
     void Draw(const DrawList& aList, const std::function<void()>& aAfterSky = {});
     [[nodiscard]] SDL_Renderer* Renderer() const { return mRenderer; }
+    // Forgets every texture (a GPU's device was reset: their pixels are gone);
+    // each is made again when next drawn.
+    void DropTextures();
     [[nodiscard]] std::size_t CachedTextCount() const { return mTexts.size(); }
     // The bytes of the picture textures held now.
     [[nodiscard]] std::size_t CachedPictureBytes() const { return mPictureBytes; }

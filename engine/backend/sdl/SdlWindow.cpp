@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/backend/sdl/SdlRasterizer.h"
 #include "engine/core/Log.h"
@@ -38,7 +39,63 @@ Key KeyOf(SDL_Keycode aKey) {
     }
 }
 
+// The GPU's renderers, best first: desktop OpenGL, then OpenGL ES 2 (the page's WebGL).
+constexpr const char* GPU_DRIVERS[] = {"opengl", "opengles2"};
+
+// SDL's index of the render driver of that name; -1 when this build of SDL has none.
+int DriverIndex(const char* aName) {
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && SDL_strcasecmp(info.name, aName) == 0) return i;
+    }
+    return -1;
+}
+
+// What the current OpenGL context says it runs on (its GL_RENDERER: "llvmpipe (LLVM 15.0.6, 256 bits)",
+// a phone's GPU, "WebKit WebGL"); empty when it does not say.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether an OpenGL is worth trying. On Linux every GPU driver makes a render
+// node (NVIDIA's a control device too); without one, OpenGL could only be
+// Mesa's rasteriser on the processor, whose library alone costs 60 MiB once
+// loaded, unless an OpenGL library is named (SDL_OPENGL_LIBRARY, SDL_VIDEO_GL_DRIVER).
+bool MayHaveGpu() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (SDL_getenv("SDL_OPENGL_LIBRARY") || SDL_getenv("SDL_VIDEO_GL_DRIVER")) return true;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidiactl", error);
+#else
+    return true;
+#endif
+}
+
+// Whether an OpenGL's GL_RENDERER names a rasteriser that runs on the processor.
+bool IsProcessorsOpenGl(const std::string& aRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (aRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
+
+bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver, std::string& aError) {
+    if (aName == "auto") aDriver = RenderDriver::Auto;
+    else if (aName == "gpu") aDriver = RenderDriver::Gpu;
+    else if (aName == "software") aDriver = RenderDriver::Software;
+    else {
+        aError = "no render driver " + std::string(aName) + " (auto, gpu or software)";
+        return false;
+    }
+    return true;
+}
 
 // Hands the window's events to the world at the start of each frame.
 class SdlEventPump final : public System {
@@ -91,17 +148,17 @@ void SdlWindow::Attach(World& aWorld) {
 bool SdlWindow::StartDrawing(Renderer& aRenderer, std::string& aError) {
     mRasterizer = SdlRasterizer::Create(mRenderer, aRenderer.Pictures(), SdlRasterizer::FindFontFile(), aError);
     if (!mRasterizer) return false;
+    mPictures = &aRenderer.Pictures();
     aRenderer.SetTarget(this);
     aRenderer.SetImageEffectsSupported(SupportsImageEffects());
     return true;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std::string& aError) {
-    // SDL's software renderer by default: the very rasteriser of the off-screen
-    // pictures, quick at phone sizes, and no graphics driver in memory.
-    // SDL_RENDER_DRIVER (opengl, opengles2...) still chooses another.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's surface as it is, with no OpenGL layer under it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // The rasteriser makes no graphics calls of its own: SDL may batch its draws (one GPU call for many sprites).
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         aError = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
@@ -116,24 +173,78 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& aSettings, std:
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->mWindow = SDL_CreateWindow(aSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, aSettings.width,
-                                  aSettings.height,
-                                  SDL_WINDOW_RESIZABLE | (aSettings.followDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
-    if (!w->mWindow) {
-        aError = std::string("cannot create the window: ") + SDL_GetError();
-        return nullptr;
-    }
-    w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, 0);
-    if (!w->mRenderer) w->mRenderer = SDL_CreateRenderer(w->mWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->mRenderer) {
-        aError = std::string("cannot create the window's renderer: ") + SDL_GetError();
-        return nullptr;
-    }
+    w->mSettings = aSettings;
+    if (!w->MakeWindow(aError) || !w->CreateRenderer(aSettings.renderDriver, aError)) return nullptr;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(w->mRenderer, &pw, &ph);
     w->mPixels = {static_cast<float>(pw), static_cast<float>(ph)};
     w->mPixelRatio = aSettings.width > 0 ? static_cast<float>(pw) / static_cast<float>(aSettings.width) : 1.0f;
     return w;
+}
+
+bool SdlWindow::MakeWindow(std::string& aError) {
+    mWindow = SDL_CreateWindow(mSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mSettings.width,
+                               mSettings.height,
+                               SDL_WINDOW_RESIZABLE | (mSettings.followDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+    if (!mWindow) aError = std::string("cannot create the window: ") + SDL_GetError();
+    return mWindow != nullptr;
+}
+
+bool SdlWindow::CreateRenderer(RenderDriver aDriver, std::string& aError) {
+    std::string refused;  // why each GPU renderer could not be had
+    if (aDriver == RenderDriver::Auto && !MayHaveGpu()) {
+        refused = "the machine shows no GPU device (/dev/dri/renderD*)";
+    } else if (aDriver != RenderDriver::Software) {
+        for (const char* name : GPU_DRIVERS) {
+            const int index = DriverIndex(name);
+            if (index < 0) continue;  // not in this build of SDL
+            // SDL makes the window an OpenGL one for it, and back when the context is refused.
+            mRenderer = SDL_CreateRenderer(mWindow, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (!mRenderer) {
+                refused += std::string(refused.empty() ? "" : "; ") + name + ": " + SDL_GetError();
+                continue;
+            }
+            const std::string gpu = GlRendererName();
+            // An OpenGL drawn by the processor (Mesa's llvmpipe, a virtual display's) is no GPU: on one
+            // core it draws a hunt slower than SDL's software renderer, and its library doubles the memory.
+            // The other renderers would be the same rasteriser; the window is made again as a plain one
+            // for the software renderer.
+            if (aDriver == RenderDriver::Auto && IsProcessorsOpenGl(gpu)) {
+                SDL_DestroyRenderer(mRenderer);
+                mRenderer = nullptr;
+                refused += std::string(refused.empty() ? "" : "; ") + name + ": " + gpu + " draws on the processor";
+                SDL_DestroyWindow(mWindow);
+                if (!MakeWindow(aError)) return false;
+                break;
+            }
+            Log::Info("window: drawing with the GPU (SDL's " + std::string(name) + " renderer" +
+                      (gpu.empty() ? "" : " on " + gpu) + ")");
+            return true;
+        }
+        if (refused.empty()) refused = "this build of SDL has no GPU renderer";
+        if (aDriver == RenderDriver::Gpu) {
+            aError = "no GPU renderer could be made (" + refused + ")";
+            return false;
+        }
+    }
+    mRenderer = SDL_CreateRenderer(mWindow, DriverIndex("software"), SDL_RENDERER_SOFTWARE);
+    if (!mRenderer) {
+        aError = std::string("cannot create the window's renderer: ") + SDL_GetError();
+        return false;
+    }
+    Log::Info(std::string("window: drawing with SDL's software renderer (") +
+              (aDriver == RenderDriver::Software ? "asked for" : "no GPU: " + refused) + ")");
+    return true;
+}
+
+bool SdlWindow::RemakeRenderer(std::string& aError) {
+    mRasterizer.reset();
+    SDL_DestroyRenderer(mRenderer);
+    mRenderer = nullptr;
+    if (!CreateRenderer(mSettings.renderDriver, aError)) return false;
+    if (!mPictures) return true;
+    mRasterizer = SdlRasterizer::Create(mRenderer, *mPictures, SdlRasterizer::FindFontFile(), aError);
+    return mRasterizer != nullptr;
 }
 
 SdlWindow::~SdlWindow() {
@@ -148,6 +259,11 @@ SdlWindow::~SdlWindow() {
 std::string SdlWindow::RendererName() const {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+bool SdlWindow::IsAccelerated() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 Vector2 SdlWindow::Size() const { return mPixels; }
@@ -206,6 +322,11 @@ void SdlWindow::HandleEvent(const SDL_Event& aEvent, World& aWorld) {
         case SDL_WINDOWEVENT:
             if (aEvent.window.event == SDL_WINDOWEVENT_CLOSE) aWorld.RequestQuit();
             if (aEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize(aWorld);
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            // The GPU lost the textures' pixels (a driver update, a display change): they are made again.
+            if (mRasterizer) mRasterizer->DropTextures();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (aEvent.button.button != SDL_BUTTON_LEFT) break;

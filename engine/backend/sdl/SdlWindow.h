@@ -9,6 +9,7 @@
 // into it at the end.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Input.h"
 #include "engine/world/FrameSource.h"
@@ -26,6 +27,16 @@ class Renderer;
 class SdlRasterizer;
 class World;
 
+// Which of SDL's renderers the window draws with.
+enum class RenderDriver {
+    Auto,      // the GPU's (OpenGL, OpenGL ES 2 and so WebGL on the page) where one can be had, else software;
+               // an OpenGL that runs on the processor (Mesa's llvmpipe) counts as none
+    Gpu,       // the GPU's only, or an OpenGL on the processor: without either the window does not open
+    Software,  // SDL's software renderer, the off-screen target's own
+};
+// "auto", "gpu" or "software"; false with the reason for anything else.
+bool ParseRenderDriver(std::string_view aName, RenderDriver& aDriver, std::string& aError);
+
 struct WindowSettings {
     int width = 540;  // in screen points; high-DPI screens get more pixels
     int height = 960;
@@ -34,6 +45,7 @@ struct WindowSettings {
     // The page keeps it off and sets the canvas's pixels itself (SetPixelSize).
     bool followDensity = true;
     bool frameStats = false;  // the backend prints the frames' work times (median, p99) when they end
+    RenderDriver renderDriver = RenderDriver::Auto;
 };
 
 class SdlWindow final : public FrameSource, public RenderTarget {
@@ -54,6 +66,9 @@ public:
     // Makes the world's renderer draw here each frame, with its pictures; false
     // with the reason when the font cannot be opened.
     bool StartDrawing(Renderer& aRenderer, std::string& aError);
+    // Makes the renderer and its textures anew (the GPU's context was lost and
+    // given back: nothing of the old one holds); false with the reason.
+    bool RemakeRenderer(std::string& aError);
 
     // Hands the frame's events to the world: touches, keys, phone turns,
     // resizes (the UI's screen size) and the close button (a quit request).
@@ -66,8 +81,14 @@ public:
     [[nodiscard]] bool SupportsImageEffects() const override { return false; }
     // The next Draw keeps a copy of what it drew, read through the window's renderer.
     void CaptureNextDraw() { mCaptureNext = true; }
-    // The renderer SDL chose ("opengl", "software"...).
+    // The renderer drawing here ("opengl", "opengles2", "software").
     [[nodiscard]] std::string RendererName() const;
+    // Whether it is the GPU's (not SDL's software renderer).
+    [[nodiscard]] bool IsAccelerated() const;
+    // The rasteriser drawing here once drawing has started (its caches).
+    [[nodiscard]] SdlRasterizer* Rasterizer() const { return mRasterizer.get(); }
+    // SDL's renderer itself (a benchmark's baseline draws on it).
+    [[nodiscard]] SDL_Renderer* SdlRenderer() const { return mRenderer; }
     // Sets the window's size in pixels (a window opened without followDensity:
     // its points are pixels); the next event pump hands the new size on.
     void SetPixelSize(int aWidth, int aHeight);
@@ -75,6 +96,10 @@ public:
 
 private:
     SdlWindow() = default;
+    // The window of mSettings; false with the reason.
+    bool MakeWindow(std::string& aError);
+    // The renderer aDriver asks for, logging which one it is and why; false with the reason.
+    bool CreateRenderer(RenderDriver aDriver, std::string& aError);
     void HandleEvent(const SDL_Event& aEvent, World& aWorld);
     void UpdateSize(World& aWorld);
     [[nodiscard]] Vector2 ToPixels(float aX, float aY) const;
@@ -83,7 +108,9 @@ private:
     MeasuredTime mFrames;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
+    WindowSettings mSettings;
     std::unique_ptr<SdlRasterizer> mRasterizer;
+    PictureLibrary* mPictures = nullptr;  // the drawn pictures, once drawing has started
     Vector2 mPixels;
     float mPixelRatio = 1;  // drawable pixels per window point
     bool mCaptureNext = false;

@@ -20,8 +20,9 @@ export function findChromium() {
   return null;
 }
 
-// Flags for a quiet, reproducible headless run; aFakeVideo is a y4m file the fake camera plays.
-export function chromiumArgs(aUserDataDir, aFakeVideo) {
+// Flags for a quiet, reproducible headless run; aFakeVideo is a y4m file the fake camera plays;
+// aExtraArgs go last (--disable-webgl: a browser without WebGL).
+export function chromiumArgs(aUserDataDir, aFakeVideo, aExtraArgs = []) {
   const args = [
     '--headless=new',
     '--enable-unsafe-swiftshader',  // software WebGL: there is no GPU here
@@ -38,18 +39,18 @@ export function chromiumArgs(aUserDataDir, aFakeVideo) {
   // Chromium's sandbox cannot start as root; any other user keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   if (aFakeVideo) args.push('--use-fake-device-for-media-stream', `--use-file-for-fake-video-capture=${aFakeVideo}`);
-  return args;
+  return [...args, ...aExtraArgs];
 }
 
 // Starts chromium with a fresh profile; close() ends it and removes the profile.
-export async function launchChromium({ fakeVideo = null } = {}) {
+export async function launchChromium({ fakeVideo = null, extraArgs = [] } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no chromium: install the chromium package or set CHROMIUM');
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhunt-chromium-'));
   const browser = await puppeteer.launch({
     executablePath,
     headless: true,
-    args: chromiumArgs(userDataDir, fakeVideo),
+    args: chromiumArgs(userDataDir, fakeVideo, extraArgs),
     defaultViewport: { width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: 1 },
     protocolTimeout: 120000,
   });

@@ -34,8 +34,9 @@ std::string FindOnPath(const std::string& aName) {
     return {};
 }
 
-// The window under a virtual display: the test binary runs itself inside
-// xvfb-run, where the test below opens the window.
+// The window under a virtual display (Xvfb has Mesa's llvmpipe OpenGL): the test binary
+// runs itself inside xvfb-run, where the test below opens the window, once for
+// each way of choosing its renderer.
 TEST(WindowSmoke, UnderXvfbTheWindowShowsWhatTheSoftwareTargetDraws) {
     const std::string xvfb = FindOnPath("xvfb-run");
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
@@ -45,18 +46,46 @@ TEST(WindowSmoke, UnderXvfbTheWindowShowsWhatTheSoftwareTargetDraws) {
     const std::filesystem::path suppressions =
         std::filesystem::temp_directory_path() / ("skyhunt-lsan-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const std::string command = "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' '" + xvfb +
-                                "' -a -s '-screen 0 1280x1024x24' '" + self +
-                                "' --gtest_also_run_disabled_tests --gtest_filter=WindowSmoke.DISABLED_InsideADisplay"
-                                " > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    // Mesa's OpenGL leaves a few allocations behind in its libraries, unloaded
+    // by the end (the leak checker can name nothing there): runs that load it
+    // check no leaks.
+    const std::string withMesa = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+    struct Case {
+        const char* driver;    // the window's --render-driver
+        const char* renderer;  // the renderer it must end up with
+        std::string env;       // more of the window's environment
+    };
+    const Case cases[] = {
+        {"gpu", "opengl", withMesa},
+        {"software", "software", ""},
+        // No GPU device on the machine, or Xvfb's OpenGL (Mesa's llvmpipe, drawn by the processor) named:
+        // no GPU to choose by default.
+        {"auto", "software", ""},
+        {"auto", "software", withMesa + "SDL_OPENGL_LIBRARY=libGL.so.1 "},
+        // An OpenGL library that cannot be loaded: the GPU is refused and the window draws in software.
+        {"auto", "software", "SDL_OPENGL_LIBRARY=/nonexistent/libGL.so SDL_VIDEO_GL_DRIVER=/nonexistent/libGL.so "},
+    };
+    for (const Case& c : cases) {
+        const std::string command = c.env + "SKYHUNT_TEST_RENDER_DRIVER=" + c.driver +
+                                    " SKYHUNT_TEST_RENDERER=" + c.renderer + " LSAN_OPTIONS=suppressions='" +
+                                    suppressions.string() + "' '" + xvfb + "' -a -s '-screen 0 1280x1024x24' '" + self +
+                                    "' --gtest_also_run_disabled_tests --gtest_filter=WindowSmoke.DISABLED_InsideADisplay"
+                                    " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
     std::filesystem::remove(suppressions);
 }
 
+// Opens the window with the renderer SKYHUNT_TEST_RENDER_DRIVER asks for (auto
+// unless set) and expects SKYHUNT_TEST_RENDERER's, when set.
 TEST(WindowSmoke, DISABLED_InsideADisplay) {
     std::string error;
-    std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Open(eng::WindowSettings{}, error);
+    eng::WindowSettings settings;
+    const char* driver = std::getenv("SKYHUNT_TEST_RENDER_DRIVER");
+    ASSERT_TRUE(eng::ParseRenderDriver(driver ? driver : "auto", settings.renderDriver, error)) << error;
+    std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Open(settings, error);
     ASSERT_NE(window, nullptr) << error;
+    if (const char* expected = std::getenv("SKYHUNT_TEST_RENDERER")) ASSERT_EQ(window->RendererName(), expected);
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("skyhunt-window-" + std::to_string(::getpid()));
     eng::WorldOptions options(&skytest::ShippedContent());
@@ -91,7 +120,7 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
         ASSERT_TRUE(software->ReadPixels(drawn, error)) << error;
         ASSERT_EQ(shown.pixels.size(), drawn.pixels.size());
         if (const char* keep = std::getenv("SKYHUNT_KEEP_WINDOW_PICTURES")) {
-            EXPECT_TRUE(eng::SavePng(shown, std::string(keep) + "/window.png", error)) << error;
+            EXPECT_TRUE(eng::SavePng(shown, std::string(keep) + "/window-" + window->RendererName() + ".png", error)) << error;
             EXPECT_TRUE(eng::SavePng(drawn, std::string(keep) + "/software.png", error)) << error;
         }
         // Rasterisers differ by a little along thin lines and star rims; the pictures must agree almost everywhere.
