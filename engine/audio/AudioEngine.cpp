@@ -329,12 +329,15 @@ void AudioEngine::OnFrame(FramePhase aPhase) {
         KeepMade(working->first, *working->second.synthesis);
         working = mOnWorker.erase(working);
     }
+    mLastClipWork = 0.0;
     if (!mMaking.empty()) {
+        const auto began = std::chrono::steady_clock::now();
         auto first = mMaking.begin();
         if (first->second->Step(mClipWorkPerFrame)) {
             KeepMade(first->first, *first->second);
             mMaking.erase(first);
         }
+        mLastClipWork = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     }
     CollectFinished();
     mMixer.Advance(mWorld.GetTime().unscaledDeltaTime);

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] bool IsClipReady(std::string_view aName) const;
     // The time each frame may spend on prepared clips, in seconds; 0 (the default) makes them when asked.
     void SetClipWorkPerFrame(double aSeconds) { mClipWorkPerFrame = aSeconds; }
+    // The seconds the last frame spent making prepared clips (its share of the frame, on this thread).
+    [[nodiscard]] double LastClipWork() const { return mLastClipWork; }
     // Prepared clips are made on a worker thread, one thread a clip, the same
     // samples as made at once. With aWaitWhenAsked (virtual time, where a run
     // must repeat exactly), IsClipReady waits for the worker: a clip is ready on
@@ -115,6 +117,7 @@ private:
     };
     std::map<std::string, ClipOnWorker, std::less<>> mOnWorker;
     double mClipWorkPerFrame = 0.0;
+    double mLastClipWork = 0.0;
     bool mClipWorker = false;
     bool mWaitForWorker = false;
     std::vector<AudioClipPtr> mRetired;  // replaced clips that a voice may still read

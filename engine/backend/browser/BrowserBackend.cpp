@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/backend/browser/BrowserCameraSource.h"
 #include "engine/backend/browser/BrowserPage.h"
@@ -184,9 +185,18 @@ void BrowserBackend::RunFrames(std::function<bool()> aFrame) {
             self->mLastFrameAt = now;
             self->RemakeRendererIfRestored();
             self->FitCanvas();
-            if (!self->mFrame()) emscripten_cancel_main_loop();
+            const bool more = self->mFrame();
+            self->ShareClipWork((emscripten_get_now() - now) / 1000.0);
+            if (!more) emscripten_cancel_main_loop();
         },
         this, 0, false);
+}
+
+void BrowserBackend::ShareClipWork(double aFrameWork) {
+    AudioEngine* audio = gWorld ? gWorld->TryGet<AudioEngine>() : nullptr;
+    if (!audio) return;
+    const double ownWork = std::max(0.0, aFrameWork - audio->LastClipWork());
+    audio->SetClipWorkPerFrame(std::clamp(FRAME_BUDGET - ownWork, MIN_CLIP_WORK, CLIP_WORK_PER_FRAME));
 }
 
 void BrowserBackend::FitCanvas() {

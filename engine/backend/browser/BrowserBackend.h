@@ -47,7 +47,7 @@ public:
     // The canvas's input pump and the orientation pump.
     void Attach(World& aWorld) override;
     bool StartDrawing(Renderer& aRenderer, std::string& aError) override;
-    // The page's sound, through SDL's audio; long clips are made 20 ms a frame.
+    // The page's sound, through SDL's audio; long clips are made over frames, in the time each leaves.
     [[nodiscard]] std::unique_ptr<AudioOutput> MakeAudioOutput() override;
     [[nodiscard]] double ClipWorkPerFrame() const override { return CLIP_WORK_PER_FRAME; }
     // A new tab.
@@ -77,8 +77,14 @@ private:
     std::unique_ptr<SdlWindow> mWindow;
     bool mContextRestored = false;
     // Seconds of each frame that may go to making long sound clips: the title's
-    // music takes seconds to make on a phone.
+    // music takes seconds to make on a phone. A frame gives them what its own
+    // work leaves of FRAME_BUDGET, within MIN_CLIP_WORK and CLIP_WORK_PER_FRAME,
+    // so a busy hunt keeps its pace while the music is made.
     static constexpr double CLIP_WORK_PER_FRAME = 0.02;
+    static constexpr double MIN_CLIP_WORK = 0.003;
+    static constexpr double FRAME_BUDGET = 0.016;
+    // Sets the next frame's share of clip work from this frame's work (seconds).
+    void ShareClipWork(double aFrameWork);
 
     std::function<bool()> mFrame;
     double mLastFrameAt = 0;  // milliseconds of the page's clock
