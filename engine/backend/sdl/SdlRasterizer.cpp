@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlRasterizer.h"
+#include "engine/backend/sdl/SpanCanvas.h"
 #include "engine/backend/sdl/TextMeasure.h"
 
 #include <SDL.h>
@@ -108,6 +109,7 @@ std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, Pi
         if (screen == SDL_PIXELFORMAT_RGB888 || screen == SDL_PIXELFORMAT_ARGB8888) r->mLookFormat = SDL_PIXELFORMAT_ARGB8888;
         if (screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888) r->mLookFormat = SDL_PIXELFORMAT_ABGR8888;
     }
+    r->mSpansSky = r->mBakesLooks;
     return r;
 }
 
@@ -120,6 +122,7 @@ SdlRasterizer::~SdlRasterizer() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [size, font] : mFonts) TTF_CloseFont(font);
     if (mBackdrop) SDL_DestroyTexture(mBackdrop);
+    if (mSky) SDL_DestroyTexture(mSky);
     if (mDot) SDL_DestroyTexture(mDot);
 }
 
@@ -171,17 +174,20 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     const std::size_t first = FirstVisibleCommand(aList);
     const std::size_t sky = std::min(aList.skyCommandCount, aList.commands.size());
     const std::size_t backdrop = first > 0 ? 0 : std::min(aList.backdropCommandCount, sky);
+    const bool spans = first < sky && mSpansSky && SpansCanDraw(aList, first, sky, backdrop);
     // The backdrop's picture covers the screen: clearing it first would be wasted; so would
     // drawing what an opaque full-screen picture hides.
-    if (backdrop == 0 && first == 0) {
+    if (backdrop == 0 && first == 0 && !spans) {
         const SDL_Color clear = ToSdl(aList.clearColor);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, 255);
         SDL_RenderClear(mRenderer);
     }
     if (first < sky) {
-        if (backdrop > 0) DrawBackdrop(aList);
-        DrawCommands(aList, std::max(backdrop, first), sky);
+        if (!spans || !DrawSkyInSpans(aList, first, sky, backdrop)) {
+            if (backdrop > 0) DrawBackdrop(aList);
+            DrawCommands(aList, std::max(backdrop, first), sky);
+        }
         if (aAfterSky) aAfterSky();
     }
     DrawCommands(aList, std::max(sky, first), aList.commands.size());
@@ -192,6 +198,62 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     DropUnused(mDynamic, mFrame);
     DropPicturesOverBudget();
     DropUnusedLooks();
+}
+
+bool SdlRasterizer::SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop) {
+    // Untextured triangles and dots only; the commands the opaque one at aFirst hides are not drawn.
+    if (aFirst > 0) return false;
+    for (std::size_t i = 0; i < aSky; ++i) {
+        const DrawCommand& c = aList.commands[i];
+        if (c.kind == DrawKind::Dots) continue;
+        if (c.kind != DrawKind::Mesh || c.image || !c.sprite.empty()) return false;
+    }
+    return aBackdrop == 0 || aList.backdropScale >= 1;
+}
+
+bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    if (outW <= 0 || outH <= 0) return false;
+    if (!mSky || mSkyWidth != outW || mSkyHeight != outH) {
+        if (mSky) SDL_DestroyTexture(mSky);
+        mSky = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        mSkyWidth = outW, mSkyHeight = outH;
+        if (!mSky) {
+            mSpansSky = false;  // drawn through SDL from now on
+            return false;
+        }
+    }
+    int bits = 0;
+    Uint32 masks[4] = {};
+    SDL_PixelFormatEnumToMasks(mLookFormat, &bits, &masks[0], &masks[1], &masks[2], &masks[3]);
+    ChannelShifts shifts;
+    int* shift[4] = {&shifts.r, &shifts.g, &shifts.b, &shifts.a};
+    for (int k = 0; k < 4; ++k) *shift[k] = masks[k] ? __builtin_ctz(masks[k]) : 24;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(mSky, nullptr, &pixels, &pitch) != 0) return false;
+    SpanCanvas screen(static_cast<std::uint32_t*>(pixels), outW, outH, pitch / 4, shifts);
+    const auto draw = [](SpanCanvas& aCanvas, const DrawCommand& aCommand) {
+        if (aCommand.kind == DrawKind::Dots) aCanvas.Dots(aCommand);
+        else aCanvas.Triangles(aCommand);
+    };
+    if (aBackdrop > 0) {
+        const int scale = std::max(1, aList.backdropScale);
+        const int w = (outW + scale - 1) / scale, h = (outH + scale - 1) / scale;
+        mBackdropPixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SpanCanvas backdrop(mBackdropPixels.data(), w, h, w, shifts);
+        backdrop.Fill(aList.clearColor);
+        for (std::size_t i = 0; i < aBackdrop; ++i) draw(backdrop, aList.commands[i]);
+        screen.Enlarge(backdrop, scale);
+    } else {
+        screen.Fill(aList.clearColor);
+    }
+    for (std::size_t i = std::max(aBackdrop, aFirst); i < aSky; ++i) draw(screen, aList.commands[i]);
+    SDL_UnlockTexture(mSky);
+    SDL_SetTextureBlendMode(mSky, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(mRenderer, mSky, nullptr, nullptr);
+    return true;
 }
 
 SDL_Texture* SdlRasterizer::LookFor(const std::string& aKey, int aWidth, int aHeight,
@@ -309,9 +371,7 @@ SDL_Texture* SdlRasterizer::DotTexture() {
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / SIZE * 2 - 1;
-            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-            const float core = r < 0.33f ? 1.0f - (r / 0.33f) * 0.55f : 0.45f * (1 - (r - 0.33f) / 0.67f);
-            const std::uint32_t a = Byte(core * core * 1.6f > 1 ? 1 : core);
+            const std::uint32_t a = Byte(SpanCanvas::DotAlpha(std::sqrt(dx * dx + dy * dy)));
             pixels[static_cast<std::size_t>(y) * SIZE + x] = 0x00FFFFFFu | (a << 24);
         }
     mDot = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SIZE, SIZE);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -85,6 +86,11 @@ private:
 
     void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
     void DrawBackdrop(const DrawList& aList);
+    // Whether the sky's commands (before aSky) are all ones the span code draws.
+    bool SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
+    // The sky (its backdrop the first aBackdrop commands) drawn by the span code into one
+    // picture of the screen's size, copied onto the screen; false when that cannot be done.
+    bool DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
     // The last command that covers the whole screen with opaque pixels: nothing before it shows.
     std::size_t FirstVisibleCommand(const DrawList& aList);
     void DrawMesh(const DrawCommand& aCommand);
@@ -136,6 +142,11 @@ private:
     SDL_Texture* mDot = nullptr;       // the soft round dot glows are drawn with
     SDL_Texture* mBackdrop = nullptr;  // the backdrop's small picture, remade when the size changes
     int mBackdropWidth = 0, mBackdropHeight = 0;
+    // A software renderer's sky is drawn by our own span code (SpanCanvas) into mSky.
+    bool mSpansSky = false;
+    SDL_Texture* mSky = nullptr;
+    int mSkyWidth = 0, mSkyHeight = 0;
+    std::vector<std::uint32_t> mBackdropPixels;  // the backdrop at its small size
 };
 
 }  // namespace eng

@@ -1,0 +1,185 @@
+#include "engine/backend/sdl/SpanCanvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace eng {
+namespace {
+
+// A channel as SDL takes it from a float colour: 0..255, rounded.
+float ByteOf(float aValue) { return std::floor(std::clamp(aValue, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Blends one pixel of colour (r, g, b, alpha a, each 0..255) onto *aOut as the blend mode says.
+template <BlendMode Blend>
+inline void Put(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const ChannelShifts& s) {
+    if constexpr (Blend == BlendMode::Opaque) {
+        *aOut = static_cast<std::uint32_t>(aR) << s.r | static_cast<std::uint32_t>(aG) << s.g |
+                static_cast<std::uint32_t>(aB) << s.b | 255u << s.a;
+        return;
+    }
+    if (aA == 0) return;
+    const std::uint32_t d = *aOut;
+    int r = static_cast<int>(d >> s.r & 255), g = static_cast<int>(d >> s.g & 255), b = static_cast<int>(d >> s.b & 255);
+    int a = static_cast<int>(d >> s.a & 255);
+    if constexpr (Blend == BlendMode::Additive) {
+        r = std::min(255, r + (aR * aA + 127) / 255);
+        g = std::min(255, g + (aG * aA + 127) / 255);
+        b = std::min(255, b + (aB * aA + 127) / 255);
+    } else {
+        const int keep = 255 - aA;
+        r = (aR * aA + r * keep + 127) / 255;
+        g = (aG * aA + g * keep + 127) / 255;
+        b = (aB * aA + b * keep + 127) / 255;
+        a = aA + (a * keep + 127) / 255;
+    }
+    *aOut = static_cast<std::uint32_t>(r) << s.r | static_cast<std::uint32_t>(g) << s.g |
+            static_cast<std::uint32_t>(b) << s.b | static_cast<std::uint32_t>(a) << s.a;
+}
+
+// aCount pixels from aOut, their channels starting at aC (16.16) and moving by aStep a pixel
+// (the first and the last within 0..255, so all of them are).
+template <BlendMode Blend>
+void Span(std::uint32_t* aOut, int aCount, std::int32_t* aC, const std::int32_t* aStep, const ChannelShifts& s) {
+    std::int32_t r = aC[0], g = aC[1], b = aC[2], a = aC[3];
+    for (int i = 0; i < aCount; ++i, r += aStep[0], g += aStep[1], b += aStep[2], a += aStep[3])
+        Put<Blend>(aOut + i, r >> 16, g >> 16, b >> 16, a >> 16, s);
+}
+
+}  // namespace
+
+float SpanCanvas::DotAlpha(float aDistance) {
+    const float r = std::clamp(aDistance, 0.0f, 1.0f);
+    const float core = r < 0.33f ? 1.0f - (r / 0.33f) * 0.55f : 0.45f * (1 - (r - 0.33f) / 0.67f);
+    return core * core * 1.6f > 1 ? 1 : core;
+}
+
+void SpanCanvas::Fill(Color aColor) {
+    const std::uint32_t pixel = static_cast<std::uint32_t>(ByteOf(aColor.r)) << mShifts.r |
+                                static_cast<std::uint32_t>(ByteOf(aColor.g)) << mShifts.g |
+                                static_cast<std::uint32_t>(ByteOf(aColor.b)) << mShifts.b | 255u << mShifts.a;
+    for (int y = 0; y < mHeight; ++y) std::fill_n(Row(y), mWidth, pixel);
+}
+
+void SpanCanvas::Triangles(const DrawCommand& aCommand) {
+    const std::size_t vertexCount = aCommand.vertices.size();
+    const std::vector<int>& idx = aCommand.indices;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (a < 0 || b < 0 || c < 0 || static_cast<std::size_t>(std::max({a, b, c})) >= vertexCount) continue;
+        Triangle(aCommand.vertices[static_cast<std::size_t>(a)], aCommand.vertices[static_cast<std::size_t>(b)],
+                 aCommand.vertices[static_cast<std::size_t>(c)], aCommand.blend);
+    }
+}
+
+void SpanCanvas::Triangle(const DrawVertex& a0, const DrawVertex& a1, const DrawVertex& a2, BlendMode aBlend) {
+    const float x0 = a0.position.x, y0 = a0.position.y;
+    const float ex1 = a1.position.x - x0, ey1 = a1.position.y - y0;
+    const float ex2 = a2.position.x - x0, ey2 = a2.position.y - y0;
+    const float area = ex1 * ey2 - ex2 * ey1;
+    if (!(std::fabs(area) > 1e-6f)) return;  // no area (or not a number)
+    // Each channel is a plane over the triangle: its value at the first vertex and its steps along x and y.
+    const float c0[4] = {ByteOf(a0.color.r), ByteOf(a0.color.g), ByteOf(a0.color.b), ByteOf(a0.color.a)};
+    const float c1[4] = {ByteOf(a1.color.r), ByteOf(a1.color.g), ByteOf(a1.color.b), ByteOf(a1.color.a)};
+    const float c2[4] = {ByteOf(a2.color.r), ByteOf(a2.color.g), ByteOf(a2.color.b), ByteOf(a2.color.a)};
+    float dx[4], dy[4];
+    for (int k = 0; k < 4; ++k) {
+        const float d1 = c1[k] - c0[k], d2 = c2[k] - c0[k];
+        dx[k] = (d1 * ey2 - d2 * ey1) / area;
+        dy[k] = (d2 * ex1 - d1 * ex2) / area;
+    }
+    // The rows whose pixel centres lie within it, top to bottom; on each, the pixels whose centres do.
+    const DrawVertex* v[3] = {&a0, &a1, &a2};
+    std::sort(v, v + 3, [](const DrawVertex* p, const DrawVertex* q) { return p->position.y < q->position.y; });
+    const Vector2 top = v[0]->position, mid = v[1]->position, bottom = v[2]->position;
+    const int rowFrom = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
+    const int rowTo = std::min(mHeight, static_cast<int>(std::ceil(bottom.y - 0.5f)));
+    const auto xAt = [](Vector2 p, Vector2 q, float y) { return p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y); };
+    const ChannelShifts s = mShifts;
+    for (int y = rowFrom; y < rowTo; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        const float xLong = xAt(top, bottom, yc);
+        const float xShort = yc < mid.y ? xAt(top, mid, yc) : xAt(mid, bottom, yc);
+        const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
+        const int from = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int to = std::min(mWidth, static_cast<int>(std::ceil(right - 0.5f)));
+        if (from >= to) continue;
+        const float px = static_cast<float>(from) + 0.5f - x0, py = yc - y0;
+        // The channels in 16.16 fixed point along the span.
+        std::int32_t c[4], step[4];
+        for (int k = 0; k < 4; ++k) {
+            c[k] = static_cast<std::int32_t>(std::clamp(c0[k] + dx[k] * px + dy[k] * py, 0.0f, 255.0f) * 65536.0f) + 32768;
+            const float last = std::clamp(c0[k] + dx[k] * (px + static_cast<float>(to - from - 1)) + dy[k] * py, 0.0f, 255.0f);
+            step[k] = to - from > 1 ? static_cast<std::int32_t>((last * 65536.0f + 32768 - static_cast<float>(c[k])) /
+                                                                 static_cast<float>(to - from - 1))
+                                    : 0;
+        }
+        std::uint32_t* out = Row(y) + from;
+        switch (aBlend) {
+            case BlendMode::Opaque: Span<BlendMode::Opaque>(out, to - from, c, step, s); break;
+            case BlendMode::Additive: Span<BlendMode::Additive>(out, to - from, c, step, s); break;
+            default: Span<BlendMode::Alpha>(out, to - from, c, step, s); break;
+        }
+    }
+}
+
+void SpanCanvas::Dots(const DrawCommand& aCommand) {
+    const ChannelShifts s = mShifts;
+    const bool additive = aCommand.blend == BlendMode::Additive;
+    // The profile's alpha bytes by distance from the centre, in 256 steps to the rim.
+    static const auto profile = [] {
+        std::array<int, 257> bytes{};
+        for (int i = 0; i <= 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<int>(ByteOf(DotAlpha(static_cast<float>(i) / 256)));
+        return bytes;
+    }();
+    for (const DrawVertex& v : aCommand.vertices) {
+        const float radius = v.uv.x;
+        // Where SDL's renderer puts a dot's square: its corner and size cut to whole pixels.
+        const int left = static_cast<int>(v.position.x - radius), top = static_cast<int>(v.position.y - radius);
+        const int size = static_cast<int>(radius * 2);
+        if (size <= 0) continue;
+        const int tintR = static_cast<int>(ByteOf(v.color.r)), tintG = static_cast<int>(ByteOf(v.color.g));
+        const int tintB = static_cast<int>(ByteOf(v.color.b)), tintA = static_cast<int>(ByteOf(v.color.a));
+        if (tintA == 0) continue;
+        const float step = 2.0f / static_cast<float>(size);
+        for (int y = std::max(0, top); y < std::min(mHeight, top + size); ++y) {
+            const float dy = (static_cast<float>(y - top) + 0.5f) * step - 1;
+            std::uint32_t* row = Row(y);
+            for (int x = std::max(0, left); x < std::min(mWidth, left + size); ++x) {
+                const float dx = (static_cast<float>(x - left) + 0.5f) * step - 1;
+                const float distance2 = dx * dx + dy * dy;
+                if (distance2 >= 1) continue;
+                const int alpha = (profile[static_cast<std::size_t>(std::sqrt(distance2) * 256 + 0.5f)] * tintA + 127) / 255;
+                if (alpha == 0) continue;
+                if (additive) Put<BlendMode::Additive>(row + x, tintR, tintG, tintB, alpha, s);
+                else Put<BlendMode::Alpha>(row + x, tintR, tintG, tintB, alpha, s);
+            }
+        }
+    }
+}
+
+void SpanCanvas::Enlarge(const SpanCanvas& aSmall, int aScale) {
+    for (int y = 0; y < mHeight; ++y) {
+        std::uint32_t* out = Row(y);
+        if (y % aScale != 0) {
+            std::memcpy(out, Row(y - 1), static_cast<std::size_t>(mWidth) * 4);  // the block's first row again
+            continue;
+        }
+        const std::uint32_t* in = aSmall.Row(std::min(y / aScale, aSmall.mHeight - 1));
+        const int whole = std::min(mWidth / aScale, aSmall.mWidth);  // source pixels whose blocks fit in full
+        if (aScale == 4) {
+            for (int x = 0; x < whole; ++x) out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = out[4 * x + 3] = in[x];
+        } else {
+            for (int x = 0; x < whole; ++x) std::fill_n(out + x * aScale, aScale, in[x]);
+        }
+        for (int x = whole * aScale; x < mWidth; ++x) out[x] = in[std::min(x / aScale, aSmall.mWidth - 1)];
+    }
+}
+
+}  // namespace eng
