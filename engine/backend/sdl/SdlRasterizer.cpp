@@ -123,6 +123,7 @@ SdlRasterizer::~SdlRasterizer() {
     for (auto& [size, font] : mFonts) TTF_CloseFont(font);
     if (mBackdrop) SDL_DestroyTexture(mBackdrop);
     if (mSky) SDL_DestroyTexture(mSky);
+    if (mLayer) SDL_DestroyTexture(mLayer);
     if (mDot) SDL_DestroyTexture(mDot);
 }
 
@@ -211,6 +212,52 @@ bool SdlRasterizer::SpansCanDraw(const DrawList& aList, std::size_t aFirst, std:
     return aBackdrop == 0 || aList.backdropScale >= 1;
 }
 
+ChannelShifts SdlRasterizer::LookShifts() const {
+    int bits = 0;
+    Uint32 masks[4] = {};
+    SDL_PixelFormatEnumToMasks(mLookFormat, &bits, &masks[0], &masks[1], &masks[2], &masks[3]);
+    ChannelShifts shifts;
+    int* shift[4] = {&shifts.r, &shifts.g, &shifts.b, &shifts.a};
+    for (int k = 0; k < 4; ++k) *shift[k] = masks[k] ? __builtin_ctz(masks[k]) : 24;
+    return shifts;
+}
+
+bool SdlRasterizer::DrawLayerInSpans(const DrawCommand& aCommand) {
+    if (SDL_GetRenderTarget(mRenderer)) return false;  // drawn into a picture (the backdrop's): SDL does it
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    float x0 = static_cast<float>(outW), y0 = static_cast<float>(outH), x1 = 0, y1 = 0;
+    for (const DrawVertex& v : aCommand.vertices) {
+        x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+    }
+    const auto on = [](float aValue, int aMost) { return std::clamp(aValue, 0.0f, static_cast<float>(aMost)); };
+    const int left = static_cast<int>(std::floor(on(x0, outW))), top = static_cast<int>(std::floor(on(y0, outH)));
+    const int right = std::min(outW, static_cast<int>(std::ceil(on(x1, outW))) + 1);
+    const int bottom = std::min(outH, static_cast<int>(std::ceil(on(y1, outH))) + 1);
+    if (left >= right || top >= bottom) return true;  // nothing of it on screen
+    if (!mLayer || mLayerWidth != outW || mLayerHeight != outH) {
+        if (mLayer) SDL_DestroyTexture(mLayer);
+        mLayer = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        mLayerWidth = outW, mLayerHeight = outH;
+        if (!mLayer) return false;
+    }
+    // The mesh over its bounds, clear around it, blended onto the screen.
+    const SDL_Rect bounds{left, top, right - left, bottom - top};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(mLayer, &bounds, &pixels, &pitch) != 0) return false;
+    SpanCanvas layer(static_cast<std::uint32_t*>(pixels), bounds.w, bounds.h, pitch / 4, LookShifts());
+    layer.SetOrigin(left, top);
+    layer.SetLayer(true);
+    layer.FillPixels(0);
+    layer.Triangles(aCommand);
+    SDL_UnlockTexture(mLayer);
+    SDL_SetTextureBlendMode(mLayer, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(mRenderer, mLayer, &bounds, &bounds);
+    return true;
+}
+
 bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
@@ -224,12 +271,7 @@ bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, st
             return false;
         }
     }
-    int bits = 0;
-    Uint32 masks[4] = {};
-    SDL_PixelFormatEnumToMasks(mLookFormat, &bits, &masks[0], &masks[1], &masks[2], &masks[3]);
-    ChannelShifts shifts;
-    int* shift[4] = {&shifts.r, &shifts.g, &shifts.b, &shifts.a};
-    for (int k = 0; k < 4; ++k) *shift[k] = masks[k] ? __builtin_ctz(masks[k]) : 24;
+    const ChannelShifts shifts = LookShifts();
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(mSky, nullptr, &pixels, &pitch) != 0) return false;
@@ -404,6 +446,9 @@ void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::
 
 void SdlRasterizer::DrawMesh(const DrawCommand& aCommand) {
     if (aCommand.indices.empty()) return;
+    if (mSpansSky && aCommand.blend == BlendMode::Alpha && !aCommand.image && aCommand.sprite.empty() &&
+        DrawLayerInSpans(aCommand))
+        return;
     SDL_Texture* texture = nullptr;
     if (aCommand.image) texture = TextureForImage(*aCommand.image, aCommand.imageRevision);
     else if (!aCommand.sprite.empty())

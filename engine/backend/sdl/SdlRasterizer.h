@@ -26,6 +26,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 struct DrawCommand;
+struct ChannelShifts;
 struct DrawList;
 struct Bitmap;
 class PictureLibrary;
@@ -99,6 +100,11 @@ private:
     // The sky (its backdrop the first aBackdrop commands) drawn by the span code into one
     // picture of the screen's size, copied onto the screen; false when that cannot be done.
     bool DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
+    // An untextured, alpha-blended mesh drawn by the span code over its bounds and blended
+    // onto the screen; false when that cannot be done.
+    bool DrawLayerInSpans(const DrawCommand& aCommand);
+    // Where the looks' format puts each channel.
+    [[nodiscard]] ChannelShifts LookShifts() const;
     // The last command that covers the whole screen with opaque pixels: nothing before it shows.
     std::size_t FirstVisibleCommand(const DrawList& aList);
     void DrawMesh(const DrawCommand& aCommand);
@@ -162,6 +168,8 @@ private:
     SDL_Texture* mSky = nullptr;
     int mSkyWidth = 0, mSkyHeight = 0;
     std::vector<std::uint32_t> mBackdropPixels;  // the backdrop at its small size
+    SDL_Texture* mLayer = nullptr;               // the screen-size picture meshes above the sky are drawn in
+    int mLayerWidth = 0, mLayerHeight = 0;
 };
 
 }  // namespace eng

@@ -12,14 +12,20 @@ namespace {
 // A channel as SDL takes it from a float colour: 0..255, rounded.
 float ByteOf(float aValue) { return std::floor(std::clamp(aValue, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-struct Rgba {
-    int r, g, b, a;
-};
+// The smallest whole number not below aValue (std::ceil is a library call without SSE4.1).
+int CeilOf(float aValue) {
+    aValue = std::clamp(aValue, -1e8f, 1e8f);  // far off the picture either way
+    const int whole = static_cast<int>(aValue);
+    return whole + (static_cast<float>(whole) < aValue ? 1 : 0);
+}
 
-// Blends one pixel of colour (r, g, b, alpha a, each 0..255) onto *aOut as the blend mode says.
-template <BlendMode Blend>
-inline void Put(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const ChannelShifts& s) {
-    if constexpr (Blend == BlendMode::Opaque) {
+// How a pixel is put: the three blend modes onto an opaque picture, and alpha blending onto
+// a layer with clear parts (its colours kept unmultiplied, as SDL blends them later).
+enum class Put : std::uint8_t { Opaque, Additive, Alpha, OverLayer };
+
+template <Put Blend>
+inline void PutPixel(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const ChannelShifts& s) {
+    if constexpr (Blend == Put::Opaque) {
         *aOut = static_cast<std::uint32_t>(aR) << s.r | static_cast<std::uint32_t>(aG) << s.g |
                 static_cast<std::uint32_t>(aB) << s.b | 255u << s.a;
         return;
@@ -28,10 +34,22 @@ inline void Put(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const Chann
     const std::uint32_t d = *aOut;
     int r = static_cast<int>(d >> s.r & 255), g = static_cast<int>(d >> s.g & 255), b = static_cast<int>(d >> s.b & 255);
     int a = static_cast<int>(d >> s.a & 255);
-    if constexpr (Blend == BlendMode::Additive) {
+    if constexpr (Blend == Put::Additive) {
         r = std::min(255, r + (aR * aA + 127) / 255);
         g = std::min(255, g + (aG * aA + 127) / 255);
         b = std::min(255, b + (aB * aA + 127) / 255);
+    } else if constexpr (Blend == Put::OverLayer) {
+        const int below = (a * (255 - aA) + 127) / 255;  // what shows of the layer's pixel under the new one
+        if (below == 0) {
+            r = aR, g = aG, b = aB, a = aA;
+        } else {
+            const int covered = aA + below;
+            const int inverse = (65536 + covered / 2) / covered;  // one division for the three channels
+            r = ((aR * aA + r * below) * inverse + 32768) >> 16;
+            g = ((aG * aA + g * below) * inverse + 32768) >> 16;
+            b = ((aB * aA + b * below) * inverse + 32768) >> 16;
+            a = covered;
+        }
     } else {
         const int keep = 255 - aA;
         r = (aR * aA + r * keep + 127) / 255;
@@ -43,13 +61,14 @@ inline void Put(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const Chann
             static_cast<std::uint32_t>(b) << s.b | static_cast<std::uint32_t>(a) << s.a;
 }
 
-// aCount pixels from aOut, their channels starting at aC (16.16) and moving by aStep a pixel
-// (the first and the last within 0..255, so all of them are).
-template <BlendMode Blend>
-void Span(std::uint32_t* aOut, int aCount, std::int32_t* aC, const std::int32_t* aStep, const ChannelShifts& s) {
+// aCount pixels from aOut, their channels starting at aC (16.16) and moving by aStep a pixel;
+// Clamp when they may leave 0..255.
+template <Put Blend, bool Clamp>
+void Span(std::uint32_t* aOut, int aCount, const std::int32_t* aC, const std::int32_t* aStep, const ChannelShifts& s) {
     std::int32_t r = aC[0], g = aC[1], b = aC[2], a = aC[3];
+    const auto byte = [](std::int32_t aValue) { return Clamp ? std::clamp(aValue >> 16, 0, 255) : aValue >> 16; };
     for (int i = 0; i < aCount; ++i, r += aStep[0], g += aStep[1], b += aStep[2], a += aStep[3])
-        Put<Blend>(aOut + i, r >> 16, g >> 16, b >> 16, a >> 16, s);
+        PutPixel<Blend>(aOut + i, byte(r), byte(g), byte(b), byte(a), s);
 }
 
 }  // namespace
@@ -60,11 +79,15 @@ float SpanCanvas::DotAlpha(float aDistance) {
     return core * core * 1.6f > 1 ? 1 : core;
 }
 
+void SpanCanvas::FillPixels(std::uint32_t aPixel) {
+    for (int y = 0; y < mHeight; ++y) std::fill_n(Row(y), mWidth, aPixel);
+}
+
 void SpanCanvas::Fill(Color aColor) {
     const std::uint32_t pixel = static_cast<std::uint32_t>(ByteOf(aColor.r)) << mShifts.r |
                                 static_cast<std::uint32_t>(ByteOf(aColor.g)) << mShifts.g |
                                 static_cast<std::uint32_t>(ByteOf(aColor.b)) << mShifts.b | 255u << mShifts.a;
-    for (int y = 0; y < mHeight; ++y) std::fill_n(Row(y), mWidth, pixel);
+    FillPixels(pixel);
 }
 
 void SpanCanvas::Triangles(const DrawCommand& aCommand) {
@@ -79,52 +102,67 @@ void SpanCanvas::Triangles(const DrawCommand& aCommand) {
 }
 
 void SpanCanvas::Triangle(const DrawVertex& a0, const DrawVertex& a1, const DrawVertex& a2, BlendMode aBlend) {
-    const float x0 = a0.position.x, y0 = a0.position.y;
-    const float ex1 = a1.position.x - x0, ey1 = a1.position.y - y0;
-    const float ex2 = a2.position.x - x0, ey2 = a2.position.y - y0;
+    const Vector2 origin{static_cast<float>(mOriginX), static_cast<float>(mOriginY)};
+    const float x0 = a0.position.x - origin.x, y0 = a0.position.y - origin.y;
+    const float ex1 = a1.position.x - a0.position.x, ey1 = a1.position.y - a0.position.y;
+    const float ex2 = a2.position.x - a0.position.x, ey2 = a2.position.y - a0.position.y;
     const float area = ex1 * ey2 - ex2 * ey1;
     if (!(std::fabs(area) > 1e-6f)) return;  // no area (or not a number)
     // Each channel is a plane over the triangle: its value at the first vertex and its steps along x and y.
     const float c0[4] = {ByteOf(a0.color.r), ByteOf(a0.color.g), ByteOf(a0.color.b), ByteOf(a0.color.a)};
     const float c1[4] = {ByteOf(a1.color.r), ByteOf(a1.color.g), ByteOf(a1.color.b), ByteOf(a1.color.a)};
     const float c2[4] = {ByteOf(a2.color.r), ByteOf(a2.color.g), ByteOf(a2.color.b), ByteOf(a2.color.a)};
+    const float perArea = 1 / area;
     float dx[4], dy[4];
+    std::int32_t step[4];  // along a row, 16.16
     for (int k = 0; k < 4; ++k) {
         const float d1 = c1[k] - c0[k], d2 = c2[k] - c0[k];
-        dx[k] = (d1 * ey2 - d2 * ey1) / area;
-        dy[k] = (d2 * ex1 - d1 * ex2) / area;
+        dx[k] = (d1 * ey2 - d2 * ey1) * perArea;
+        dy[k] = (d2 * ex1 - d1 * ex2) * perArea;
+        step[k] = static_cast<std::int32_t>(dx[k] * 65536.0f);
     }
     // The rows whose pixel centres lie within it, top to bottom; on each, the pixels whose centres do.
     const DrawVertex* v[3] = {&a0, &a1, &a2};
     std::sort(v, v + 3, [](const DrawVertex* p, const DrawVertex* q) { return p->position.y < q->position.y; });
-    const Vector2 top = v[0]->position, mid = v[1]->position, bottom = v[2]->position;
-    const int rowFrom = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
-    const int rowTo = std::min(mHeight, static_cast<int>(std::ceil(bottom.y - 0.5f)));
-    const auto xAt = [](Vector2 p, Vector2 q, float y) { return p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y); };
+    const Vector2 top = v[0]->position - origin, mid = v[1]->position - origin, bottom = v[2]->position - origin;
+    const int rowFrom = std::max(0, CeilOf(top.y - 0.5f));
+    const int rowTo = std::min(mHeight, CeilOf(bottom.y - 0.5f));
+    // The edges' x at a row: where they start and how far they go a row.
+    const auto slope = [](Vector2 p, Vector2 q) { return q.y > p.y ? (q.x - p.x) / (q.y - p.y) : 0.0f; };
+    const float longSlope = slope(top, bottom), upperSlope = slope(top, mid), lowerSlope = slope(mid, bottom);
     const ChannelShifts s = mShifts;
+    // The channels at pixel centres inside the triangle lie between its corners' values; a span's
+    // start is clamped to 0..255 and its steps drift by under a unit of 16.16 a pixel. Only a
+    // steep plane (a sliver's) can round past the half a level the start keeps from the ends.
+    const bool steep = std::max({std::fabs(dx[0]), std::fabs(dx[1]), std::fabs(dx[2]), std::fabs(dx[3]),
+                                 std::fabs(dy[0]), std::fabs(dy[1]), std::fabs(dy[2]), std::fabs(dy[3])}) > 64;
+    const int channels = aBlend == BlendMode::Opaque ? 3 : 4;
+    std::int32_t c[4] = {0, 0, 0, 255 << 16};
     for (int y = rowFrom; y < rowTo; ++y) {
         const float yc = static_cast<float>(y) + 0.5f;
-        const float xLong = xAt(top, bottom, yc);
-        const float xShort = yc < mid.y ? xAt(top, mid, yc) : xAt(mid, bottom, yc);
+        const float xLong = top.x + longSlope * (yc - top.y);
+        const float xShort = yc < mid.y ? top.x + upperSlope * (yc - top.y) : mid.x + lowerSlope * (yc - mid.y);
         const float left = std::min(xLong, xShort), right = std::max(xLong, xShort);
-        const int from = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int to = std::min(mWidth, static_cast<int>(std::ceil(right - 0.5f)));
+        const int from = std::max(0, CeilOf(left - 0.5f));
+        const int to = std::min(mWidth, CeilOf(right - 0.5f));
         if (from >= to) continue;
+        const int count = to - from;
         const float px = static_cast<float>(from) + 0.5f - x0, py = yc - y0;
         // The channels in 16.16 fixed point along the span.
-        std::int32_t c[4], step[4];
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < channels; ++k)
             c[k] = static_cast<std::int32_t>(std::clamp(c0[k] + dx[k] * px + dy[k] * py, 0.0f, 255.0f) * 65536.0f) + 32768;
-            const float last = std::clamp(c0[k] + dx[k] * (px + static_cast<float>(to - from - 1)) + dy[k] * py, 0.0f, 255.0f);
-            step[k] = to - from > 1 ? static_cast<std::int32_t>((last * 65536.0f + 32768 - static_cast<float>(c[k])) /
-                                                                 static_cast<float>(to - from - 1))
-                                    : 0;
-        }
         std::uint32_t* out = Row(y) + from;
+        const auto span = [&]<Put Blend>() {
+            if (steep) Span<Blend, true>(out, count, c, step, s);
+            else Span<Blend, false>(out, count, c, step, s);
+        };
         switch (aBlend) {
-            case BlendMode::Opaque: Span<BlendMode::Opaque>(out, to - from, c, step, s); break;
-            case BlendMode::Additive: Span<BlendMode::Additive>(out, to - from, c, step, s); break;
-            default: Span<BlendMode::Alpha>(out, to - from, c, step, s); break;
+            case BlendMode::Opaque: span.template operator()<Put::Opaque>(); break;
+            case BlendMode::Additive: span.template operator()<Put::Additive>(); break;
+            default:
+                if (mLayer) span.template operator()<Put::OverLayer>();
+                else span.template operator()<Put::Alpha>();
+                break;
         }
     }
 }
@@ -140,8 +178,10 @@ void SpanCanvas::Dots(const DrawCommand& aCommand) {
     }();
     for (const DrawVertex& v : aCommand.vertices) {
         const float radius = v.uv.x;
+        if (!(std::fabs(v.position.x) < 1e7f && std::fabs(v.position.y) < 1e7f && radius < 1e7f)) continue;  // far off
         // Where SDL's renderer puts a dot's square: its corner and size cut to whole pixels.
-        const int left = static_cast<int>(v.position.x - radius), top = static_cast<int>(v.position.y - radius);
+        const int left = static_cast<int>(v.position.x - radius) - mOriginX;
+        const int top = static_cast<int>(v.position.y - radius) - mOriginY;
         const int size = static_cast<int>(radius * 2);
         if (size <= 0) continue;
         const int tintR = static_cast<int>(ByteOf(v.color.r)), tintG = static_cast<int>(ByteOf(v.color.g));
@@ -157,8 +197,9 @@ void SpanCanvas::Dots(const DrawCommand& aCommand) {
                 if (distance2 >= 1) continue;
                 const int alpha = (profile[static_cast<std::size_t>(std::sqrt(distance2) * 256 + 0.5f)] * tintA + 127) / 255;
                 if (alpha == 0) continue;
-                if (additive) Put<BlendMode::Additive>(row + x, tintR, tintG, tintB, alpha, s);
-                else Put<BlendMode::Alpha>(row + x, tintR, tintG, tintB, alpha, s);
+                if (additive) PutPixel<Put::Additive>(row + x, tintR, tintG, tintB, alpha, s);
+                else if (mLayer) PutPixel<Put::OverLayer>(row + x, tintR, tintG, tintB, alpha, s);
+                else PutPixel<Put::Alpha>(row + x, tintR, tintG, tintB, alpha, s);
             }
         }
     }

@@ -23,8 +23,15 @@ public:
     SpanCanvas(std::uint32_t* aPixels, int aWidth, int aHeight, int aPitch, ChannelShifts aShifts)
         : mPixels(aPixels), mWidth(aWidth), mHeight(aHeight), mPitch(aPitch), mShifts(aShifts) {}
 
+    // Draws in screen pixels to a canvas whose top-left pixel is (aX, aY) on the screen.
+    void SetOrigin(int aX, int aY) { mOriginX = aX, mOriginY = aY; }
+    // Makes the canvas a layer to blend onto the screen later: alpha blending keeps its
+    // colours unmultiplied over its clear pixels (added light needs nothing of the kind).
+    void SetLayer(bool aLayer) { mLayer = aLayer; }
     // Every pixel the opaque colour.
     void Fill(Color aColor);
+    // Every pixel aPixel, as it is.
+    void FillPixels(std::uint32_t aPixel);
     // The command's triangles (three indices each), their vertex colours interpolated
     // over each triangle and blended as aBlend says.
     void Triangles(const DrawCommand& aCommand);
@@ -44,6 +51,8 @@ private:
     std::uint32_t* mPixels;
     int mWidth, mHeight, mPitch;
     ChannelShifts mShifts;
+    int mOriginX = 0, mOriginY = 0;
+    bool mLayer = false;
 };
 
 }  // namespace eng
