@@ -13,11 +13,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Rect;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
@@ -27,6 +29,7 @@ namespace eng {
 
 struct DrawCommand;
 struct ChannelShifts;
+class SpanCanvas;
 struct DrawList;
 struct Bitmap;
 class PictureLibrary;
@@ -103,6 +106,12 @@ private:
     // An untextured, alpha-blended mesh drawn by the span code over its bounds and blended
     // onto the screen; false when that cannot be done.
     bool DrawLayerInSpans(const DrawCommand& aCommand);
+    // Dots above the sky drawn by the span code, each in a layer of its square; false when that cannot be done.
+    bool DrawDotsInSpans(const DrawCommand& aCommand);
+    // The layer picture over aBounds of the screen, opened to draw in (black to add light to,
+    // else clear), as aCanvas; null when it cannot be had. UnlockLayer puts it on the screen.
+    SpanCanvas* LockLayer(const SDL_Rect& aBounds, bool aAdditive, std::optional<SpanCanvas>& aCanvas);
+    void UnlockLayer(const SDL_Rect& aBounds, bool aAdditive);
     // Where the looks' format puts each channel.
     [[nodiscard]] ChannelShifts LookShifts() const;
     // The last command that covers the whole screen with opaque pixels: nothing before it shows.

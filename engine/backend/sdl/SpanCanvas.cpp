@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SpanCanvas.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -167,40 +166,60 @@ void SpanCanvas::Triangle(const DrawVertex& a0, const DrawVertex& a1, const Draw
     }
 }
 
+const std::vector<std::uint8_t>& SpanCanvas::DotMask(int aSize) {
+    // Dots come in a few sizes: their masks are kept, up to a size past which a dot is rare.
+    constexpr int KEPT = 128;
+    thread_local std::vector<std::vector<std::uint8_t>> kept(KEPT + 1);
+    thread_local std::vector<std::uint8_t> large;
+    std::vector<std::uint8_t>& mask = aSize <= KEPT ? kept[static_cast<std::size_t>(aSize)] : large;
+    if (!mask.empty() && (aSize <= KEPT || mask.size() == static_cast<std::size_t>(aSize) * static_cast<std::size_t>(aSize)))
+        return mask;
+    mask.assign(static_cast<std::size_t>(aSize) * static_cast<std::size_t>(aSize), 0);
+    const float step = 2.0f / static_cast<float>(aSize);
+    for (int y = 0; y < aSize; ++y)
+        for (int x = 0; x < aSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) * step - 1, dy = (static_cast<float>(y) + 0.5f) * step - 1;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (distance < 1)
+                mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(aSize) + static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>(ByteOf(DotAlpha(distance)));
+        }
+    return mask;
+}
+
 void SpanCanvas::Dots(const DrawCommand& aCommand) {
+    for (const DrawVertex& v : aCommand.vertices) Dot(v, aCommand.blend);
+}
+
+bool SpanCanvas::DotSquare(const DrawVertex& aDot, int& aLeft, int& aTop, int& aSize) {
+    const float radius = aDot.uv.x;
+    if (!(std::fabs(aDot.position.x) < 1e7f && std::fabs(aDot.position.y) < 1e7f && radius < 1e4f)) return false;  // far off
+    // Where SDL's renderer puts a dot's square: its corner and size cut to whole pixels.
+    aLeft = static_cast<int>(aDot.position.x - radius);
+    aTop = static_cast<int>(aDot.position.y - radius);
+    aSize = static_cast<int>(radius * 2);
+    return aSize > 0 && ByteOf(aDot.color.a) > 0;
+}
+
+void SpanCanvas::Dot(const DrawVertex& aDot, BlendMode aBlend) {
+    int left = 0, top = 0, size = 0;
+    if (!DotSquare(aDot, left, top, size)) return;
+    left -= mOriginX, top -= mOriginY;
     const ChannelShifts s = mShifts;
-    const bool additive = aCommand.blend == BlendMode::Additive;
-    // The profile's alpha bytes by distance from the centre, in 256 steps to the rim.
-    static const auto profile = [] {
-        std::array<int, 257> bytes{};
-        for (int i = 0; i <= 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<int>(ByteOf(DotAlpha(static_cast<float>(i) / 256)));
-        return bytes;
-    }();
-    for (const DrawVertex& v : aCommand.vertices) {
-        const float radius = v.uv.x;
-        if (!(std::fabs(v.position.x) < 1e7f && std::fabs(v.position.y) < 1e7f && radius < 1e7f)) continue;  // far off
-        // Where SDL's renderer puts a dot's square: its corner and size cut to whole pixels.
-        const int left = static_cast<int>(v.position.x - radius) - mOriginX;
-        const int top = static_cast<int>(v.position.y - radius) - mOriginY;
-        const int size = static_cast<int>(radius * 2);
-        if (size <= 0) continue;
-        const int tintR = static_cast<int>(ByteOf(v.color.r)), tintG = static_cast<int>(ByteOf(v.color.g));
-        const int tintB = static_cast<int>(ByteOf(v.color.b)), tintA = static_cast<int>(ByteOf(v.color.a));
-        if (tintA == 0) continue;
-        const float step = 2.0f / static_cast<float>(size);
-        for (int y = std::max(0, top); y < std::min(mHeight, top + size); ++y) {
-            const float dy = (static_cast<float>(y - top) + 0.5f) * step - 1;
-            std::uint32_t* row = Row(y);
-            for (int x = std::max(0, left); x < std::min(mWidth, left + size); ++x) {
-                const float dx = (static_cast<float>(x - left) + 0.5f) * step - 1;
-                const float distance2 = dx * dx + dy * dy;
-                if (distance2 >= 1) continue;
-                const int alpha = (profile[static_cast<std::size_t>(std::sqrt(distance2) * 256 + 0.5f)] * tintA + 127) / 255;
-                if (alpha == 0) continue;
-                if (additive) PutPixel<Put::Additive>(row + x, tintR, tintG, tintB, alpha, s);
-                else if (mLayer) PutPixel<Put::OverLayer>(row + x, tintR, tintG, tintB, alpha, s);
-                else PutPixel<Put::Alpha>(row + x, tintR, tintG, tintB, alpha, s);
-            }
+    const int tintR = static_cast<int>(ByteOf(aDot.color.r)), tintG = static_cast<int>(ByteOf(aDot.color.g));
+    const int tintB = static_cast<int>(ByteOf(aDot.color.b)), tintA = static_cast<int>(ByteOf(aDot.color.a));
+    const std::vector<std::uint8_t>& mask = DotMask(size);
+    const int fromX = std::max(0, left), toX = std::min(mWidth, left + size);
+    for (int y = std::max(0, top); y < std::min(mHeight, top + size); ++y) {
+        const std::uint8_t* alphas = mask.data() + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(size);
+        std::uint32_t* row = Row(y);
+        for (int x = fromX; x < toX; ++x) {
+            const int coverage = alphas[x - left];
+            if (coverage == 0) continue;
+            const int alpha = (coverage * tintA + 127) / 255;
+            if (aBlend == BlendMode::Additive) PutPixel<Put::Additive>(row + x, tintR, tintG, tintB, alpha, s);
+            else if (mLayer) PutPixel<Put::OverLayer>(row + x, tintR, tintG, tintB, alpha, s);
+            else PutPixel<Put::Alpha>(row + x, tintR, tintG, tintB, alpha, s);
         }
     }
 }
