@@ -22,6 +22,9 @@ int CeilOf(float aValue) {
 // a layer with clear parts (its colours kept unmultiplied, as SDL blends them later).
 enum class Put : std::uint8_t { Opaque, Additive, Alpha, OverLayer };
 
+// aValue / 255 rounded, for aValue in 0..65535 (shifts and adds only: they vectorise).
+inline int Div255(int aValue) { return (aValue + 128 + ((aValue + 128) >> 8)) >> 8; }
+
 template <Put Blend>
 inline void PutPixel(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const ChannelShifts& s) {
     if constexpr (Blend == Put::Opaque) {
@@ -29,14 +32,15 @@ inline void PutPixel(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const 
                 static_cast<std::uint32_t>(aB) << s.b | 255u << s.a;
         return;
     }
-    if (aA == 0) return;
+    if constexpr (Blend == Put::OverLayer)
+        if (aA == 0) return;  // (the other modes leave the pixel as it is then, with no test to stop vectorising)
     const std::uint32_t d = *aOut;
     int r = static_cast<int>(d >> s.r & 255), g = static_cast<int>(d >> s.g & 255), b = static_cast<int>(d >> s.b & 255);
     int a = static_cast<int>(d >> s.a & 255);
     if constexpr (Blend == Put::Additive) {
-        r = std::min(255, r + (aR * aA + 127) / 255);
-        g = std::min(255, g + (aG * aA + 127) / 255);
-        b = std::min(255, b + (aB * aA + 127) / 255);
+        r = std::min(255, r + Div255(aR * aA));
+        g = std::min(255, g + Div255(aG * aA));
+        b = std::min(255, b + Div255(aB * aA));
     } else if constexpr (Blend == Put::OverLayer) {
         const int below = (a * (255 - aA) + 127) / 255;  // what shows of the layer's pixel under the new one
         if (below == 0) {
@@ -51,10 +55,10 @@ inline void PutPixel(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const 
         }
     } else {
         const int keep = 255 - aA;
-        r = (aR * aA + r * keep + 127) / 255;
-        g = (aG * aA + g * keep + 127) / 255;
-        b = (aB * aA + b * keep + 127) / 255;
-        a = aA + (a * keep + 127) / 255;
+        r = Div255(aR * aA + r * keep);
+        g = Div255(aG * aA + g * keep);
+        b = Div255(aB * aA + b * keep);
+        a = aA + Div255(a * keep);
     }
     *aOut = static_cast<std::uint32_t>(r) << s.r | static_cast<std::uint32_t>(g) << s.g |
             static_cast<std::uint32_t>(b) << s.b | static_cast<std::uint32_t>(a) << s.a;
