@@ -217,14 +217,13 @@ void SpanCanvas::Dot(const DrawVertex& aDot, BlendMode aBlend) {
     for (int y = std::max(0, top); y < std::min(mHeight, top + size); ++y) {
         const std::uint8_t* alphas = mask.data() + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(size);
         std::uint32_t* row = Row(y);
-        for (int x = fromX; x < toX; ++x) {
-            const int coverage = alphas[x - left];
-            if (coverage == 0) continue;
-            const int alpha = (coverage * tintA + 127) / 255;
-            if (aBlend == BlendMode::Additive) PutPixel<Put::Additive>(row + x, tintR, tintG, tintB, alpha, s);
-            else if (mLayer) PutPixel<Put::OverLayer>(row + x, tintR, tintG, tintB, alpha, s);
-            else PutPixel<Put::Alpha>(row + x, tintR, tintG, tintB, alpha, s);
-        }
+        const auto span = [&]<Put Blend>() {
+            for (int x = fromX; x < toX; ++x)
+                PutPixel<Blend>(row + x, tintR, tintG, tintB, Div255(alphas[x - left] * tintA), s);
+        };
+        if (aBlend == BlendMode::Additive) span.template operator()<Put::Additive>();
+        else if (mLayer) span.template operator()<Put::OverLayer>();
+        else span.template operator()<Put::Alpha>();
     }
 }
 
