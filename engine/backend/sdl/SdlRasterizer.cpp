@@ -223,7 +223,7 @@ ChannelShifts SdlRasterizer::LookShifts() const {
     return shifts;
 }
 
-SpanCanvas* SdlRasterizer::LockLayer(const SDL_Rect& aBounds, bool aAdditive, std::optional<SpanCanvas>& aCanvas) {
+SpanCanvas* SdlRasterizer::LockLayer(const SDL_Rect& aBounds, std::optional<SpanCanvas>& aCanvas) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
     if (!mLayer || mLayerWidth != outW || mLayerHeight != outH) {
@@ -238,38 +238,15 @@ SpanCanvas* SdlRasterizer::LockLayer(const SDL_Rect& aBounds, bool aAdditive, st
     const ChannelShifts shifts = LookShifts();
     aCanvas.emplace(static_cast<std::uint32_t*>(pixels), aBounds.w, aBounds.h, pitch / 4, shifts);
     aCanvas->SetOrigin(aBounds.x, aBounds.y);
-    // Light is added onto black, copied on with SDL's adding; blended colours go onto clear.
-    aCanvas->SetLayer(!aAdditive);
-    aCanvas->FillPixels(aAdditive ? 255u << shifts.a : 0u);
+    aCanvas->SetLayer(true);
+    aCanvas->FillPixels(0);
     return &*aCanvas;
 }
 
-void SdlRasterizer::UnlockLayer(const SDL_Rect& aBounds, bool aAdditive) {
+void SdlRasterizer::UnlockLayer(const SDL_Rect& aBounds) {
     SDL_UnlockTexture(mLayer);
-    SDL_SetTextureBlendMode(mLayer, aAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(mLayer, SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(mRenderer, mLayer, &aBounds, &aBounds);
-}
-
-bool SdlRasterizer::DrawDotsInSpans(const DrawCommand& aCommand) {
-    if (SDL_GetRenderTarget(mRenderer)) return false;  // drawn into a picture (the backdrop's): SDL does it
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
-    const bool additive = aCommand.blend == BlendMode::Additive;
-    // Each dot in a layer of its square's size.
-    for (const DrawVertex& dot : aCommand.vertices) {
-        int left = 0, top = 0, size = 0;
-        if (!SpanCanvas::DotSquare(dot, left, top, size)) continue;
-        const int right = std::min(outW, left + size), bottom = std::min(outH, top + size);
-        left = std::max(0, left), top = std::max(0, top);
-        if (left >= right || top >= bottom) continue;
-        const SDL_Rect bounds{left, top, right - left, bottom - top};
-        std::optional<SpanCanvas> canvas;
-        SpanCanvas* layer = LockLayer(bounds, additive, canvas);
-        if (!layer) return false;
-        layer->Dot(dot, aCommand.blend);
-        UnlockLayer(bounds, additive);
-    }
-    return true;
 }
 
 bool SdlRasterizer::DrawLayerInSpans(const DrawCommand& aCommand) {
@@ -289,10 +266,10 @@ bool SdlRasterizer::DrawLayerInSpans(const DrawCommand& aCommand) {
     // The mesh over its bounds, clear around it, blended onto the screen.
     const SDL_Rect bounds{left, top, right - left, bottom - top};
     std::optional<SpanCanvas> canvas;
-    SpanCanvas* layer = LockLayer(bounds, false, canvas);
+    SpanCanvas* layer = LockLayer(bounds, canvas);
     if (!layer) return false;
     layer->Triangles(aCommand);
-    UnlockLayer(bounds, false);
+    UnlockLayer(bounds);
     return true;
 }
 
@@ -520,7 +497,6 @@ SDL_Texture* SdlRasterizer::DotTexture() {
 }
 
 void SdlRasterizer::DrawDots(const DrawCommand& aCommand) {
-    if (mSpansSky && aCommand.blend != BlendMode::Opaque && DrawDotsInSpans(aCommand)) return;
     SDL_Texture* dot = DotTexture();
     if (!dot) return;
     SDL_SetTextureBlendMode(dot, ToSdl(aCommand.blend));

@@ -106,12 +106,10 @@ private:
     // An untextured, alpha-blended mesh drawn by the span code over its bounds and blended
     // onto the screen; false when that cannot be done.
     bool DrawLayerInSpans(const DrawCommand& aCommand);
-    // Dots above the sky drawn by the span code, each in a layer of its square; false when that cannot be done.
-    bool DrawDotsInSpans(const DrawCommand& aCommand);
-    // The layer picture over aBounds of the screen, opened to draw in (black to add light to,
-    // else clear), as aCanvas; null when it cannot be had. UnlockLayer puts it on the screen.
-    SpanCanvas* LockLayer(const SDL_Rect& aBounds, bool aAdditive, std::optional<SpanCanvas>& aCanvas);
-    void UnlockLayer(const SDL_Rect& aBounds, bool aAdditive);
+    // The layer picture over aBounds of the screen, cleared and opened to draw in, as aCanvas;
+    // null when it cannot be had. UnlockLayer blends it onto the screen.
+    SpanCanvas* LockLayer(const SDL_Rect& aBounds, std::optional<SpanCanvas>& aCanvas);
+    void UnlockLayer(const SDL_Rect& aBounds);
     // Where the looks' format puts each channel.
     [[nodiscard]] ChannelShifts LookShifts() const;
     // The last command that covers the whole screen with opaque pixels: nothing before it shows.

@@ -38,9 +38,7 @@ public:
     void Triangles(const DrawCommand& aCommand);
     // The command's dots: a soft round glow per vertex (centre, colour, uv.x the radius).
     void Dots(const DrawCommand& aCommand);
-    void Dot(const DrawVertex& aDot, BlendMode aBlend);
-    // The square a dot covers on the screen (corner and side in pixels); false when it shows nothing.
-    static bool DotSquare(const DrawVertex& aDot, int& aLeft, int& aTop, int& aSize);
+
     // aSmall enlarged aScale times from the top-left corner, each of its pixels a square
     // block (the blocks past the edges cut off).
     void Enlarge(const SpanCanvas& aSmall, int aScale);
@@ -49,6 +47,9 @@ public:
     static float DotAlpha(float aDistance);
 
 private:
+    void Dot(const DrawVertex& aDot, BlendMode aBlend);
+    // The square a dot covers on the screen (corner and side in pixels); false when it shows nothing.
+    static bool DotSquare(const DrawVertex& aDot, int& aLeft, int& aTop, int& aSize);
     // A dot's alpha bytes over its square of aSize x aSize pixels.
     static const std::vector<std::uint8_t>& DotMask(int aSize);
     std::uint32_t* Row(int aY) const { return mPixels + static_cast<std::ptrdiff_t>(aY) * mPitch; }
