@@ -111,6 +111,8 @@ std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, Pi
         if (screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888) r->mLookFormat = SDL_PIXELFORMAT_ABGR8888;
     }
     r->mSpansSky = r->mBakesLooks;
+    // A software renderer on a window draws into the window's surface.
+    r->mDrawsOnWindowSurface = r->mBakesLooks && SDL_RenderGetWindow(aRenderer) != nullptr;
     return r;
 }
 
@@ -273,23 +275,52 @@ bool SdlRasterizer::DrawLayerInSpans(const DrawCommand& aCommand) {
     return true;
 }
 
+SDL_Surface* SdlRasterizer::ScreenSurface(int aWidth, int aHeight) {
+    if (SDL_GetRenderTarget(mRenderer)) return nullptr;
+    SDL_Surface* screen = mScreen;
+    if (!screen && mDrawsOnWindowSurface)
+        if (SDL_Window* window = SDL_RenderGetWindow(mRenderer)) screen = SDL_GetWindowSurface(window);
+    // Only a screen of four-byte pixels, the renderer's whole output, with nothing cut off.
+    if (!screen || screen->w != aWidth || screen->h != aHeight || screen->format->BytesPerPixel != 4) return nullptr;
+    SDL_Rect clip{};
+    SDL_GetClipRect(screen, &clip);
+    if (clip.x != 0 || clip.y != 0 || clip.w != aWidth || clip.h != aHeight) return nullptr;
+    return screen;
+}
+
 bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
     if (outW <= 0 || outH <= 0) return false;
-    if (!mSky || mSkyWidth != outW || mSkyHeight != outH) {
-        if (mSky) SDL_DestroyTexture(mSky);
-        mSky = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STREAMING, outW, outH);
-        mSkyWidth = outW, mSkyHeight = outH;
-        if (!mSky) {
-            mSpansSky = false;  // drawn through SDL from now on
-            return false;
-        }
-    }
-    const ChannelShifts shifts = LookShifts();
+    // Straight into the software renderer's own pixels when they can be had (nothing of SDL's
+    // may be waiting to land under them), else into a picture copied onto the screen.
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(mSky, nullptr, &pixels, &pitch) != 0) return false;
+    ChannelShifts shifts;
+    SDL_Surface* surface = ScreenSurface(outW, outH);
+    if (surface && SDL_RenderFlush(mRenderer) == 0 && SDL_LockSurface(surface) == 0) {
+        const SDL_PixelFormat& f = *surface->format;
+        shifts = {f.Rshift, f.Gshift, f.Bshift, f.Amask ? f.Ashift : 24};
+        // A screen without alpha keeps its spare byte where R, G and B are not.
+        if (!f.Amask)
+            for (int spare : {0, 8, 16, 24})
+                if (spare != f.Rshift && spare != f.Gshift && spare != f.Bshift) shifts.a = spare;
+        pixels = surface->pixels;
+        pitch = surface->pitch;
+    } else {
+        surface = nullptr;
+        if (!mSky || mSkyWidth != outW || mSkyHeight != outH) {
+            if (mSky) SDL_DestroyTexture(mSky);
+            mSky = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+            mSkyWidth = outW, mSkyHeight = outH;
+            if (!mSky) {
+                mSpansSky = false;  // drawn through SDL from now on
+                return false;
+            }
+        }
+        shifts = LookShifts();
+        if (SDL_LockTexture(mSky, nullptr, &pixels, &pitch) != 0) return false;
+    }
     SpanCanvas screen(static_cast<std::uint32_t*>(pixels), outW, outH, pitch / 4, shifts);
     const auto draw = [](SpanCanvas& aCanvas, const DrawCommand& aCommand) {
         if (aCommand.kind == DrawKind::Dots) aCanvas.Dots(aCommand);
@@ -307,6 +338,10 @@ bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, st
         screen.Fill(aList.clearColor);
     }
     for (std::size_t i = std::max(aBackdrop, aFirst); i < aSky; ++i) draw(screen, aList.commands[i]);
+    if (surface) {
+        SDL_UnlockSurface(surface);
+        return true;
+    }
     SDL_UnlockTexture(mSky);
     SDL_SetTextureBlendMode(mSky, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(mRenderer, mSky, nullptr, nullptr);

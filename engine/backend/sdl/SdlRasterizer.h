@@ -61,6 +61,9 @@ public:
     static constexpr std::size_t DEFAULT_PICTURE_BUDGET = std::size_t{24} << 20;
     // The bytes of the baked looks held now.
     [[nodiscard]] std::size_t CachedLookBytes() const { return mLookBytes; }
+    // The surface a software renderer made with SDL_CreateSoftwareRenderer draws into: the
+    // span code then draws the sky straight into it.
+    void SetScreen(SDL_Surface* aScreen) { mScreen = aScreen; }
     // Sets the baked looks' budget in bytes: a look that does not fit is drawn as it comes.
     void SetLookBudget(std::size_t aBytes) { mLookBudget = aBytes; }
 
@@ -103,6 +106,8 @@ private:
     // The sky (its backdrop the first aBackdrop commands) drawn by the span code into one
     // picture of the screen's size, copied onto the screen; false when that cannot be done.
     bool DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
+    // The software renderer's own pixels (aWidth x aHeight) when they can be drawn in directly, else null.
+    SDL_Surface* ScreenSurface(int aWidth, int aHeight);
     // An untextured, alpha-blended mesh drawn by the span code over its bounds and blended
     // onto the screen; false when that cannot be done.
     bool DrawLayerInSpans(const DrawCommand& aCommand);
@@ -172,6 +177,8 @@ private:
     int mBackdropWidth = 0, mBackdropHeight = 0;
     // A software renderer's sky is drawn by our own span code (SpanCanvas) into mSky.
     bool mSpansSky = false;
+    SDL_Surface* mScreen = nullptr;      // the software renderer's surface, when known
+    bool mDrawsOnWindowSurface = false;  // else the window's surface, for a software renderer on a window
     SDL_Texture* mSky = nullptr;
     int mSkyWidth = 0, mSkyHeight = 0;
     std::vector<std::uint32_t> mBackdropPixels;  // the backdrop at its small size
