@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -48,6 +47,15 @@ std::size_t BytesOf(const Texture& aTexture) {
 }
 
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
+
+// Where a 32-bit format puts each channel; a format without alpha, its spare byte (where R, G and B are not).
+ChannelShifts ShiftsOf(const SDL_PixelFormat& f) {
+    ChannelShifts shifts{f.Rshift, f.Gshift, f.Bshift, f.Amask ? f.Ashift : 24};
+    if (!f.Amask)
+        for (int spare : {0, 8, 16, 24})
+            if (spare != f.Rshift && spare != f.Gshift && spare != f.Bshift) shifts.a = spare;
+    return shifts;
+}
 
 // A tint as part of a look's key.
 std::string KeyOf(SDL_Color aTint) {
@@ -126,7 +134,6 @@ SdlRasterizer::~SdlRasterizer() {
     for (auto& [size, font] : mFonts) TTF_CloseFont(font);
     if (mBackdrop) SDL_DestroyTexture(mBackdrop);
     if (mSky) SDL_DestroyTexture(mSky);
-    if (mLayer) SDL_DestroyTexture(mLayer);
     if (mDot) SDL_DestroyTexture(mDot);
 }
 
@@ -225,53 +232,17 @@ ChannelShifts SdlRasterizer::LookShifts() const {
     return shifts;
 }
 
-SpanCanvas* SdlRasterizer::LockLayer(const SDL_Rect& aBounds, std::optional<SpanCanvas>& aCanvas) {
+bool SdlRasterizer::DrawOnScreenInSpans(const DrawCommand& aCommand) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
-    if (!mLayer || mLayerWidth != outW || mLayerHeight != outH) {
-        if (mLayer) SDL_DestroyTexture(mLayer);
-        mLayer = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STREAMING, outW, outH);
-        mLayerWidth = outW, mLayerHeight = outH;
-        if (!mLayer) return nullptr;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(mLayer, &aBounds, &pixels, &pitch) != 0) return nullptr;
-    const ChannelShifts shifts = LookShifts();
-    aCanvas.emplace(static_cast<std::uint32_t*>(pixels), aBounds.w, aBounds.h, pitch / 4, shifts);
-    aCanvas->SetOrigin(aBounds.x, aBounds.y);
-    aCanvas->SetLayer(true);
-    aCanvas->FillPixels(0);
-    return &*aCanvas;
-}
-
-void SdlRasterizer::UnlockLayer(const SDL_Rect& aBounds) {
-    SDL_UnlockTexture(mLayer);
-    SDL_SetTextureBlendMode(mLayer, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(mRenderer, mLayer, &aBounds, &aBounds);
-}
-
-bool SdlRasterizer::DrawLayerInSpans(const DrawCommand& aCommand) {
-    if (SDL_GetRenderTarget(mRenderer)) return false;  // drawn into a picture (the backdrop's): SDL does it
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
-    float x0 = static_cast<float>(outW), y0 = static_cast<float>(outH), x1 = 0, y1 = 0;
-    for (const DrawVertex& v : aCommand.vertices) {
-        x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
-        x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
-    }
-    const auto on = [](float aValue, int aMost) { return std::clamp(aValue, 0.0f, static_cast<float>(aMost)); };
-    const int left = static_cast<int>(std::floor(on(x0, outW))), top = static_cast<int>(std::floor(on(y0, outH)));
-    const int right = std::min(outW, static_cast<int>(std::ceil(on(x1, outW))) + 1);
-    const int bottom = std::min(outH, static_cast<int>(std::ceil(on(y1, outH))) + 1);
-    if (left >= right || top >= bottom) return true;  // nothing of it on screen
-    // The mesh over its bounds, clear around it, blended onto the screen.
-    const SDL_Rect bounds{left, top, right - left, bottom - top};
-    std::optional<SpanCanvas> canvas;
-    SpanCanvas* layer = LockLayer(bounds, canvas);
-    if (!layer) return false;
-    layer->Triangles(aCommand);
-    UnlockLayer(bounds);
+    SDL_Surface* surface = ScreenSurface(outW, outH);
+    // What SDL has queued lands first; the span code then draws over it.
+    if (!surface || SDL_RenderFlush(mRenderer) != 0 || SDL_LockSurface(surface) != 0) return false;
+    SpanCanvas screen(static_cast<std::uint32_t*>(surface->pixels), outW, outH, surface->pitch / 4,
+                      ShiftsOf(*surface->format));
+    if (aCommand.kind == DrawKind::Dots) screen.Dots(aCommand);
+    else screen.Triangles(aCommand);
+    SDL_UnlockSurface(surface);
     return true;
 }
 
@@ -299,12 +270,7 @@ bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, st
     ChannelShifts shifts;
     SDL_Surface* surface = ScreenSurface(outW, outH);
     if (surface && SDL_RenderFlush(mRenderer) == 0 && SDL_LockSurface(surface) == 0) {
-        const SDL_PixelFormat& f = *surface->format;
-        shifts = {f.Rshift, f.Gshift, f.Bshift, f.Amask ? f.Ashift : 24};
-        // A screen without alpha keeps its spare byte where R, G and B are not.
-        if (!f.Amask)
-            for (int spare : {0, 8, 16, 24})
-                if (spare != f.Rshift && spare != f.Gshift && spare != f.Bshift) shifts.a = spare;
+        shifts = ShiftsOf(*surface->format);
         pixels = surface->pixels;
         pitch = surface->pitch;
     } else {
@@ -496,8 +462,8 @@ void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::
 
 void SdlRasterizer::DrawMesh(const DrawCommand& aCommand) {
     if (aCommand.indices.empty()) return;
-    if (mSpansSky && aCommand.blend == BlendMode::Alpha && !aCommand.image && aCommand.sprite.empty() &&
-        DrawLayerInSpans(aCommand))
+    if (mSpansSky && aCommand.blend != BlendMode::Opaque && !aCommand.image && aCommand.sprite.empty() &&
+        DrawOnScreenInSpans(aCommand))
         return;
     SDL_Texture* texture = nullptr;
     if (aCommand.image) texture = TextureForImage(*aCommand.image, aCommand.imageRevision);
@@ -532,6 +498,7 @@ SDL_Texture* SdlRasterizer::DotTexture() {
 }
 
 void SdlRasterizer::DrawDots(const DrawCommand& aCommand) {
+    if (mSpansSky && aCommand.blend != BlendMode::Opaque && DrawOnScreenInSpans(aCommand)) return;
     SDL_Texture* dot = DotTexture();
     if (!dot) return;
     SDL_SetTextureBlendMode(dot, ToSdl(aCommand.blend));

@@ -13,13 +13,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
-struct SDL_Rect;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
@@ -103,18 +101,15 @@ private:
     void DrawBackdrop(const DrawList& aList);
     // Whether the sky's commands (before aSky) are all ones the span code draws.
     bool SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
-    // The sky (its backdrop the first aBackdrop commands) drawn by the span code into one
-    // picture of the screen's size, copied onto the screen; false when that cannot be done.
+    // The sky (its backdrop the first aBackdrop commands) drawn by the span code into the
+    // screen's own pixels, else into a picture of the screen's size copied onto it; false
+    // when neither can be done.
     bool DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
+    // An untextured mesh or dots drawn by the span code straight onto the screen's pixels;
+    // false when they cannot be had.
+    bool DrawOnScreenInSpans(const DrawCommand& aCommand);
     // The software renderer's own pixels (aWidth x aHeight) when they can be drawn in directly, else null.
     SDL_Surface* ScreenSurface(int aWidth, int aHeight);
-    // An untextured, alpha-blended mesh drawn by the span code over its bounds and blended
-    // onto the screen; false when that cannot be done.
-    bool DrawLayerInSpans(const DrawCommand& aCommand);
-    // The layer picture over aBounds of the screen, cleared and opened to draw in, as aCanvas;
-    // null when it cannot be had. UnlockLayer blends it onto the screen.
-    SpanCanvas* LockLayer(const SDL_Rect& aBounds, std::optional<SpanCanvas>& aCanvas);
-    void UnlockLayer(const SDL_Rect& aBounds);
     // Where the looks' format puts each channel.
     [[nodiscard]] ChannelShifts LookShifts() const;
     // The last command that covers the whole screen with opaque pixels: nothing before it shows.
@@ -175,15 +170,14 @@ private:
     SDL_Texture* mDot = nullptr;       // the soft round dot glows are drawn with
     SDL_Texture* mBackdrop = nullptr;  // the backdrop's small picture, remade when the size changes
     int mBackdropWidth = 0, mBackdropHeight = 0;
-    // A software renderer's sky is drawn by our own span code (SpanCanvas) into mSky.
+    // A software renderer's sky is drawn by our own span code (SpanCanvas), onto the screen's
+    // pixels or into mSky.
     bool mSpansSky = false;
     SDL_Surface* mScreen = nullptr;      // the software renderer's surface, when known
     bool mDrawsOnWindowSurface = false;  // else the window's surface, for a software renderer on a window
     SDL_Texture* mSky = nullptr;
     int mSkyWidth = 0, mSkyHeight = 0;
     std::vector<std::uint32_t> mBackdropPixels;  // the backdrop at its small size
-    SDL_Texture* mLayer = nullptr;               // the screen-size picture meshes above the sky are drawn in
-    int mLayerWidth = 0, mLayerHeight = 0;
 };
 
 }  // namespace eng

@@ -18,9 +18,8 @@ int CeilOf(float aValue) {
     return whole + (static_cast<float>(whole) < aValue ? 1 : 0);
 }
 
-// How a pixel is put: the three blend modes onto an opaque picture, and alpha blending onto
-// a layer with clear parts (its colours kept unmultiplied, as SDL blends them later).
-enum class Put : std::uint8_t { Opaque, Additive, Alpha, OverLayer };
+// How a pixel is put onto the opaque picture: the three blend modes.
+enum class Put : std::uint8_t { Opaque, Additive, Alpha };
 
 // aValue / 255 rounded, for aValue in 0..65535 (shifts and adds only: they vectorise).
 inline int Div255(int aValue) { return (aValue + 128 + ((aValue + 128) >> 8)) >> 8; }
@@ -32,8 +31,7 @@ inline void PutPixel(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const 
                 static_cast<std::uint32_t>(aB) << s.b | 255u << s.a;
         return;
     }
-    if constexpr (Blend == Put::OverLayer)
-        if (aA == 0) return;  // (the other modes leave the pixel as it is then, with no test to stop vectorising)
+    // (A clear pixel leaves the picture as it is with no test for it: a test would stop the loops vectorising.)
     const std::uint32_t d = *aOut;
     int r = static_cast<int>(d >> s.r & 255), g = static_cast<int>(d >> s.g & 255), b = static_cast<int>(d >> s.b & 255);
     int a = static_cast<int>(d >> s.a & 255);
@@ -41,18 +39,6 @@ inline void PutPixel(std::uint32_t* aOut, int aR, int aG, int aB, int aA, const 
         r = std::min(255, r + Div255(aR * aA));
         g = std::min(255, g + Div255(aG * aA));
         b = std::min(255, b + Div255(aB * aA));
-    } else if constexpr (Blend == Put::OverLayer) {
-        const int below = (a * (255 - aA) + 127) / 255;  // what shows of the layer's pixel under the new one
-        if (below == 0) {
-            r = aR, g = aG, b = aB, a = aA;
-        } else {
-            const int covered = aA + below;
-            const int inverse = (65536 + covered / 2) / covered;  // one division for the three channels
-            r = ((aR * aA + r * below) * inverse + 32768) >> 16;
-            g = ((aG * aA + g * below) * inverse + 32768) >> 16;
-            b = ((aB * aA + b * below) * inverse + 32768) >> 16;
-            a = covered;
-        }
     } else {
         const int keep = 255 - aA;
         r = Div255(aR * aA + r * keep);
@@ -105,8 +91,7 @@ void SpanCanvas::Triangles(const DrawCommand& aCommand) {
 }
 
 void SpanCanvas::Triangle(const DrawVertex& a0, const DrawVertex& a1, const DrawVertex& a2, BlendMode aBlend) {
-    const Vector2 origin{static_cast<float>(mOriginX), static_cast<float>(mOriginY)};
-    const float x0 = a0.position.x - origin.x, y0 = a0.position.y - origin.y;
+    const float x0 = a0.position.x, y0 = a0.position.y;
     const float ex1 = a1.position.x - a0.position.x, ey1 = a1.position.y - a0.position.y;
     const float ex2 = a2.position.x - a0.position.x, ey2 = a2.position.y - a0.position.y;
     const float area = ex1 * ey2 - ex2 * ey1;
@@ -127,7 +112,7 @@ void SpanCanvas::Triangle(const DrawVertex& a0, const DrawVertex& a1, const Draw
     // The rows whose pixel centres lie within it, top to bottom; on each, the pixels whose centres do.
     const DrawVertex* v[3] = {&a0, &a1, &a2};
     std::sort(v, v + 3, [](const DrawVertex* p, const DrawVertex* q) { return p->position.y < q->position.y; });
-    const Vector2 top = v[0]->position - origin, mid = v[1]->position - origin, bottom = v[2]->position - origin;
+    const Vector2 top = v[0]->position, mid = v[1]->position, bottom = v[2]->position;
     const int rowFrom = std::max(0, CeilOf(top.y - 0.5f));
     const int rowTo = std::min(mHeight, CeilOf(bottom.y - 0.5f));
     // The edges' x at a row: where they start and how far they go a row.
@@ -163,8 +148,7 @@ void SpanCanvas::Triangle(const DrawVertex& a0, const DrawVertex& a1, const Draw
             case BlendMode::Opaque: span.template operator()<Put::Opaque>(); break;
             case BlendMode::Additive: span.template operator()<Put::Additive>(); break;
             default:
-                if (mLayer) span.template operator()<Put::OverLayer>();
-                else span.template operator()<Put::Alpha>();
+                span.template operator()<Put::Alpha>();
                 break;
         }
     }
@@ -208,7 +192,6 @@ bool SpanCanvas::DotSquare(const DrawVertex& aDot, int& aLeft, int& aTop, int& a
 void SpanCanvas::Dot(const DrawVertex& aDot, BlendMode aBlend) {
     int left = 0, top = 0, size = 0;
     if (!DotSquare(aDot, left, top, size)) return;
-    left -= mOriginX, top -= mOriginY;
     const ChannelShifts s = mShifts;
     const int tintR = static_cast<int>(ByteOf(aDot.color.r)), tintG = static_cast<int>(ByteOf(aDot.color.g));
     const int tintB = static_cast<int>(ByteOf(aDot.color.b)), tintA = static_cast<int>(ByteOf(aDot.color.a));
@@ -222,7 +205,6 @@ void SpanCanvas::Dot(const DrawVertex& aDot, BlendMode aBlend) {
                 PutPixel<Blend>(row + x, tintR, tintG, tintB, Div255(alphas[x - left] * tintA), s);
         };
         if (aBlend == BlendMode::Additive) span.template operator()<Put::Additive>();
-        else if (mLayer) span.template operator()<Put::OverLayer>();
         else span.template operator()<Put::Alpha>();
     }
 }

@@ -5,7 +5,7 @@
 // 4x-smaller backdrop enlarged. SDL's software renderer fills each triangle
 // over its whole bounding box and draws a dot as a scaled, tinted texture;
 // these touch only the pixels that change. The channels sit where the
-// screen's format puts them (aShifts), so the picture is copied as it is.
+// screen's format puts them (aShifts): the picture may be the screen itself.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,15 +24,9 @@ public:
     SpanCanvas(std::uint32_t* aPixels, int aWidth, int aHeight, int aPitch, ChannelShifts aShifts)
         : mPixels(aPixels), mWidth(aWidth), mHeight(aHeight), mPitch(aPitch), mShifts(aShifts) {}
 
-    // Draws in screen pixels to a canvas whose top-left pixel is (aX, aY) on the screen.
-    void SetOrigin(int aX, int aY) { mOriginX = aX, mOriginY = aY; }
-    // Makes the canvas a layer to blend onto the screen later: alpha blending keeps its
-    // colours unmultiplied over its clear pixels (added light needs nothing of the kind).
-    void SetLayer(bool aLayer) { mLayer = aLayer; }
     // Every pixel the opaque colour.
     void Fill(Color aColor);
-    // Every pixel aPixel, as it is.
-    void FillPixels(std::uint32_t aPixel);
+
     // The command's triangles (three indices each), their vertex colours interpolated
     // over each triangle and blended as aBlend says.
     void Triangles(const DrawCommand& aCommand);
@@ -47,6 +41,8 @@ public:
     static float DotAlpha(float aDistance);
 
 private:
+    // Every pixel aPixel, as it is.
+    void FillPixels(std::uint32_t aPixel);
     void Dot(const DrawVertex& aDot, BlendMode aBlend);
     // The square a dot covers on the screen (corner and side in pixels); false when it shows nothing.
     static bool DotSquare(const DrawVertex& aDot, int& aLeft, int& aTop, int& aSize);
@@ -58,8 +54,6 @@ private:
     std::uint32_t* mPixels;
     int mWidth, mHeight, mPitch;
     ChannelShifts mShifts;
-    int mOriginX = 0, mOriginY = 0;
-    bool mLayer = false;
 };
 
 }  // namespace eng

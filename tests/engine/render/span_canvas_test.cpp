@@ -58,28 +58,6 @@ TEST(SpanCanvas, TrianglesCoverEachPixelOnceAndInterpolateTheirColours) {
     EXPECT_NEAR(blended.Blue(8, 8), 127, 1);
 }
 
-TEST(SpanCanvas, ALayerBlendedOntoThePictureShowsWhatBlendingOntoItDirectlyShows) {
-    // Half-clear red twice onto blue, directly...
-    Picture direct;
-    direct.canvas.Fill(Color{0, 0, 1, 1});
-    const DrawCommand red = Square(BlendMode::Alpha, Color{1, 0, 0, 0.5f}, Color{1, 0, 0, 0.5f});
-    direct.canvas.Triangles(red);
-    direct.canvas.Triangles(red);
-    // ... and into a clear layer (drawn at its place on the screen) blended onto blue after.
-    std::vector<std::uint32_t> pixels(4 * 4);
-    eng::SpanCanvas layer(pixels.data(), 4, 4, 4, eng::ChannelShifts{});
-    layer.SetOrigin(6, 6);
-    layer.SetLayer(true);
-    layer.FillPixels(0);
-    layer.Triangles(red);
-    layer.Triangles(red);
-    const std::uint32_t p = pixels[5];
-    const int r = static_cast<int>(p & 255), a = static_cast<int>(p >> 24);
-    EXPECT_EQ(r, 255);  // the layer keeps its colour unmultiplied
-    EXPECT_NEAR(r * a / 255.0, direct.Red(7, 7), 1.5);
-    EXPECT_NEAR(255 * (255 - a) / 255.0, direct.Blue(7, 7), 1.5);
-}
-
 TEST(SpanCanvas, DotsAreBrightAtTheirCentreClearAtTheirRimAndCutAtTheEdges) {
     Picture p;
     p.canvas.Fill(Color{0, 0, 0, 1});
