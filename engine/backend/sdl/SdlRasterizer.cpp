@@ -119,8 +119,6 @@ std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, Pi
         if (screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888) r->mLookFormat = SDL_PIXELFORMAT_ABGR8888;
     }
     r->mSpansSky = r->mBakesLooks;
-    // A software renderer on a window draws into the window's surface.
-    r->mDrawsOnWindowSurface = r->mBakesLooks && SDL_RenderGetWindow(aRenderer) != nullptr;
     return r;
 }
 
@@ -248,9 +246,8 @@ bool SdlRasterizer::DrawOnScreenInSpans(const DrawCommand& aCommand) {
 
 SDL_Surface* SdlRasterizer::ScreenSurface(int aWidth, int aHeight) {
     if (SDL_GetRenderTarget(mRenderer)) return nullptr;
+    // (A window's surface is SDL's to remake when the window changes: only a surface handed over is used.)
     SDL_Surface* screen = mScreen;
-    if (!screen && mDrawsOnWindowSurface)
-        if (SDL_Window* window = SDL_RenderGetWindow(mRenderer)) screen = SDL_GetWindowSurface(window);
     // Only a screen of four-byte pixels, the renderer's whole output, with nothing cut off.
     if (!screen || screen->w != aWidth || screen->h != aHeight || screen->format->BytesPerPixel != 4) return nullptr;
     SDL_Rect clip{};
@@ -352,6 +349,11 @@ const SdlRasterizer::LookTexture* SdlRasterizer::LookFor(
 void SdlRasterizer::CutIntoPieces(LookTexture& aLook, const std::vector<std::uint32_t>& aPixels) const {
     constexpr int TILE = 32;
     if (aLook.width * aLook.height < 4 * TILE * TILE) return;  // small: drawn whole
+#ifdef __EMSCRIPTEN__
+    // The page's SDL shows cut looks with whole bands of their pieces missing (the page's
+    // phone test sees it; the window and the off-screen target draw them right): drawn whole there.
+    return;
+#endif
     int bits = 0;
     Uint32 r = 0, g = 0, b = 0, alphaMask = 0;
     SDL_PixelFormatEnumToMasks(mLookFormat, &bits, &r, &g, &b, &alphaMask);
