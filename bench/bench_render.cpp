@@ -115,7 +115,9 @@ bool SkyOnScreen(const eng::Bitmap& aFrame, eng::PictureLibrary& aPictures, std:
     return false;
 }
 
-// Arg 0: the frame's drawing (the draw list built and rasterised); 1: the whole game frame (logic and drawing).
+// Arg 0: the frame's drawing (the draw list built and rasterised); 1: the whole game frame (logic and drawing);
+// 2: the frame's drawing as a window's software renderer draws it (the rasteriser not handed the screen's
+// surface: the sky drawn into a picture copied onto the screen, what lies above the UI left to SDL).
 void BM_HuntFrame(benchmark::State& aState) {
     benchsupport::GameSession session("render", {WIDTH, HEIGHT}, HuntScript());
     if (!session.Ok()) return aState.SkipWithError("the game did not start");
@@ -133,6 +135,7 @@ void BM_HuntFrame(benchmark::State& aState) {
     if (!SkyOnScreen(frame, session.Pictures(), error)) return aState.SkipWithError(error.c_str());
 
     const bool wholeFrame = aState.range(0) == 1;
+    if (aState.range(0) == 2) target->Rasterizer().SetScreen(nullptr);
     if (wholeFrame) renderer.SetTarget(target.get());
     std::size_t commands = 0;
     const double start = CpuNs();
@@ -157,7 +160,7 @@ void BM_HuntFrame(benchmark::State& aState) {
 BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlFullScreenQuad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HuntFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HuntFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

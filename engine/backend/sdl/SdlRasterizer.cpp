@@ -119,6 +119,7 @@ std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, Pi
         if (screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888) r->mLookFormat = SDL_PIXELFORMAT_ABGR8888;
     }
     r->mSpansSky = r->mBakesLooks;
+    r->mDrawsOnWindowSurface = r->mBakesLooks && SDL_RenderGetWindow(aRenderer) != nullptr;
     return r;
 }
 
@@ -246,8 +247,12 @@ bool SdlRasterizer::DrawOnScreenInSpans(const DrawCommand& aCommand) {
 
 SDL_Surface* SdlRasterizer::ScreenSurface(int aWidth, int aHeight) {
     if (SDL_GetRenderTarget(mRenderer)) return nullptr;
-    // (A window's surface is SDL's to remake when the window changes: only a surface handed over is used.)
     SDL_Surface* screen = mScreen;
+    // A software renderer on a window draws into the window's surface. The caller has asked the
+    // renderer for its output size, which has it take up the window's surface anew after a resize:
+    // the surface is then the renderer's own, not one SDL makes for the asking.
+    if (!screen && mDrawsOnWindowSurface)
+        if (SDL_Window* window = SDL_RenderGetWindow(mRenderer)) screen = SDL_GetWindowSurface(window);
     // Only a screen of four-byte pixels, the renderer's whole output, with nothing cut off.
     if (!screen || screen->w != aWidth || screen->h != aHeight || screen->format->BytesPerPixel != 4) return nullptr;
     SDL_Rect clip{};

@@ -173,7 +173,8 @@ private:
     // A software renderer's sky is drawn by our own span code (SpanCanvas), onto the screen's
     // pixels or into mSky.
     bool mSpansSky = false;
-    SDL_Surface* mScreen = nullptr;  // the software renderer's surface, when handed over
+    SDL_Surface* mScreen = nullptr;      // the software renderer's surface, when handed over
+    bool mDrawsOnWindowSurface = false;  // else the window's surface, for a software renderer on a window
     SDL_Texture* mSky = nullptr;
     int mSkyWidth = 0, mSkyHeight = 0;
     std::vector<std::uint32_t> mBackdropPixels;  // the backdrop at its small size
