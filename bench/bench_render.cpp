@@ -116,8 +116,8 @@ bool SkyOnScreen(const eng::Bitmap& aFrame, eng::PictureLibrary& aPictures, std:
 }
 
 // Arg 0: the frame's drawing (the draw list built and rasterised); 1: the whole game frame (logic and drawing);
-// 2: the frame's drawing as a window's software renderer draws it (the rasteriser not handed the screen's
-// surface: the sky drawn into a picture copied onto the screen, what lies above the UI left to SDL).
+// 2: the frame's drawing when the screen's own pixels cannot be had (the rasteriser's fallback: the sky
+// drawn into a picture copied onto the screen, what lies above the UI left to SDL).
 void BM_HuntFrame(benchmark::State& aState) {
     benchsupport::GameSession session("render", {WIDTH, HEIGHT}, HuntScript());
     if (!session.Ok()) return aState.SkipWithError("the game did not start");
