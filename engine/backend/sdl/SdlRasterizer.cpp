@@ -184,7 +184,7 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     const std::size_t first = FirstVisibleCommand(aList);
     const std::size_t sky = std::min(aList.skyCommandCount, aList.commands.size());
     const std::size_t backdrop = first > 0 ? 0 : std::min(aList.backdropCommandCount, sky);
-    const bool spans = first < sky && mSpansSky && SpansCanDraw(aList, first, sky, backdrop);
+    const bool spans = first < sky && mSpansSky && SpansCanDraw(aList, first, sky);
     // The backdrop's picture covers the screen: clearing it first would be wasted; so would
     // drawing what an opaque full-screen picture hides.
     if (backdrop == 0 && first == 0 && !spans) {
@@ -210,7 +210,7 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     DropUnusedLooks();
 }
 
-bool SdlRasterizer::SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop) {
+bool SdlRasterizer::SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky) {
     // Untextured triangles and dots only; the commands the opaque one at aFirst hides are not drawn.
     if (aFirst > 0) return false;
     for (std::size_t i = 0; i < aSky; ++i) {
@@ -218,16 +218,13 @@ bool SdlRasterizer::SpansCanDraw(const DrawList& aList, std::size_t aFirst, std:
         if (c.kind == DrawKind::Dots) continue;
         if (c.kind != DrawKind::Mesh || c.image || !c.sprite.empty()) return false;
     }
-    return aBackdrop == 0 || aList.backdropScale >= 1;
+    return true;
 }
 
 ChannelShifts SdlRasterizer::LookShifts() const {
-    int bits = 0;
-    Uint32 masks[4] = {};
-    SDL_PixelFormatEnumToMasks(mLookFormat, &bits, &masks[0], &masks[1], &masks[2], &masks[3]);
-    ChannelShifts shifts;
-    int* shift[4] = {&shifts.r, &shifts.g, &shifts.b, &shifts.a};
-    for (int k = 0; k < 4; ++k) *shift[k] = masks[k] ? __builtin_ctz(masks[k]) : 24;
+    SDL_PixelFormat* format = SDL_AllocFormat(mLookFormat);
+    const ChannelShifts shifts = format ? ShiftsOf(*format) : ChannelShifts{};
+    SDL_FreeFormat(format);
     return shifts;
 }
 

@@ -100,7 +100,7 @@ private:
     void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
     void DrawBackdrop(const DrawList& aList);
     // Whether the sky's commands (before aSky) are all ones the span code draws.
-    bool SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
+    bool SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky);
     // The sky (its backdrop the first aBackdrop commands) drawn by the span code into the
     // screen's own pixels, else into a picture of the screen's size copied onto it; false
     // when neither can be done.
