@@ -124,7 +124,9 @@ bool SkyOnScreen(const eng::Bitmap& aFrame, eng::PictureLibrary& aPictures, std:
     return false;
 }
 
-// Arg 0: the frame's drawing (the draw list built and rasterised); 1: the whole game frame (logic and drawing).
+// Arg 0: the frame's drawing (the draw list built and rasterised); 1: the whole game frame (logic and drawing);
+// 2: the frame's drawing when the screen's own pixels cannot be had (the rasteriser's fallback: the sky
+// drawn into a picture copied onto the screen, what lies above the UI left to SDL).
 void BM_HuntFrame(benchmark::State& aState) {
     benchsupport::GameSession session("render", {WIDTH, HEIGHT}, HuntScript());
     if (!session.Ok()) return aState.SkipWithError("the game did not start");
@@ -142,6 +144,7 @@ void BM_HuntFrame(benchmark::State& aState) {
     if (!SkyOnScreen(frame, session.Pictures(), error)) return aState.SkipWithError(error.c_str());
 
     const bool wholeFrame = aState.range(0) == 1;
+    if (aState.range(0) == 2) target->Rasterizer().SetScreen(nullptr);
     if (wholeFrame) renderer.SetTarget(target.get());
     std::size_t commands = 0;
     const double start = CpuNs();
@@ -241,7 +244,7 @@ void BM_WindowHuntFrame(benchmark::State& aState) {
 BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlFullScreenQuad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HuntFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HuntFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFullScreenQuad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_WindowHuntFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlRasterizer.h"
+#include "engine/backend/sdl/SpanCanvas.h"
 #include "engine/backend/sdl/TextMeasure.h"
 
 #include <SDL.h>
@@ -46,6 +47,15 @@ std::size_t BytesOf(const Texture& aTexture) {
 }
 
 SDL_Color ToSdl(const Color& aColor) { return {Byte(aColor.r), Byte(aColor.g), Byte(aColor.b), Byte(aColor.a)}; }
+
+// Where a 32-bit format puts each channel; a format without alpha, its spare byte (where R, G and B are not).
+ChannelShifts ShiftsOf(const SDL_PixelFormat& f) {
+    ChannelShifts shifts{f.Rshift, f.Gshift, f.Bshift, f.Amask ? f.Ashift : 24};
+    if (!f.Amask)
+        for (int spare : {0, 8, 16, 24})
+            if (spare != f.Rshift && spare != f.Gshift && spare != f.Bshift) shifts.a = spare;
+    return shifts;
+}
 
 // A tint as part of a look's key.
 std::string KeyOf(SDL_Color aTint) {
@@ -108,6 +118,8 @@ std::unique_ptr<SdlRasterizer> SdlRasterizer::Create(SDL_Renderer* aRenderer, Pi
         if (screen == SDL_PIXELFORMAT_RGB888 || screen == SDL_PIXELFORMAT_ARGB8888) r->mLookFormat = SDL_PIXELFORMAT_ARGB8888;
         if (screen == SDL_PIXELFORMAT_BGR888 || screen == SDL_PIXELFORMAT_ABGR8888) r->mLookFormat = SDL_PIXELFORMAT_ABGR8888;
     }
+    r->mSpansSky = r->mBakesLooks;
+    r->mDrawsOnWindowSurface = r->mBakesLooks && SDL_RenderGetWindow(aRenderer) != nullptr;
     return r;
 }
 
@@ -124,6 +136,7 @@ void SdlRasterizer::DropTextures() {
     for (auto& [key, t] : mLooks)
         if (t.texture) SDL_DestroyTexture(t.texture);
     if (mBackdrop) SDL_DestroyTexture(mBackdrop);
+    if (mSky) SDL_DestroyTexture(mSky);
     if (mDot) SDL_DestroyTexture(mDot);
     mTextures.clear();
     mTexts.clear();
@@ -182,17 +195,20 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     const std::size_t first = FirstVisibleCommand(aList);
     const std::size_t sky = std::min(aList.skyCommandCount, aList.commands.size());
     const std::size_t backdrop = first > 0 ? 0 : std::min(aList.backdropCommandCount, sky);
+    const bool spans = first < sky && mSpansSky && SpansCanDraw(aList, first, sky);
     // The backdrop's picture covers the screen: clearing it first would be wasted; so would
     // drawing what an opaque full-screen picture hides.
-    if (backdrop == 0 && first == 0) {
+    if (backdrop == 0 && first == 0 && !spans) {
         const SDL_Color clear = ToSdl(aList.clearColor);
         SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(mRenderer, clear.r, clear.g, clear.b, 255);
         SDL_RenderClear(mRenderer);
     }
     if (first < sky) {
-        if (backdrop > 0) DrawBackdrop(aList);
-        DrawCommands(aList, std::max(backdrop, first), sky);
+        if (!spans || !DrawSkyInSpans(aList, first, sky, backdrop)) {
+            if (backdrop > 0) DrawBackdrop(aList);
+            DrawCommands(aList, std::max(backdrop, first), sky);
+        }
         if (aAfterSky) aAfterSky();
     }
     DrawCommands(aList, std::max(sky, first), aList.commands.size());
@@ -205,14 +221,118 @@ void SdlRasterizer::Draw(const DrawList& aList, const std::function<void()>& aAf
     DropUnusedLooks();
 }
 
-SDL_Texture* SdlRasterizer::LookFor(const std::string& aKey, int aWidth, int aHeight,
-                                    const std::function<SDL_Texture*()>& aMake) {
+bool SdlRasterizer::SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky) {
+    // Untextured triangles and dots only; the commands the opaque one at aFirst hides are not drawn.
+    if (aFirst > 0) return false;
+    for (std::size_t i = 0; i < aSky; ++i) {
+        const DrawCommand& c = aList.commands[i];
+        if (c.kind == DrawKind::Dots) continue;
+        if (c.kind != DrawKind::Mesh || c.image || !c.sprite.empty()) return false;
+    }
+    return true;
+}
+
+ChannelShifts SdlRasterizer::LookShifts() const {
+    SDL_PixelFormat* format = SDL_AllocFormat(mLookFormat);
+    const ChannelShifts shifts = format ? ShiftsOf(*format) : ChannelShifts{};
+    SDL_FreeFormat(format);
+    return shifts;
+}
+
+bool SdlRasterizer::DrawOnScreenInSpans(const DrawCommand& aCommand) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    SDL_Surface* surface = ScreenSurface(outW, outH);
+    // What SDL has queued lands first; the span code then draws over it.
+    if (!surface || SDL_RenderFlush(mRenderer) != 0 || SDL_LockSurface(surface) != 0) return false;
+    SpanCanvas screen(static_cast<std::uint32_t*>(surface->pixels), outW, outH, surface->pitch / 4,
+                      ShiftsOf(*surface->format));
+    if (aCommand.kind == DrawKind::Dots) screen.Dots(aCommand);
+    else screen.Triangles(aCommand);
+    SDL_UnlockSurface(surface);
+    return true;
+}
+
+SDL_Surface* SdlRasterizer::ScreenSurface(int aWidth, int aHeight) {
+    if (SDL_GetRenderTarget(mRenderer)) return nullptr;
+    SDL_Surface* screen = mScreen;
+    // A software renderer on a window draws into the window's surface. The caller has asked the
+    // renderer for its output size, which has it take up the window's surface anew after a resize:
+    // the surface is then the renderer's own, not one SDL makes for the asking.
+    if (!screen && mDrawsOnWindowSurface)
+        if (SDL_Window* window = SDL_RenderGetWindow(mRenderer)) screen = SDL_GetWindowSurface(window);
+    // Only a screen of four-byte pixels, the renderer's whole output, with nothing cut off.
+    if (!screen || screen->w != aWidth || screen->h != aHeight || screen->format->BytesPerPixel != 4) return nullptr;
+    SDL_Rect clip{};
+    SDL_GetClipRect(screen, &clip);
+    if (clip.x != 0 || clip.y != 0 || clip.w != aWidth || clip.h != aHeight) return nullptr;
+    return screen;
+}
+
+bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    if (outW <= 0 || outH <= 0) return false;
+    // Straight into the software renderer's own pixels when they can be had (nothing of SDL's
+    // may be waiting to land under them), else into a picture copied onto the screen.
+    void* pixels = nullptr;
+    int pitch = 0;
+    ChannelShifts shifts;
+    SDL_Surface* surface = ScreenSurface(outW, outH);
+    if (surface && SDL_RenderFlush(mRenderer) == 0 && SDL_LockSurface(surface) == 0) {
+        shifts = ShiftsOf(*surface->format);
+        pixels = surface->pixels;
+        pitch = surface->pitch;
+    } else {
+        surface = nullptr;
+        if (!mSky || mSkyWidth != outW || mSkyHeight != outH) {
+            if (mSky) SDL_DestroyTexture(mSky);
+            mSky = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+            mSkyWidth = outW, mSkyHeight = outH;
+            if (!mSky) {
+                mSpansSky = false;  // drawn through SDL from now on
+                return false;
+            }
+        }
+        shifts = LookShifts();
+        if (SDL_LockTexture(mSky, nullptr, &pixels, &pitch) != 0) return false;
+    }
+    SpanCanvas screen(static_cast<std::uint32_t*>(pixels), outW, outH, pitch / 4, shifts);
+    const auto draw = [](SpanCanvas& aCanvas, const DrawCommand& aCommand) {
+        if (aCommand.kind == DrawKind::Dots) aCanvas.Dots(aCommand);
+        else aCanvas.Triangles(aCommand);
+    };
+    if (aBackdrop > 0) {
+        const int scale = std::max(1, aList.backdropScale);
+        const int w = (outW + scale - 1) / scale, h = (outH + scale - 1) / scale;
+        mBackdropPixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SpanCanvas backdrop(mBackdropPixels.data(), w, h, w, shifts);
+        backdrop.Fill(aList.clearColor);
+        for (std::size_t i = 0; i < aBackdrop; ++i) draw(backdrop, aList.commands[i]);
+        screen.Enlarge(backdrop, scale);
+    } else {
+        screen.Fill(aList.clearColor);
+    }
+    for (std::size_t i = std::max(aBackdrop, aFirst); i < aSky; ++i) draw(screen, aList.commands[i]);
+    if (surface) {
+        SDL_UnlockSurface(surface);
+        return true;
+    }
+    SDL_UnlockTexture(mSky);
+    SDL_SetTextureBlendMode(mSky, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(mRenderer, mSky, nullptr, nullptr);
+    return true;
+}
+
+const SdlRasterizer::LookTexture* SdlRasterizer::LookFor(
+    const std::string& aKey, int aWidth, int aHeight, const std::function<SDL_Texture*(std::vector<std::uint32_t>&)>& aMake) {
     if (!mBakesLooks || aWidth <= 0 || aHeight <= 0) return nullptr;
     LookTexture& look = mLooks[aKey];
     if (look.lastUsed + 1 == mFrame) ++look.heldFrames;
     else if (look.lastUsed != mFrame) look.heldFrames = 1;
     look.lastUsed = mFrame;
-    if (look.texture || look.heldFrames < LOOK_HOLD_FRAMES) return look.texture;
+    if (look.texture) return &look;
+    if (look.heldFrames < LOOK_HOLD_FRAMES) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4;
     if (bytes > mLookBudget) return nullptr;
     // Room for it: the looks drawn least recently (before this frame) go first.
@@ -227,17 +347,74 @@ SDL_Texture* SdlRasterizer::LookFor(const std::string& aKey, int aWidth, int aHe
         mLookBytes -= BytesOf(oldest->second);
         mLooks.erase(oldest);
     }
-    look.texture = aMake();
+    std::vector<std::uint32_t> pixels;
+    look.texture = aMake(pixels);
     if (!look.texture) {
         look.heldFrames = -1000;  // not tried again every frame
         return nullptr;
     }
     look.width = aWidth, look.height = aHeight;
     mLookBytes += BytesOf(look);
-    return look.texture;
+    if (pixels.size() == static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight)) CutIntoPieces(look, pixels);
+    return &look;
 }
 
-SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint) {
+void SdlRasterizer::CutIntoPieces(LookTexture& aLook, const std::vector<std::uint32_t>& aPixels) const {
+    constexpr int TILE = 32;
+    if (aLook.width * aLook.height < 4 * TILE * TILE) return;  // small: drawn whole
+#ifdef __EMSCRIPTEN__
+    // The page's SDL shows cut looks with whole bands of their pieces missing (the page's
+    // phone test sees it; the window and the off-screen target draw them right): drawn whole there.
+    return;
+#endif
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, alphaMask = 0;
+    SDL_PixelFormatEnumToMasks(mLookFormat, &bits, &r, &g, &b, &alphaMask);
+    if (!alphaMask) return;
+    aLook.cut = true;
+    // Each tile clear, opaque or in between; runs of alike tiles along a row of tiles make one piece.
+    for (int top = 0; top < aLook.height; top += TILE) {
+        const int h = std::min(TILE, aLook.height - top);
+        int runFrom = 0, runKind = -1;  // -1 none, 0 clear, 1 opaque, 2 blended
+        for (int left = 0; left <= aLook.width; left += TILE) {
+            int kind = -1;
+            if (left < aLook.width) {
+                bool clear = true, opaque = true;
+                const int w = std::min(TILE, aLook.width - left);
+                for (int y = top; y < top + h && (clear || opaque); ++y)
+                    for (int x = left; x < left + w; ++x) {
+                        const Uint32 alpha = aPixels[static_cast<std::size_t>(y) * aLook.width + x] & alphaMask;
+                        clear = clear && alpha == 0;
+                        opaque = opaque && alpha == alphaMask;
+                    }
+                kind = clear ? 0 : opaque ? 1 : 2;
+            }
+            if (kind == runKind) continue;
+            if (runKind > 0) aLook.pieces.push_back({runFrom, top, std::min(left, aLook.width) - runFrom, h, runKind == 1});
+            runFrom = left, runKind = kind;
+        }
+    }
+}
+
+void SdlRasterizer::DrawLook(const LookTexture& aLook, float aX, float aY, bool aBlended) {
+    if (!aLook.cut) {
+        SDL_SetTextureBlendMode(aLook.texture, aBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_FRect at{aX, aY, static_cast<float>(aLook.width), static_cast<float>(aLook.height)};
+        SDL_RenderCopyF(mRenderer, aLook.texture, nullptr, &at);
+        return;
+    }
+    // Clear pieces are left out; opaque ones are copied without blending.
+    for (const LookPiece& piece : aLook.pieces) {
+        SDL_SetTextureBlendMode(aLook.texture, piece.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect from{piece.x, piece.y, piece.width, piece.height};
+        const SDL_FRect at{aX + static_cast<float>(from.x), aY + static_cast<float>(from.y), static_cast<float>(from.w),
+                           static_cast<float>(from.h)};
+        SDL_RenderCopyF(mRenderer, aLook.texture, &from, &at);
+    }
+}
+
+SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint,
+                                           std::vector<std::uint32_t>& aLookPixels) {
     SDL_Texture* texture = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_TARGET, aWidth, aHeight);
     if (!texture) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
@@ -249,6 +426,8 @@ SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::f
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
     SDL_RenderClear(mRenderer);
     aPaint();
+    aLookPixels.resize(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight));
+    if (SDL_RenderReadPixels(mRenderer, nullptr, mLookFormat, aLookPixels.data(), aWidth * 4) != 0) aLookPixels.clear();
     SDL_SetRenderTarget(mRenderer, previous);
     return texture;
 }
@@ -298,6 +477,9 @@ void SdlRasterizer::DrawCommands(const DrawList& aList, std::size_t aFrom, std::
 
 void SdlRasterizer::DrawMesh(const DrawCommand& aCommand) {
     if (aCommand.indices.empty()) return;
+    if (mSpansSky && aCommand.blend != BlendMode::Opaque && !aCommand.image && aCommand.sprite.empty() &&
+        DrawOnScreenInSpans(aCommand))
+        return;
     SDL_Texture* texture = nullptr;
     if (aCommand.image) texture = TextureForImage(*aCommand.image, aCommand.imageRevision);
     else if (!aCommand.sprite.empty())
@@ -320,9 +502,7 @@ SDL_Texture* SdlRasterizer::DotTexture() {
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / SIZE * 2 - 1;
-            const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-            const float core = r < 0.33f ? 1.0f - (r / 0.33f) * 0.55f : 0.45f * (1 - (r - 0.33f) / 0.67f);
-            const std::uint32_t a = Byte(core * core * 1.6f > 1 ? 1 : core);
+            const std::uint32_t a = Byte(SpanCanvas::DotAlpha(std::sqrt(dx * dx + dy * dy)));
             pixels[static_cast<std::size_t>(y) * SIZE + x] = 0x00FFFFFFu | (a << 24);
         }
     mDot = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SIZE, SIZE);
@@ -333,6 +513,7 @@ SDL_Texture* SdlRasterizer::DotTexture() {
 }
 
 void SdlRasterizer::DrawDots(const DrawCommand& aCommand) {
+    if (mSpansSky && aCommand.blend != BlendMode::Opaque && DrawOnScreenInSpans(aCommand)) return;
     SDL_Texture* dot = DotTexture();
     if (!dot) return;
     SDL_SetTextureBlendMode(dot, ToSdl(aCommand.blend));
@@ -441,15 +622,13 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
     // A whole picture drawn untinted at its own size is its look already.
     const bool asItIs = !sliced && lookW == picture->width && lookH == picture->height &&
                         (tint.r & tint.g & tint.b & tint.a) == 255;
-    SDL_Texture* look = asItIs ? nullptr : LookFor(key, lookW, lookH, [&] {
-        return PaintedTexture(lookW, lookH, [&] {
-            blit(SDL_BLENDMODE_NONE, tint.a, -at.x, -at.y, SDL_FRect{0, 0, at.w, at.h});
-        });
+    const LookTexture* look = asItIs ? nullptr : LookFor(key, lookW, lookH, [&](std::vector<std::uint32_t>& aPixels) {
+        return PaintedTexture(
+            lookW, lookH, [&] { blit(SDL_BLENDMODE_NONE, tint.a, -at.x, -at.y, SDL_FRect{0, 0, at.w, at.h}); }, aPixels);
     });
     if (look) {
         // A sliced look may leave clear pixels (slices of no width): only a whole one is drawn without blending.
-        SDL_SetTextureBlendMode(look, sliced ? SDL_BLENDMODE_BLEND : mode);
-        SDL_RenderCopyF(mRenderer, look, nullptr, &at);
+        DrawLook(*look, at.x, at.y, sliced || mode != SDL_BLENDMODE_NONE);
     } else {
         blit(mode, tint.a, 0, 0, dst);
     }
@@ -487,13 +666,11 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
     const std::string key = "text|" + std::to_string(pixels) + '|' + std::to_string(wrap) + '|' +
                             std::to_string(horizontal) + '|' + KeyOf(tint) + '|' + std::to_string(shadowX) + ',' +
                             std::to_string(shadowY) + '|' + aCommand.text;
-    SDL_Texture* look = LookFor(key, lookW, lookH, [&] {
-        return LabelTexture(aCommand.text, pixels, wrap, horizontal, tint, shadowX, shadowY, shadowAlpha);
+    const LookTexture* look = LookFor(key, lookW, lookH, [&](std::vector<std::uint32_t>& aPixels) {
+        return LabelTexture(aCommand.text, pixels, wrap, horizontal, tint, shadowX, shadowY, shadowAlpha, aPixels);
     });
     if (look) {
-        SDL_SetTextureBlendMode(look, SDL_BLENDMODE_BLEND);
-        const SDL_FRect at{dst.x, dst.y, static_cast<float>(lookW), static_cast<float>(lookH)};
-        SDL_RenderCopyF(mRenderer, look, nullptr, &at);
+        DrawLook(*look, dst.x, dst.y, true);
         return;
     }
     SDL_SetTextureBlendMode(text->texture, SDL_BLENDMODE_BLEND);
@@ -508,7 +685,8 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
 }
 
 SDL_Texture* SdlRasterizer::LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint,
-                                         int aShadowX, int aShadowY, std::uint8_t aShadowAlpha) {
+                                         int aShadowX, int aShadowY, std::uint8_t aShadowAlpha,
+                                         std::vector<std::uint32_t>& aLookPixels) {
     SDL_Surface* drawn = RenderText(aText, aPixels, aWrap, aAlign);
     if (!drawn) return nullptr;
     SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -541,6 +719,7 @@ SDL_Texture* SdlRasterizer::LabelTexture(const std::string& aText, int aPixels, 
     std::vector<std::uint32_t> converted(pixels.size());
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4, mLookFormat, converted.data(), w * 4);
     SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
+    aLookPixels = std::move(converted);
     return texture;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,6 +26,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 struct DrawCommand;
+struct ChannelShifts;
+class SpanCanvas;
 struct DrawList;
 struct Bitmap;
 class PictureLibrary;
@@ -59,6 +62,9 @@ public:
     static constexpr std::size_t DEFAULT_PICTURE_BUDGET = std::size_t{24} << 20;
     // The bytes of the baked looks held now.
     [[nodiscard]] std::size_t CachedLookBytes() const { return mLookBytes; }
+    // The surface a software renderer made with SDL_CreateSoftwareRenderer draws into: the
+    // span code then draws the sky straight into it.
+    void SetScreen(SDL_Surface* aScreen) { mScreen = aScreen; }
     // Sets the baked looks' budget in bytes: a look that does not fit is drawn as it comes.
     void SetLookBudget(std::size_t aBytes) { mLookBudget = aBytes; }
 
@@ -77,10 +83,18 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A part of a look drawn on its own: opaque (copied) or partly clear (blended).
+    struct LookPiece {
+        int x = 0, y = 0, width = 0, height = 0;  // in the look's pixels
+        bool opaque = false;
+    };
     // A picture (or a label) as drawn on screen, its tint baked in.
     struct LookTexture {
         SDL_Texture* texture = nullptr;  // null until the look has held for a few frames
         int width = 0, height = 0;
+        // A large look is cut into pieces, its clear parts (a frame's middle) left out.
+        bool cut = false;
+        std::vector<LookPiece> pieces;
         int heldFrames = 0;  // consecutive frames it was drawn in
         std::uint64_t lastUsed = 0;  // frame
     };
@@ -88,6 +102,19 @@ private:
 
     void DrawCommands(const DrawList& aList, std::size_t aFrom, std::size_t aTo);
     void DrawBackdrop(const DrawList& aList);
+    // Whether the sky's commands (before aSky) are all ones the span code draws.
+    bool SpansCanDraw(const DrawList& aList, std::size_t aFirst, std::size_t aSky);
+    // The sky (its backdrop the first aBackdrop commands) drawn by the span code into the
+    // screen's own pixels, else into a picture of the screen's size copied onto it; false
+    // when neither can be done.
+    bool DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, std::size_t aSky, std::size_t aBackdrop);
+    // An untextured mesh or dots drawn by the span code straight onto the screen's pixels;
+    // false when they cannot be had.
+    bool DrawOnScreenInSpans(const DrawCommand& aCommand);
+    // The software renderer's own pixels (aWidth x aHeight) when they can be drawn in directly, else null.
+    SDL_Surface* ScreenSurface(int aWidth, int aHeight);
+    // Where the looks' format puts each channel.
+    [[nodiscard]] ChannelShifts LookShifts() const;
     // The last command that covers the whole screen with opaque pixels: nothing before it shows.
     std::size_t FirstVisibleCommand(const DrawList& aList);
     void DrawMesh(const DrawCommand& aCommand);
@@ -97,11 +124,18 @@ private:
     void DrawText(const DrawCommand& aCommand);
     void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
     const PictureTexture* TextureFor(const std::string& aName);
-    // The baked look under aKey (aWidth x aHeight), made by aMake once it has held for a
-    // few frames and fits the budget; null while it is to be drawn as it comes.
-    SDL_Texture* LookFor(const std::string& aKey, int aWidth, int aHeight, const std::function<SDL_Texture*()>& aMake);
-    // A target texture of aWidth x aHeight, cleared clear, with aPaint drawn into it.
-    SDL_Texture* PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint);
+    // The baked look under aKey (aWidth x aHeight), made by aMake (which also gives its pixels,
+    // in the looks' format) once it has held for a few frames and fits the budget; null while
+    // it is to be drawn as it comes.
+    const LookTexture* LookFor(const std::string& aKey, int aWidth, int aHeight,
+                               const std::function<SDL_Texture*(std::vector<std::uint32_t>&)>& aMake);
+    // Cuts a large look into its opaque and partly clear pieces, by tiles.
+    void CutIntoPieces(LookTexture& aLook, const std::vector<std::uint32_t>& aPixels) const;
+    // Draws the look 1:1 at (aX, aY): by pieces when it is cut, else whole (blended or not).
+    void DrawLook(const LookTexture& aLook, float aX, float aY, bool aBlended);
+    // A target texture of aWidth x aHeight, cleared clear, with aPaint drawn into it; its pixels in aPixels.
+    SDL_Texture* PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint,
+                                std::vector<std::uint32_t>& aLookPixels);
     // Drops the looks not drawn lately.
     void DropUnusedLooks();
     // Drops the least recently drawn picture textures while over the budget.
@@ -112,7 +146,7 @@ private:
     SDL_Surface* RenderText(const std::string& aText, int aPixels, int aWrap, int aAlign);
     // The label tinted over its black shadow (aShadowX, aShadowY pixels down and right, of aShadowAlpha).
     SDL_Texture* LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint, int aShadowX,
-                              int aShadowY, std::uint8_t aShadowAlpha);
+                              int aShadowY, std::uint8_t aShadowAlpha, std::vector<std::uint32_t>& aLookPixels);
     const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
 
     SDL_Renderer* mRenderer;
@@ -139,6 +173,14 @@ private:
     SDL_Texture* mDot = nullptr;       // the soft round dot glows are drawn with
     SDL_Texture* mBackdrop = nullptr;  // the backdrop's small picture, remade when the size changes
     int mBackdropWidth = 0, mBackdropHeight = 0;
+    // A software renderer's sky is drawn by our own span code (SpanCanvas), onto the screen's
+    // pixels or into mSky.
+    bool mSpansSky = false;
+    SDL_Surface* mScreen = nullptr;      // the software renderer's surface, when handed over
+    bool mDrawsOnWindowSurface = false;  // else the window's surface, for a software renderer on a window
+    SDL_Texture* mSky = nullptr;
+    int mSkyWidth = 0, mSkyHeight = 0;
+    std::vector<std::uint32_t> mBackdropPixels;  // the backdrop at its small size
 };
 
 }  // namespace eng

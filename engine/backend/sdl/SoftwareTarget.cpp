@@ -46,6 +46,7 @@ std::unique_ptr<SoftwareTarget> SoftwareTarget::Create(int aWidth, int aHeight, 
     }
     t->mRasterizer = SdlRasterizer::Create(t->mRenderer, aPictures, SdlRasterizer::FindFontFile(), aError);
     if (!t->mRasterizer) return nullptr;
+    t->mRasterizer->SetScreen(t->mSurface);
     return t;
 }
 

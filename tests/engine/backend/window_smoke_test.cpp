@@ -135,6 +135,42 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
         const double pixels = static_cast<double>(shown.pixels.size() / 4);
         EXPECT_LT(total / (pixels * 3), 4.0) << "window renderer " << window->RendererName();
         EXPECT_LT(static_cast<double>(far) / pixels, 0.03) << "window renderer " << window->RendererName();
+
+        // The UI's pictures and labels once their looks are baked (and cut into tiles on a
+        // software renderer): over the sky, a sliced panel, a scaled and tinted button, a large label.
+        eng::DrawList ui = frame;
+        ui.commands.resize(ui.skyCommandCount);
+        eng::DrawCommand panel;
+        panel.kind = eng::DrawKind::Sprite;
+        panel.sprite = "ui/panel";
+        panel.rect = {20, 20, 500, 190};
+        eng::DrawCommand button = panel;
+        button.sprite = "ui/back";
+        button.rect = {40, 700, 120, 120};
+        button.color = {0.8f, 0.8f, 1, 0.9f};
+        eng::DrawCommand label;
+        label.kind = eng::DrawKind::Text;
+        label.text = "0/21";
+        label.fontSize = 90;
+        label.rect = {200, 400, 300, 120};
+        ui.commands.insert(ui.commands.end(), {panel, button, label});
+        for (int i = 0; i < 5; ++i) {
+            window->Draw(ui);
+            software->Draw(ui);
+        }
+        window->CaptureNextDraw();
+        window->Draw(ui);
+        ASSERT_TRUE(window->ReadPixels(shown, error)) << error;
+        ASSERT_TRUE(software->ReadPixels(drawn, error)) << error;
+        if (const char* keep = std::getenv("SKYHUNT_KEEP_WINDOW_PICTURES")) {
+            EXPECT_TRUE(eng::SavePng(shown, std::string(keep) + "/window-ui.png", error)) << error;
+            EXPECT_TRUE(eng::SavePng(drawn, std::string(keep) + "/software-ui.png", error)) << error;
+        }
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                differing += std::abs(static_cast<int>(shown.pixels[i + c]) - static_cast<int>(drawn.pixels[i + c])) > 16;
+        EXPECT_LT(static_cast<double>(differing) / pixels, 0.01) << "window renderer " << window->RendererName();
     }
     std::filesystem::remove_all(dataDir);
 }
