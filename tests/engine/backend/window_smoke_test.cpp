@@ -166,11 +166,23 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
             EXPECT_TRUE(eng::SavePng(shown, std::string(keep) + "/window-ui.png", error)) << error;
             EXPECT_TRUE(eng::SavePng(drawn, std::string(keep) + "/software-ui.png", error)) << error;
         }
-        std::size_t differing = 0;
+        // A software window bakes and cuts the looks as the off-screen target does: almost no pixel differs.
+        // A GPU scales and filters them itself (softer rims), within the sky's tolerance.
+        std::size_t differing = 0, uiFar = 0;
+        double uiTotal = 0;
         for (std::size_t i = 0; i < shown.pixels.size(); i += 4)
-            for (std::size_t c = 0; c < 3; ++c)
-                differing += std::abs(static_cast<int>(shown.pixels[i + c]) - static_cast<int>(drawn.pixels[i + c])) > 16;
-        EXPECT_LT(static_cast<double>(differing) / pixels, 0.01) << "window renderer " << window->RendererName();
+            for (std::size_t c = 0; c < 3; ++c) {
+                const int d = std::abs(static_cast<int>(shown.pixels[i + c]) - static_cast<int>(drawn.pixels[i + c]));
+                differing += d > 16;
+                uiTotal += d;
+                uiFar += d > 48;
+            }
+        if (window->RendererName() == "software") {
+            EXPECT_LT(static_cast<double>(differing) / pixels, 0.01) << "window renderer software";
+        } else {
+            EXPECT_LT(uiTotal / (pixels * 3), 4.0) << "window renderer " << window->RendererName();
+            EXPECT_LT(static_cast<double>(uiFar) / pixels, 0.03) << "window renderer " << window->RendererName();
+        }
     }
     std::filesystem::remove_all(dataDir);
 }
