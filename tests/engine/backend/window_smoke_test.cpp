@@ -85,7 +85,9 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
     ASSERT_TRUE(eng::ParseRenderDriver(driver ? driver : "auto", settings.renderDriver, error)) << error;
     std::unique_ptr<eng::SdlWindow> window = eng::SdlWindow::Open(settings, error);
     ASSERT_NE(window, nullptr) << error;
-    if (const char* expected = std::getenv("SKYHUNT_TEST_RENDERER")) ASSERT_EQ(window->RendererName(), expected);
+    if (const char* expected = std::getenv("SKYHUNT_TEST_RENDERER")) {
+        ASSERT_EQ(window->RendererName(), expected);
+    }
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("skyhunt-window-" + std::to_string(::getpid()));
     eng::WorldOptions options(&skytest::ShippedContent());

@@ -103,8 +103,9 @@ const std::map<std::string, std::vector<Composed>>& TextsComposedByTheGame() {
             names.push_back(game::LocUtils::NameInSentenceTerm(static_cast<game::EConstellation>(id)));
         std::map<std::string, std::vector<Composed>> c;
         c["HUDCollectionMenu/Panel/Notification/NotificationText"] = {
-            {game::HUDScreen::NEW_FOUND_NAME_TERM, "{name}", names}, {game::HUDScreen::ALREADY_FOUND_NAME_TERM, "{name}", names}};
-        c["GenerateQRCode/Panel/MeltText"] = {{game::GenerateQRCodeScreen::MELTS_IN_TERM, "{seconds}", {"88"}}};
+            {game::HUDScreen::NEW_FOUND_NAME_TERM, "{name}", names, ""},
+            {game::HUDScreen::ALREADY_FOUND_NAME_TERM, "{name}", names, ""}};
+        c["GenerateQRCode/Panel/MeltText"] = {{game::GenerateQRCodeScreen::MELTS_IN_TERM, "{seconds}", {"88"}, ""}};
         std::vector<std::string> months;
         for (int month = 1; month <= 12; ++month) months.push_back(game::MONTH_TERM_PREFIX + std::to_string(month));
         c["CollectableBox/SantaClausLockPanel/LockedDateText"] = {{game::Collectable::SANTA_LOCK_TERM, "{date}", months, "28 "}};
