@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/media/PictureFile.h"
 #include "engine/media/Bitmap.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessRun.h"
 
 namespace {
@@ -84,6 +87,47 @@ namespace {
 // Every shipped screen shown in turn over the main menu, pictured at the
 // reference size into the build's screenshots folder for people to look at:
 // each is drawn (the picture changes when it opens) and none stops the run.
+// The main menu after the demo's hunt (finds, the collection, the contest's
+// reminder) is drawn as it was before it: its whole background at the bottom
+// of the screen, nothing left over from the screens shown between.
+TEST(ScreensScreenshot, TheMainMenuAfterAHuntIsDrawnAsBefore) {
+    std::ifstream file(std::filesystem::path(SKYHUNT_SOURCE_CONTENT) / ".." / "demo" / "screens.txt");
+    ASSERT_TRUE(file.good());
+    std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string firstMenu = "screenshot 03-contest-first-access.png\nback\nwait 1\n";
+    const auto at = script.find(firstMenu);
+    ASSERT_NE(at, std::string::npos) << "the demo no longer closes the contest's first popup this way";
+    script.insert(at + firstMenu.size(), "screenshot before.png\n");
+    // The shipped binary as a process of its own: its heap is set up as the program's own.
+    testsupport::HeadlessRun run;
+    const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "menu-after-hunt";
+    std::filesystem::remove_all(folder);
+    const testsupport::ChildResult result = testsupport::RunChild(
+        {"play", "--headless", "--data-dir", run.Path("data"), "--script", run.Sandbox().Write("demo.txt", script),
+         "--screenshot-dir", folder.string()},
+        {{"XDG_CONFIG_HOME", run.Path("config")}}, run.Path("demo"), 120);
+    ASSERT_EQ(result.exit, 0);
+    std::string error;
+    const auto before = eng::LoadPicture((folder / "before.png").string(), error);
+    ASSERT_TRUE(before) << error;
+    const auto after = eng::LoadPicture((folder / "13-main-menu-after.png").string(), error);
+    ASSERT_TRUE(after) << error;
+    ASSERT_EQ(before->pixels.size(), after->pixels.size());
+    // The bottom tenth (the backdrop's lit blue hills and the settings button) is there, and does
+    // not change with the finds. Left undrawn, old frames show through it, dark (blue about 20).
+    std::size_t far = 0, compared = 0;
+    double blueBefore = 0, blueAfter = 0;
+    for (int y = before->height * 9 / 10; y < before->height; ++y)
+        for (int x = 0; x < before->width; ++x, ++compared) {
+            for (int c = 0; c < 3; ++c) far += std::abs(before->At(x, y)[c] - after->At(x, y)[c]) > 48;
+            blueBefore += before->At(x, y)[2];
+            blueAfter += after->At(x, y)[2];
+        }
+    EXPECT_GT(blueBefore / static_cast<double>(compared), 80) << "the menu's backdrop is not drawn before the hunt";
+    EXPECT_GT(blueAfter / static_cast<double>(compared), 80) << "the menu's backdrop is not drawn after the hunt";
+    EXPECT_LT(static_cast<double>(far) / static_cast<double>(compared), 0.03);
+}
+
 TEST(ScreensScreenshot, EveryScreenIsDrawnWhenShown) {
     // Screens with the parameter they open with, where they need one.
     const std::vector<std::pair<std::string, std::string>> screens{

@@ -324,8 +324,8 @@ bool SdlRasterizer::DrawSkyInSpans(const DrawList& aList, std::size_t aFirst, st
     return true;
 }
 
-const SdlRasterizer::LookTexture* SdlRasterizer::LookFor(
-    const std::string& aKey, int aWidth, int aHeight, const std::function<SDL_Texture*(std::vector<std::uint32_t>&)>& aMake) {
+const SdlRasterizer::LookTexture* SdlRasterizer::LookFor(const std::string& aKey, int aWidth, int aHeight,
+                                                         const std::function<SDL_Texture*()>& aMake) {
     if (!mBakesLooks || aWidth <= 0 || aHeight <= 0) return nullptr;
     LookTexture& look = mLooks[aKey];
     if (look.lastUsed + 1 == mFrame) ++look.heldFrames;
@@ -347,74 +347,23 @@ const SdlRasterizer::LookTexture* SdlRasterizer::LookFor(
         mLookBytes -= BytesOf(oldest->second);
         mLooks.erase(oldest);
     }
-    std::vector<std::uint32_t> pixels;
-    look.texture = aMake(pixels);
+    look.texture = aMake();
     if (!look.texture) {
         look.heldFrames = -1000;  // not tried again every frame
         return nullptr;
     }
     look.width = aWidth, look.height = aHeight;
     mLookBytes += BytesOf(look);
-    if (pixels.size() == static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight)) CutIntoPieces(look, pixels);
     return &look;
 }
 
-void SdlRasterizer::CutIntoPieces(LookTexture& aLook, const std::vector<std::uint32_t>& aPixels) const {
-    constexpr int TILE = 32;
-    if (aLook.width * aLook.height < 4 * TILE * TILE) return;  // small: drawn whole
-#ifdef __EMSCRIPTEN__
-    // The page's SDL shows cut looks with whole bands of their pieces missing (the page's
-    // phone test sees it; the window and the off-screen target draw them right): drawn whole there.
-    return;
-#endif
-    int bits = 0;
-    Uint32 r = 0, g = 0, b = 0, alphaMask = 0;
-    SDL_PixelFormatEnumToMasks(mLookFormat, &bits, &r, &g, &b, &alphaMask);
-    if (!alphaMask) return;
-    aLook.cut = true;
-    // Each tile clear, opaque or in between; runs of alike tiles along a row of tiles make one piece.
-    for (int top = 0; top < aLook.height; top += TILE) {
-        const int h = std::min(TILE, aLook.height - top);
-        int runFrom = 0, runKind = -1;  // -1 none, 0 clear, 1 opaque, 2 blended
-        for (int left = 0; left <= aLook.width; left += TILE) {
-            int kind = -1;
-            if (left < aLook.width) {
-                bool clear = true, opaque = true;
-                const int w = std::min(TILE, aLook.width - left);
-                for (int y = top; y < top + h && (clear || opaque); ++y)
-                    for (int x = left; x < left + w; ++x) {
-                        const Uint32 alpha = aPixels[static_cast<std::size_t>(y) * aLook.width + x] & alphaMask;
-                        clear = clear && alpha == 0;
-                        opaque = opaque && alpha == alphaMask;
-                    }
-                kind = clear ? 0 : opaque ? 1 : 2;
-            }
-            if (kind == runKind) continue;
-            if (runKind > 0) aLook.pieces.push_back({runFrom, top, std::min(left, aLook.width) - runFrom, h, runKind == 1});
-            runFrom = left, runKind = kind;
-        }
-    }
-}
-
 void SdlRasterizer::DrawLook(const LookTexture& aLook, float aX, float aY, bool aBlended) {
-    if (!aLook.cut) {
-        SDL_SetTextureBlendMode(aLook.texture, aBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        const SDL_FRect at{aX, aY, static_cast<float>(aLook.width), static_cast<float>(aLook.height)};
-        SDL_RenderCopyF(mRenderer, aLook.texture, nullptr, &at);
-        return;
-    }
-    // Clear pieces are left out; opaque ones are copied without blending.
-    for (const LookPiece& piece : aLook.pieces) {
-        SDL_SetTextureBlendMode(aLook.texture, piece.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect from{piece.x, piece.y, piece.width, piece.height};
-        const SDL_FRect at{aX + static_cast<float>(from.x), aY + static_cast<float>(from.y), static_cast<float>(from.w),
-                           static_cast<float>(from.h)};
-        SDL_RenderCopyF(mRenderer, aLook.texture, &from, &at);
-    }
+    SDL_SetTextureBlendMode(aLook.texture, aBlended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_FRect at{aX, aY, static_cast<float>(aLook.width), static_cast<float>(aLook.height)};
+    SDL_RenderCopyF(mRenderer, aLook.texture, nullptr, &at);
 }
 
-SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint,
-                                           std::vector<std::uint32_t>& aLookPixels) {
+SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint) {
     SDL_Texture* texture = SDL_CreateTexture(mRenderer, mLookFormat, SDL_TEXTUREACCESS_TARGET, aWidth, aHeight);
     if (!texture) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
@@ -426,8 +375,6 @@ SDL_Texture* SdlRasterizer::PaintedTexture(int aWidth, int aHeight, const std::f
     SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
     SDL_RenderClear(mRenderer);
     aPaint();
-    aLookPixels.resize(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight));
-    if (SDL_RenderReadPixels(mRenderer, nullptr, mLookFormat, aLookPixels.data(), aWidth * 4) != 0) aLookPixels.clear();
     SDL_SetRenderTarget(mRenderer, previous);
     return texture;
 }
@@ -622,13 +569,14 @@ void SdlRasterizer::DrawSprite(const DrawCommand& aCommand, double aTime) {
     // A whole picture drawn untinted at its own size is its look already.
     const bool asItIs = !sliced && lookW == picture->width && lookH == picture->height &&
                         (tint.r & tint.g & tint.b & tint.a) == 255;
-    const LookTexture* look = asItIs ? nullptr : LookFor(key, lookW, lookH, [&](std::vector<std::uint32_t>& aPixels) {
-        return PaintedTexture(
-            lookW, lookH, [&] { blit(SDL_BLENDMODE_NONE, tint.a, -at.x, -at.y, SDL_FRect{0, 0, at.w, at.h}); }, aPixels);
+    // A sliced look may leave clear pixels (slices of no width): only a whole one is drawn without blending.
+    const bool blended = sliced || mode != SDL_BLENDMODE_NONE;
+    const LookTexture* look = asItIs ? nullptr : LookFor(key, lookW, lookH, [&] {
+        return PaintedTexture(lookW, lookH,
+                              [&] { blit(SDL_BLENDMODE_NONE, tint.a, -at.x, -at.y, SDL_FRect{0, 0, at.w, at.h}); });
     });
     if (look) {
-        // A sliced look may leave clear pixels (slices of no width): only a whole one is drawn without blending.
-        DrawLook(*look, at.x, at.y, sliced || mode != SDL_BLENDMODE_NONE);
+        DrawLook(*look, at.x, at.y, blended);
     } else {
         blit(mode, tint.a, 0, 0, dst);
     }
@@ -666,8 +614,8 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
     const std::string key = "text|" + std::to_string(pixels) + '|' + std::to_string(wrap) + '|' +
                             std::to_string(horizontal) + '|' + KeyOf(tint) + '|' + std::to_string(shadowX) + ',' +
                             std::to_string(shadowY) + '|' + aCommand.text;
-    const LookTexture* look = LookFor(key, lookW, lookH, [&](std::vector<std::uint32_t>& aPixels) {
-        return LabelTexture(aCommand.text, pixels, wrap, horizontal, tint, shadowX, shadowY, shadowAlpha, aPixels);
+    const LookTexture* look = LookFor(key, lookW, lookH, [&] {
+        return LabelTexture(aCommand.text, pixels, wrap, horizontal, tint, shadowX, shadowY, shadowAlpha);
     });
     if (look) {
         DrawLook(*look, dst.x, dst.y, true);
@@ -685,8 +633,7 @@ void SdlRasterizer::DrawText(const DrawCommand& aCommand) {
 }
 
 SDL_Texture* SdlRasterizer::LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint,
-                                         int aShadowX, int aShadowY, std::uint8_t aShadowAlpha,
-                                         std::vector<std::uint32_t>& aLookPixels) {
+                                         int aShadowX, int aShadowY, std::uint8_t aShadowAlpha) {
     SDL_Surface* drawn = RenderText(aText, aPixels, aWrap, aAlign);
     if (!drawn) return nullptr;
     SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -719,7 +666,6 @@ SDL_Texture* SdlRasterizer::LabelTexture(const std::string& aText, int aPixels, 
     std::vector<std::uint32_t> converted(pixels.size());
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4, mLookFormat, converted.data(), w * 4);
     SDL_UpdateTexture(texture, nullptr, converted.data(), w * 4);
-    aLookPixels = std::move(converted);
     return texture;
 }
 

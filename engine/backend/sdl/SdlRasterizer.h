@@ -83,18 +83,10 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
-    // A part of a look drawn on its own: opaque (copied) or partly clear (blended).
-    struct LookPiece {
-        int x = 0, y = 0, width = 0, height = 0;  // in the look's pixels
-        bool opaque = false;
-    };
     // A picture (or a label) as drawn on screen, its tint baked in.
     struct LookTexture {
         SDL_Texture* texture = nullptr;  // null until the look has held for a few frames
         int width = 0, height = 0;
-        // A large look is cut into pieces, its clear parts (a frame's middle) left out.
-        bool cut = false;
-        std::vector<LookPiece> pieces;
         int heldFrames = 0;  // consecutive frames it was drawn in
         std::uint64_t lastUsed = 0;  // frame
     };
@@ -124,18 +116,14 @@ private:
     void DrawText(const DrawCommand& aCommand);
     void DrawGlow(float aX, float aY, float aRadius, std::uint8_t aR, std::uint8_t aG, std::uint8_t aB, std::uint8_t aA);
     const PictureTexture* TextureFor(const std::string& aName);
-    // The baked look under aKey (aWidth x aHeight), made by aMake (which also gives its pixels,
-    // in the looks' format) once it has held for a few frames and fits the budget; null while
-    // it is to be drawn as it comes.
+    // The baked look under aKey (aWidth x aHeight), made by aMake once it has held for a few
+    // frames and fits the budget; null while it is to be drawn as it comes.
     const LookTexture* LookFor(const std::string& aKey, int aWidth, int aHeight,
-                               const std::function<SDL_Texture*(std::vector<std::uint32_t>&)>& aMake);
-    // Cuts a large look into its opaque and partly clear pieces, by tiles.
-    void CutIntoPieces(LookTexture& aLook, const std::vector<std::uint32_t>& aPixels) const;
-    // Draws the look 1:1 at (aX, aY): by pieces when it is cut, else whole (blended or not).
+                               const std::function<SDL_Texture*()>& aMake);
+    // Draws the look 1:1 at (aX, aY), blended or not.
     void DrawLook(const LookTexture& aLook, float aX, float aY, bool aBlended);
-    // A target texture of aWidth x aHeight, cleared clear, with aPaint drawn into it; its pixels in aPixels.
-    SDL_Texture* PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint,
-                                std::vector<std::uint32_t>& aLookPixels);
+    // A target texture of aWidth x aHeight, cleared clear, with aPaint drawn into it.
+    SDL_Texture* PaintedTexture(int aWidth, int aHeight, const std::function<void()>& aPaint);
     // Drops the looks not drawn lately.
     void DropUnusedLooks();
     // Drops the least recently drawn picture textures while over the budget.
@@ -146,7 +134,7 @@ private:
     SDL_Surface* RenderText(const std::string& aText, int aPixels, int aWrap, int aAlign);
     // The label tinted over its black shadow (aShadowX, aShadowY pixels down and right, of aShadowAlpha).
     SDL_Texture* LabelTexture(const std::string& aText, int aPixels, int aWrap, int aAlign, SDL_Color aTint, int aShadowX,
-                              int aShadowY, std::uint8_t aShadowAlpha, std::vector<std::uint32_t>& aLookPixels);
+                              int aShadowY, std::uint8_t aShadowAlpha);
     const TextTexture* TextFor(const std::string& aText, int aPixels, int aWrap, int aAlign);
 
     SDL_Renderer* mRenderer;
