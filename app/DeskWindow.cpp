@@ -52,7 +52,6 @@ constexpr std::size_t HISTORY_LINES = 4;
 // The verdict's words inside its panel, below the constellation's picture.
 constexpr float HEADLINE_Y = 380;
 constexpr float DETAIL_Y = 570;
-constexpr const char* UNDO_KEY_NAME = "Backspace";
 constexpr eng::Key UNDO_KEY = eng::Key::Backspace;
 
 // The desk's sounds, made like the game's (content/audio/README.md's format):

@@ -172,7 +172,9 @@ TEST(BadContentScenario, MessagesSayWhatFailedWhereAndWhy) {
         const std::string said = run.out + run.err;
         EXPECT_EQ(run.exit, c.exit) << c.what << ": " << said;
         EXPECT_TRUE(Has(said, c.message)) << c.what << ": " << said;
-        if (!c.notSaid.empty()) EXPECT_FALSE(Has(said, c.notSaid)) << c.what << ": " << said;
+        if (!c.notSaid.empty()) {
+            EXPECT_FALSE(Has(said, c.notSaid)) << c.what << ": " << said;
+        }
     }
 }
 

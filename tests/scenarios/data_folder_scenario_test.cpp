@@ -130,7 +130,9 @@ TEST_F(DataFolderScenario, AFifoInPlaceOfAFileIsRefusedAtOnceNeverWaitedOn) {
     };
     for (const Case& c : cases) {
         if (!c.path.empty()) fs::remove(c.path);
-        if (!c.path.empty()) ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0) << c.path;
+        if (!c.path.empty()) {
+            ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0) << c.path;
+        }
         auto env = Env();
         if (!c.withKey) env["SKYHUNT_SAVE_PASSKEY"] = "";
         const auto run = RunChild(c.args, env, box / "run", 30);
