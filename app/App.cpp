@@ -128,6 +128,7 @@ int WriteArt(const std::string& aContentDir, const std::string& aOutDir) {
 
 
 int Play(const PlayOptions& aOptions) {
+    const InterruptCatcher interrupts;  // a stop asked while the game starts is kept for its first frame
     std::unique_ptr<eng::FolderLock> dataHold;  // this run's, until it returns
     if (!game::HoldDataFolder(aOptions.dataDir, dataHold)) return game::DATA_FOLDER_IN_USE_EXIT;
     // The platform, chosen once: the desktop window, headless, or another of this build's backends.

@@ -166,20 +166,32 @@ int Session::Open() {
 namespace {
 
 std::atomic<bool> gInterrupted{false};
+int gCatchers = 0;  // catchers alive, on the main thread
 
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
 }  // namespace
 
-int Session::RunToEnd() {
+InterruptCatcher::InterruptCatcher() {
+    if (gCatchers++ > 0) return;
     gInterrupted = false;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    mBackend.RunFrames([this] { return !gInterrupted && Frame(); });
-    const int status = Finish();
+}
+
+InterruptCatcher::~InterruptCatcher() {
+    if (--gCatchers > 0) return;
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    return status;
+    gInterrupted = false;
+}
+
+bool InterruptCatcher::Interrupted() { return gInterrupted; }
+
+int Session::RunToEnd() {
+    const InterruptCatcher catcher;
+    mBackend.RunFrames([this] { return !InterruptCatcher::Interrupted() && Frame(); });
+    return Finish();
 }
 
 bool Session::Frame() {

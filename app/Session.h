@@ -43,6 +43,21 @@ struct SessionOptions {
     std::function<void(eng::World& aWorld, eng::ScriptRunner* aRunner)> beforeStart;
 };
 
+// While one lives, SIGINT and SIGTERM end a session's frame loop cleanly
+// (RunToEnd returns after the frame, the game quitting as it would) instead of
+// killing the program. Made before the data folder is taken, it keeps an
+// interrupt that comes while the session starts; the outermost one gives the
+// signals back to the system.
+class InterruptCatcher {
+public:
+    InterruptCatcher();
+    ~InterruptCatcher();
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+    // Whether an interrupt came since the outermost catcher was made.
+    [[nodiscard]] static bool Interrupted();
+};
+
 class Session {
 public:
     // Starts a session on aBackend, which must outlive it. Null when it cannot
