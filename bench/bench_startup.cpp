@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ double PeakResidentMib() {
     return 0.0;
 }
 
+// The session's frames drawn into an off-screen target of the bench's size, as a window draws them.
+std::unique_ptr<eng::SoftwareTarget> DrawOffScreen(benchsupport::GameSession& aSession, std::string& aError) {
+    auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, aSession.Pictures(), aError);
+    if (!target) return nullptr;
+    aSession.Renderer().SetTarget(target.get());
+    aSession.Renderer().SetImageEffectsSupported(target->SupportsImageEffects());
+    return target;
+}
+
 void BM_Startup(benchmark::State& aState) {
     const bool onWorker = aState.range(0) == 1;
     double longest = 0, first = 0, median = 0, peakRss = 0;
@@ -63,10 +73,8 @@ void BM_Startup(benchmark::State& aState) {
         benchsupport::GameSession session("startup", {WIDTH, HEIGHT});
         if (!session.Ok()) return aState.SkipWithError("the game did not start");
         std::string error;
-        auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, session.Pictures(), error);
+        auto target = DrawOffScreen(session, error);
         if (!target) return aState.SkipWithError(error.c_str());
-        session.Renderer().SetTarget(target.get());
-        session.Renderer().SetImageEffectsSupported(target->SupportsImageEffects());
         // The window's way (on a worker, never waited for) or all at once.
         auto& audio = session.World().Get<eng::AudioEngine>();
         if (onWorker) audio.MakeClipsOnWorker(false);
@@ -115,10 +123,8 @@ void BM_FirstHunt(benchmark::State& aState) {
         benchsupport::GameSession session("first-hunt", {WIDTH, HEIGHT}, FirstHuntScript());
         if (!session.Ok()) return aState.SkipWithError("the game did not start");
         std::string error;
-        auto target = eng::SoftwareTarget::Create(WIDTH, HEIGHT, session.Pictures(), error);
+        auto target = DrawOffScreen(session, error);
         if (!target) return aState.SkipWithError(error.c_str());
-        session.Renderer().SetTarget(target.get());
-        session.Renderer().SetImageEffectsSupported(target->SupportsImageEffects());
         session.World().Get<eng::AudioEngine>().MakeClipsOnWorker(false);
         longest = 0;
         const bool played = session.RunScript(error, 3000, [&longest](double aMs) { longest = std::max(longest, aMs); });

@@ -3,8 +3,8 @@
 // the player holds a constellation at the centre, a ring round the centre
 // fills with its reveal; on the reveal, a burst of particles in the station's
 // colours and the animal's found picture rising out of the figure with its
-// name. The rare one (the Owl) has a golden flourish of its own: a halo behind
-// its picture and a second, wider burst.
+// name. A rare one (the Owl, the Bobcat, the Cougar, Santa) has a golden
+// flourish of its own: a halo behind its picture and a second, wider burst.
 //
 // The ring and the bursts are motion a player may ask to do without: they
 // show only while ShowsMotion() (the picture and its name always rise).

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,17 @@ int WarmPixelsIn(const eng::Bitmap& aImage, float aX, float aY, float aHalf) {
     return count;
 }
 
+// The start of a hunt at station 3: the tutorial put away, the scan screen
+// shown, station 3's code before the camera (the hunt opens a few seconds later).
+const std::string STATION3_SCANNED =
+    "wait 4\nhide TutoPopup\nwait 1\nshow DadIvuvQRCode\nwait 1\ncamera qr https://nightsky.example/hunt?station3\n";
+// The same reached as a player does: the tutorial read through, the contest's
+// first popup closed, the menu's scan button tapped with the code before the camera.
+const std::string STATION3_SCANNED_BY_TAPS =
+    "wait 3.5\ntap TutoPopup/Panel/BtnNext\nwait 0.5\ntap TutoPopup/Panel/BtnNext\nwait 0.5\n"
+    "tap TutoPopup/Panel/BtnBack\nwait 1.5\nback\nwait 1\n"
+    "camera qr https://nightsky.example/hunt?station3\ntap MainMenu/Panel/BtnDadIvuvQRCode\n";
+
 nlohmann::json ObjectIn(const std::string& aDumpFile, const std::string& aPath) {
     std::ifstream in(aDumpFile);
     const nlohmann::json dump = nlohmann::json::parse(in);
@@ -42,8 +54,8 @@ TEST(HuntGuidancePixels, TheMarkerAndTheRingAreDrawnWhereTheyBelong) {
     testsupport::HeadlessRun run;
     const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "guidance";
     ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00", "--screenshot-dir", folder.string()},
-                       "wait 4\nhide TutoPopup\nwait 1\nshow DadIvuvQRCode\nwait 1\n"
-                       "camera qr https://nightsky.example/hunt?station3\nwait 5\n"
+                       STATION3_SCANNED +
+                       "wait 5\n"
                        "look 10 180 0.3\nwait 1\nscreenshot away.png\nui dump " + run.Path("away.json") + "\n"
                        "aim Hare 0.3\nwait 1.3\nscreenshot dwell.png\nquit\n"),
               0);
@@ -78,8 +90,8 @@ TEST(HuntGuidancePixels, TheMarkerAndTheRingAreDrawnWhereTheyBelong) {
 TEST(HuntGuidancePixels, TheMarkerKeepsClearOfThePanelsAndButtons) {
     testsupport::HeadlessRun run;
     ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00"},
-                       "wait 4\nhide TutoPopup\nwait 1\nshow DadIvuvQRCode\nwait 1\n"
-                       "camera qr https://nightsky.example/hunt?station3\nwait 4.6\n"
+                       STATION3_SCANNED +
+                       "wait 4.6\n"
                        "look 30 135 0.5\nwait 1.5\nui dump " + run.Path("up.json") + "\n"
                        "look 60 250 0.5\nwait 1.5\nui dump " + run.Path("down.json") + "\nquit\n"),
               0);
@@ -114,9 +126,8 @@ TEST(HuntGuidancePixels, ARareFindsBurstLeavesTheFindSeen) {
     testsupport::HeadlessRun run;
     const std::filesystem::path folder = std::filesystem::path(SKYHUNT_SCREENSHOT_DIR) / "rare-burst";
     ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00", "--screenshot-dir", folder.string()},
-                       "wait 3.5\ntap TutoPopup/Panel/BtnNext\nwait 0.5\ntap TutoPopup/Panel/BtnNext\nwait 0.5\n"
-                       "tap TutoPopup/Panel/BtnBack\nwait 1.5\nback\nwait 1\n"
-                       "camera qr https://nightsky.example/hunt?station3\ntap MainMenu/Panel/BtnDadIvuvQRCode\nwait 4.6\n"
+                       STATION3_SCANNED_BY_TAPS +
+                       "wait 4.6\n"
                        "expect screen HUDCollectionMenu\naim Owl 0.3\nwait 2.2\nscreenshot owl.png\nquit\n"),
               0);
     EXPECT_TRUE(run.FailedCommands().empty());
@@ -143,8 +154,8 @@ TEST(HuntGuidancePixels, AVenueTurnsGuidanceOff) {
     venue["guidance"] = false;
     std::ofstream(content / "venue.json", std::ios::trunc) << venue.dump();
     ASSERT_EQ(run.Play({"--clock", "2026-12-20T18:00:00", "--content", content.string()},
-                       "wait 4\nhide TutoPopup\nwait 1\nshow DadIvuvQRCode\nwait 1\n"
-                       "camera qr https://nightsky.example/hunt?station3\nwait 5\n"
+                       STATION3_SCANNED +
+                       "wait 5\n"
                        "look 10 180 0.3\nwait 25\nui dump " + run.Path("off.json") + "\n"
                        "aim Hare 0.3\nwait 2.5\nexpect text HUDCollectionMenu/Panel/TopBar/CollectionCounter 1/21\nquit\n"),
               0);
