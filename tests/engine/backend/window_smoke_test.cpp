@@ -17,7 +17,7 @@
 #include "engine/world/World.h"
 #include "game/events/EventManager.h"
 #include "tests/game/sky/SkyTestSupport.h"
-#include "tests/support/StationSky.h"
+#include "tests/support/SkyOnWindow.h"
 
 namespace {
 
@@ -90,16 +90,12 @@ TEST(WindowSmoke, DISABLED_InsideADisplay) {
     }
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("skyhunt-window-" + std::to_string(::getpid()));
-    eng::WorldOptions options(&skytest::ShippedContent());
-    options.frames = window.get();
-    options.dataDir = dataDir.string();
     {
-        eng::World world(options);
-        auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
-        window->Attach(world);
-        ASSERT_TRUE(window->StartDrawing(renderer, error)) << error;
-        world.CreateObject("EventManager")->AddComponent<game::EventManager>();
-        ASSERT_NE(testsupport::OpenStationSky(world), nullptr);
+        testsupport::SkyOnWindow scene(*window, dataDir.string());
+        ASSERT_TRUE(scene.drawing) << scene.error;
+        ASSERT_NE(scene.sky, nullptr);
+        eng::World& world = scene.world;
+        eng::Renderer& renderer = scene.renderer;
         world.GetSimulatedPhone().LookAt(30, 200, 1);
         // A few seconds of frames at the window's pace.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);

@@ -20,7 +20,7 @@
 #include "engine/world/World.h"
 #include "game/events/EventManager.h"
 #include "tests/game/sky/SkyTestSupport.h"
-#include "tests/support/StationSky.h"
+#include "tests/support/SkyOnWindow.h"
 
 namespace {
 
@@ -33,16 +33,12 @@ TEST(WindowReset, AfterADeviceResetTheWindowMakesItsTexturesAgainAndDrawsTheSame
     if (!window) GTEST_SKIP() << "SDL cannot open a window on its dummy driver: " << error;
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("skyhunt-window-reset-" + std::to_string(::getpid()));
-    eng::WorldOptions options(&skytest::ShippedContent());
-    options.frames = window.get();
-    options.dataDir = dataDir.string();
     {
-        eng::World world(options);
-        auto& renderer = world.Add<eng::Renderer>({eng::FramePhase::Render}, world);
-        window->Attach(world);
-        ASSERT_TRUE(window->StartDrawing(renderer, error)) << error;
-        world.CreateObject("EventManager")->AddComponent<game::EventManager>();
-        ASSERT_NE(testsupport::OpenStationSky(world), nullptr);
+        testsupport::SkyOnWindow scene(*window, dataDir.string());
+        ASSERT_TRUE(scene.drawing) << scene.error;
+        ASSERT_NE(scene.sky, nullptr);
+        eng::World& world = scene.world;
+        eng::Renderer& renderer = scene.renderer;
         world.GetSimulatedPhone().LookAt(30, 200, 0);
         for (int i = 0; i < 10; ++i) {
             window->SetNextFrameDuration(1.0 / eng::SdlWindow::FRAME_RATE);
